@@ -1,0 +1,35 @@
+# The two commands of the README: `make demo` and `make test`. Each installs what is missing,
+# configures and builds, then runs.
+BUILD ?= build
+SANITIZE ?= OFF
+GUI ?= AUTO
+CMAKE_FLAGS ?=
+
+ifneq ($(GUI),AUTO)
+CMAKE_FLAGS += -DKT_GUI=$(GUI)
+endif
+
+.PHONY: all deps configure build test demo bench clean
+
+all: build
+
+deps:
+	@bash scripts/install-deps.sh
+
+configure: deps
+	@cmake -S . -B $(BUILD) -G Ninja -DKT_WERROR=ON -DKT_SANITIZE=$(SANITIZE) $(CMAKE_FLAGS) >/dev/null
+
+build: configure
+	@cmake --build $(BUILD)
+
+test: build
+	@cd $(BUILD) && ctest --output-on-failure
+
+demo: build
+	@bash scripts/demo.sh $(BUILD)/bin
+
+bench: build
+	@bash bench/run.sh $(BUILD)
+
+clean:
+	@rm -rf $(BUILD)

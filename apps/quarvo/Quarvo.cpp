@@ -1,0 +1,50 @@
+#include "Quarvo.h"
+
+#include "ktio/ktfile.h"
+
+namespace quarvo {
+
+void TQuarvo::LoadSeq() {
+  const auto name = host_.AskOpenFile({});
+  if (!name || !FileExists(*name)) return;
+  set_.LoadFasta(*name);
+}
+
+std::optional<std::string> TQuarvo::AskSaveName() {
+  TFileQuestion question;
+  question.proposedName = lastSaveName_;
+  question.askOverwrite = true;
+  auto name = host_.AskSaveFile(question);
+  if (name) lastSaveName_ = *name;
+  return name;
+}
+
+void TQuarvo::MakeNex(bool protein, bool removeGapColumns) {
+  if (set_.Count == 0) {
+    host_.ShowMessage(kNothingLoaded);
+    return;
+  }
+  const auto name = AskSaveName();
+  if (!name) return;
+  set_.SeqType = protein ? 3 : 0;
+  if (removeGapColumns) set_.RemoveGapOnlyColumns();
+  set_.SaveNexus(*name);
+}
+
+void TQuarvo::MakeFas(bool removeGapColumns) {
+  if (set_.Count == 0) {
+    host_.ShowMessage(kNothingLoaded);
+    return;
+  }
+  const auto name = AskSaveName();
+  if (!name) return;
+  if (removeGapColumns) set_.RemoveGapOnlyColumns();
+  set_.SaveFasta(*name, false);
+}
+
+void TQuarvo::About() {
+  host_.ShowMessage(std::string("Quarvo ") + kVersion +
+                    "\nLoads FASTA files and writes them as one NEXUS or FASTA file.");
+}
+
+}  // namespace quarvo

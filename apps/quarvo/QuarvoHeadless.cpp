@@ -1,0 +1,69 @@
+#include "QuarvoHeadless.h"
+
+#include <filesystem>
+
+#include "Quarvo.h"
+#include "ktio/ktfile.h"
+#include "ktui/Headless.h"
+
+namespace quarvo {
+
+namespace {
+// The format named by the output's extension; empty when it names none.
+std::string FormatOfName(const std::string& out) {
+  std::string ext = std::filesystem::path(out).extension().string();
+  for (char& c : ext) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  if (ext == ".nex" || ext == ".nexus" || ext == ".nxs") return "nexus";
+  if (ext == ".fas" || ext == ".fasta" || ext == ".fa") return "fasta";
+  return {};
+}
+}  // namespace
+
+int RunHeadless(int argc, char** argv) {
+  CLI::App app("Quarvo: loads FASTA files into one set and writes it as NEXUS or FASTA.", "quarvo");
+  std::string format;
+  std::string type = "dna";
+  bool removeGaps = false;
+  std::string out;
+  std::vector<std::string> inputs;
+  app.add_option("-f,--format", format, "Output format (default: from OUT's extension)")
+      ->check(CLI::IsMember({"nexus", "fasta"}));
+  app.add_option("-t,--type", type, "Sequence type written into NEXUS")->check(CLI::IsMember({"dna", "protein"}));
+  app.add_flag("-g,--remove-gap-columns", removeGaps, "Remove the columns that hold only gaps");
+  app.add_option("-o,--output", out, "Output file, - for standard output")->required();
+  app.add_option("inputs", inputs, "FASTA files, loaded in this order")->required();
+  if (const int code = ktcli::Parse(app, argc, argv, "quarvo", kVersion); code >= 0) return code;
+
+  if (format.empty()) format = FormatOfName(out);
+  if (format.empty()) {
+    return ktcli::UsageError(app, "quarvo", "cannot tell the format from the name " + out + ": give -f nexus or -f fasta");
+  }
+
+  TQueuedUiHost host("quarvo");
+  for (const auto& in : inputs) {
+    if (!FileExists(in)) {
+      host.ShowError("Input file " + in + " does not exist");
+      return ktcli::kExitMessage;
+    }
+    if (out != "-" && SameFile(in, out)) {
+      host.ShowError("Output file " + out + " is also an input");
+      return ktcli::kExitMessage;
+    }
+  }
+  TQuarvo quarvo(host);
+  RunGuarded(host, [&] {
+    for (const auto& in : inputs) {
+      host.QueueFile(in);
+      quarvo.LoadSeq();
+    }
+    host.QueueFile(out);
+    if (format == "nexus") {
+      quarvo.MakeNex(type == "protein", removeGaps);
+    } else {
+      quarvo.MakeFas(removeGaps);
+    }
+  });
+  return ktcli::ExitStatus(host);
+}
+
+}  // namespace quarvo

@@ -1,0 +1,62 @@
+#include "QtUiHost.h"
+
+#include <QApplication>
+#include <QColorDialog>
+#include <QFile>
+#include <QFileDialog>
+#include <QMessageBox>
+
+QString FileNameToQt(const std::string& name) { return QFile::decodeName(QByteArray::fromStdString(name)); }
+
+std::string FileNameFromQt(const QString& name) { return QFile::encodeName(name).toStdString(); }
+
+namespace {
+std::optional<std::string> RunFileDialog(QWidget* parent, const TFileQuestion& q, QFileDialog::AcceptMode mode) {
+  QFileDialog dialog(parent);
+  dialog.setAcceptMode(mode);
+  dialog.setFileMode(mode == QFileDialog::AcceptOpen ? QFileDialog::ExistingFile : QFileDialog::AnyFile);
+  if (!q.startDir.empty()) dialog.setDirectory(FileNameToQt(q.startDir));
+  if (!q.filter.empty()) dialog.setNameFilter(QString::fromStdString(q.filter));
+  if (!q.defaultExt.empty()) dialog.setDefaultSuffix(QString::fromStdString(q.defaultExt));
+  if (!q.proposedName.empty()) dialog.selectFile(FileNameToQt(q.proposedName));
+  dialog.setOption(QFileDialog::DontConfirmOverwrite, !q.askOverwrite);
+  if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
+  return FileNameFromQt(dialog.selectedFiles().front());
+}
+}  // namespace
+
+std::optional<std::string> TQtUiHost::AskOpenFile(const TFileQuestion& question) {
+  return RunFileDialog(parent_, question, QFileDialog::AcceptOpen);
+}
+
+std::optional<std::string> TQtUiHost::AskSaveFile(const TFileQuestion& question) {
+  return RunFileDialog(parent_, question, QFileDialog::AcceptSave);
+}
+
+std::optional<std::uint32_t> TQtUiHost::AskColour(std::uint32_t start) {
+  const QColor initial(start & 0xFF, (start >> 8) & 0xFF, (start >> 16) & 0xFF);
+  const QColor chosen = QColorDialog::getColor(initial, parent_);
+  if (!chosen.isValid()) return std::nullopt;
+  return static_cast<std::uint32_t>(chosen.red()) | (static_cast<std::uint32_t>(chosen.green()) << 8) |
+         (static_cast<std::uint32_t>(chosen.blue()) << 16);
+}
+
+void TQtUiHost::ShowError(const std::string& text) {
+  QMessageBox box(QMessageBox::NoIcon, QStringLiteral("Error"), QString::fromLocal8Bit(text), QMessageBox::Ok, parent_);
+  box.exec();
+}
+
+void TQtUiHost::ShowMessage(const std::string& text) {
+  QMessageBox box(QMessageBox::NoIcon, title_, QString::fromLocal8Bit(text), QMessageBox::Ok, parent_);
+  box.exec();
+}
+
+void TQtUiHost::SetBusy(bool busy) {
+  if (busy == busy_) return;
+  busy_ = busy;
+  if (busy) {
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+  } else {
+    QApplication::restoreOverrideCursor();
+  }
+}

@@ -1,0 +1,26 @@
+#pragma once
+// What every headless runner shares: parsing with the common options and exit codes.
+
+#include <CLI/CLI.hpp>
+#include <string>
+
+#include "TQueuedUiHost.h"
+
+namespace ktcli {
+
+constexpr int kExitDone = 0;     // the job was done and nothing was shown
+constexpr int kExitMessage = 1;  // a message was shown
+constexpr int kExitUsage = 2;    // the command line itself is wrong
+
+// Adds --version to `app` and parses. Returns -1 when the run goes on, otherwise the exit
+// code: 0 after --help (usage on stdout) or --version, 2 for a bad command line (the reason
+// and the usage on stderr).
+int Parse(CLI::App& app, int argc, char** argv, const std::string& tool, const std::string& version);
+
+// A usage error found after parsing: the reason and the usage on stderr; returns 2.
+int UsageError(const CLI::App& app, const std::string& tool, const std::string& reason);
+
+// 0 when the host showed nothing, else 1.
+int ExitStatus(const TQueuedUiHost& host);
+
+}  // namespace ktcli

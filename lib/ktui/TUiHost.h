@@ -1,0 +1,46 @@
+#pragma once
+// The one way a tool's logic talks to its user: file and colour questions, error boxes and
+// plain message boxes. The window answers with real dialogs, the headless runner with what
+// the command line gave, the tests with answers queued in advance.
+
+#include <cstdint>
+#include <optional>
+#include <exception>
+#include <string>
+
+struct TFileQuestion {
+  std::string startDir;      // folder the dialog opens in; empty: the current one
+  std::string proposedName;  // name filled in at start
+  std::string filter;        // e.g. "FASTA files (*.fas);;All files (*)"; empty: no filter
+  std::string defaultExt;    // without the dot; empty: none
+  bool askOverwrite = false;
+};
+
+class TUiHost {
+ public:
+  virtual ~TUiHost() = default;
+  virtual std::optional<std::string> AskOpenFile(const TFileQuestion& question) = 0;
+  virtual std::optional<std::string> AskSaveFile(const TFileQuestion& question) = 0;
+  // Colours are 32-bit values with red in the low byte.
+  virtual std::optional<std::uint32_t> AskColour(std::uint32_t start) = 0;
+  // Error box: caption "Error", one OK button, no icon.
+  virtual void ShowError(const std::string& text) = 0;
+  // Plain message box captioned with the program's title.
+  virtual void ShowMessage(const std::string& text) = 0;
+  // A long piece of work starts or ends (the window shows a busy cursor).
+  virtual void SetBusy(bool /*busy*/) {}
+};
+
+// Runs a handler, turning anything that escapes it into an error box, so the program goes on.
+template <typename F>
+void RunGuarded(TUiHost& host, F&& handler) {
+  try {
+    handler();
+  } catch (const std::exception& e) {
+    host.SetBusy(false);
+    host.ShowError(e.what());
+  } catch (...) {
+    host.SetBusy(false);
+    host.ShowError("Unexpected error");
+  }
+}

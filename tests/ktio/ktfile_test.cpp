@@ -1,0 +1,57 @@
+#include "ktio/ktfile.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include "TestFiles.h"
+
+TEST(WriteWholeFile, ReplacesThroughARenameAndAppends) {
+  TTempDir dir;
+  const std::string f = dir / "out.txt";
+  EXPECT_EQ(WriteWholeFile(f, "first", false), 0);
+  EXPECT_EQ(WriteWholeFile(f, "+more", true), 0);
+  EXPECT_EQ(ReadText(f), "first+more");
+  EXPECT_EQ(WriteWholeFile(f, "second", false), 0);
+  EXPECT_EQ(ReadText(f), "second");
+  // No temporary file is left beside it.
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.Path()), {}), 1);
+}
+
+TEST(WriteWholeFile, ReportsTheReasonWhenItCannotWrite) {
+  TTempDir dir;
+  EXPECT_NE(WriteWholeFile(dir / "missing/out.txt", "x", false), 0);
+  EXPECT_EQ(WriteWholeFile(dir.Path().string(), "x", false), EISDIR);
+  EXPECT_EQ(WriteFailureText("a.txt", ENOENT), "Cannot write a.txt: No such file or directory");
+}
+
+TEST(WriteWholeFile, KeepsALinkAndTheFileMode) {
+  TTempDir dir;
+  const std::string real = dir / "real.txt";
+  const std::string link = dir / "link.txt";
+  WriteText(real, "old");
+  ::chmod(real.c_str(), 0640);
+  std::filesystem::create_symlink(real, link);
+  EXPECT_EQ(WriteWholeFile(link, "new", false), 0);
+  EXPECT_TRUE(std::filesystem::is_symlink(link));
+  EXPECT_EQ(ReadText(real), "new");
+  struct stat st {};
+  ASSERT_EQ(::stat(real.c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 0777, 0640u);
+}
+
+TEST(ReadWholeFile, MissingAndDirectory) {
+  TTempDir dir;
+  std::string text = "stale";
+  EXPECT_FALSE(ReadWholeFile(dir / "nope", text));
+  EXPECT_EQ(text, "");
+  EXPECT_FALSE(ReadWholeFile(dir.Path().string(), text));
+  EXPECT_FALSE(FileExists(dir.Path().string()));
+  EXPECT_FALSE(FileExists(""));
+}
+
+TEST(SameFile, ThroughDifferentSpellings) {
+  TTempDir dir;
+  WriteText(dir / "a.fas", ">a\n");
+  EXPECT_TRUE(SameFile(dir / "a.fas", (dir.Path() / "." / "a.fas").string()));
+  EXPECT_FALSE(SameFile(dir / "a.fas", dir / "b.fas"));
+}
