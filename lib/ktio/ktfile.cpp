@@ -1,5 +1,7 @@
 #include "ktfile.h"
 
+#include "ktio.h"
+
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -188,4 +190,12 @@ bool SameFile(const std::string& a, const std::string& b) {
   const auto ca = std::filesystem::weakly_canonical(a, ec);
   const auto cb = std::filesystem::weakly_canonical(b, ec);
   return !ec && ca == cb;
+}
+
+std::string ProgramDir() {
+  std::error_code ec;
+  const std::string self = std::filesystem::read_symlink("/proc/self/exe", ec).string();
+  if (ec) return {};
+  const std::uint32_t slash = CharPosBack('/', self, static_cast<std::uint32_t>(self.size()));
+  return self.substr(0, slash);
 }

@@ -41,3 +41,7 @@ int WriteFileStreamed(const std::string& fileName, bool append, const std::funct
 
 // Whether two paths name the same file (used to refuse writing over an input).
 bool SameFile(const std::string& a, const std::string& b);
+
+// The folder of the running program: its full file name cut after the last "/" (empty when
+// the name is unknown). The file dialogs of the tools start there.
+std::string ProgramDir();

@@ -55,3 +55,10 @@ TEST(SameFile, ThroughDifferentSpellings) {
   EXPECT_TRUE(SameFile(dir / "a.fas", (dir.Path() / "." / "a.fas").string()));
   EXPECT_FALSE(SameFile(dir / "a.fas", dir / "b.fas"));
 }
+
+TEST(ProgramDir, IsTheFolderOfTheRunningProgramWithItsSlash) {
+  const std::string dir = ProgramDir();
+  ASSERT_FALSE(dir.empty());
+  EXPECT_EQ(dir.back(), '/');
+  EXPECT_TRUE(FileExists(dir + "ktio_test"));
+}
