@@ -1,0 +1,321 @@
+#include "MismatchEngine.h"
+
+#include <algorithm>
+#include <cmath>
+#include <stdexcept>
+
+#include "Parallel.h"
+
+namespace skelby {
+
+namespace {
+
+char Upper(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 32) : c; }
+
+// Sums whose every term is a whole number of quarters stay exact in a 32-bit float while the
+// number of quarters fits in its 24-bit mantissa: windows up to this length.
+constexpr std::uint32_t kExactLength = 1u << 22;
+// Positions prepared at once for one pair: bounds the working arrays of a thread.
+constexpr std::uint64_t kMaxStretch = 1u << 20;
+// Windows summed side by side, one vector lane each.
+constexpr std::uint32_t kLanes = 8;
+
+using TFloatLanes = float __attribute__((vector_size(4 * kLanes)));
+using TIntLanes = std::int32_t __attribute__((vector_size(4 * kLanes)));
+
+float FromQuarters(std::uint32_t quarters) { return static_cast<float>(quarters) * 0.25f; }
+
+}  // namespace
+
+float CompareNucleotides(char a, char b) {
+  a = Upper(a);
+  b = Upper(b);
+  if (a == kGap || b == kGap) return a == kGap && b == kGap ? 0.0f : 1.0f;
+  const std::string x = IupacBasesOf(a);
+  const std::string y = IupacBasesOf(b);
+  if (x.size() == 1 && y.size() == 1) return a == b ? 0.0f : 1.0f;
+  float differing = 0;
+  for (char cx : x) {
+    for (char cy : y) {
+      if (cx != cy) differing = differing + 1.0f;
+    }
+  }
+  return Quotient(differing, x.size() * y.size());
+}
+
+bool CompareResidues(char a, char b) { return Upper(a) != Upper(b); }
+
+float CompareAt(TSeqType type, char a, char b) {
+  if (type == TSeqType::Nucleotide) return CompareNucleotides(a, b);
+  return CompareResidues(a, b) ? 1.0f : 0.0f;
+}
+
+float Quotient(float sum, std::uint64_t divisor) {
+  // Below 2^24 the divisor is exact as a float and the float division rounds once. Above,
+  // the 64-bit quotient is close enough that rounding it again to 32 bits cannot differ.
+  if (divisor <= (1u << 24)) return sum / static_cast<float>(divisor);
+  return static_cast<float>(static_cast<long double>(sum) / static_cast<long double>(divisor));
+}
+
+TWindowPlan PlanWindows(std::uint32_t seqLength, std::uint32_t step, std::uint32_t length) {
+  if (step == 0 || length == 0 || length > seqLength) throw std::invalid_argument("window outside the sequences");
+  TWindowPlan plan;
+  plan.SeqLength = seqLength;
+  plan.Step = step;
+  plan.Length = length;
+  const std::uint32_t n = (seqLength - length) / step;
+  const std::uint32_t r = (seqLength - length) % step;
+  plan.PadCount = r > 0 ? step - r : 0;
+  plan.Count = r > 0 ? n + 2 : n + 1;
+  return plan;
+}
+
+// ---- TScoreTable ----
+
+TScoreTable::TScoreTable(const TSeqSet& set, TSeqType type) {
+  seqLength_ = set.Count > 0 ? static_cast<std::uint32_t>(set.Seqs[0].Seq.size()) : 0;
+  std::array<int, 256> index;
+  index.fill(-1);
+  std::string alphabet;
+  auto indexOf = [&](char c) {
+    int& slot = index[static_cast<unsigned char>(c)];
+    if (slot < 0) {
+      slot = static_cast<int>(alphabet.size());
+      alphabet.push_back(c);
+    }
+    return static_cast<std::uint8_t>(slot);
+  };
+  codes_.reserve(set.Count);
+  for (std::uint32_t i = 0; i < set.Count; ++i) {
+    const std::string& seq = set.Seqs[i].Seq;
+    if (seq.size() != seqLength_) throw std::invalid_argument("sequences of different lengths");
+    auto& codes = codes_.emplace_back(seq.size());
+    for (std::size_t p = 0; p < seq.size(); ++p) codes[p] = indexOf(seq[p]);
+  }
+  alphabet_ = static_cast<std::uint32_t>(alphabet.size());
+  pairKind_.resize(std::size_t{alphabet_} * alphabet_);
+  for (std::uint32_t x = 0; x < alphabet_; ++x) {
+    for (std::uint32_t y = 0; y < alphabet_; ++y) {
+      const char a = alphabet[x];
+      const char b = alphabet[y];
+      pairKind_[x * std::size_t{alphabet_} + y] = KindIndex(CompareAt(type, a, b), a != kGap && b != kGap);
+    }
+  }
+  padKind_ = KindIndex(CompareAt(type, kGap, kGap), false);
+}
+
+std::uint8_t TScoreTable::KindIndex(float score, bool gapFree) {
+  for (std::size_t k = 0; k < kinds_.size(); ++k) {
+    if (kinds_[k].Score == score && kinds_[k].GapFree == gapFree) return static_cast<std::uint8_t>(k);
+  }
+  TKind kind;
+  kind.Score = score;
+  kind.GapFree = gapFree;
+  const float quarters = score * 4.0f;
+  if (quarters >= 0 && quarters <= 4 && quarters == std::floor(quarters)) kind.Quarters = static_cast<std::int32_t>(quarters);
+  kinds_.push_back(kind);
+  return static_cast<std::uint8_t>(kinds_.size() - 1);
+}
+
+// ---- TPairScanner ----
+
+void TPairScanner::Prepare(const TScoreTable& table, std::uint32_t a, std::uint32_t b, std::uint64_t from,
+                           std::uint64_t to) {
+  const auto& kinds = table.Kinds();
+  const std::size_t n = to - from;
+  base_ = from;
+  score_.resize(n);
+  gapFreeScore_.resize(n);
+  quarters_.resize(n + 1);
+  gapFreeQuarters_.resize(n + 1);
+  gapFreeCount_.resize(n + 1);
+  nextOdd_.resize(n + 1);
+  const std::uint8_t* ca = table.Codes(a).data();
+  const std::uint8_t* cb = table.Codes(b).data();
+  const std::uint64_t inSequence = std::min<std::uint64_t>(to, table.SeqLength());
+  std::uint32_t q = 0, gq = 0, gc = 0;
+  std::size_t oddFillFrom = 0;
+  quarters_[0] = gapFreeQuarters_[0] = gapFreeCount_[0] = 0;
+  for (std::size_t i = 0; i < n; ++i) {
+    const std::uint64_t p = from + i;
+    const auto& kind = kinds[p < inSequence ? table.KindOf(ca[p], cb[p]) : table.PadKind()];
+    const std::uint32_t kq = kind.Quarters > 0 ? static_cast<std::uint32_t>(kind.Quarters) : 0;
+    score_[i] = kind.Score;
+    gapFreeScore_[i] = kind.GapFree ? kind.Score : 0.0f;
+    // Sums wrap around 2^32 harmlessly: only differences across one window are used.
+    q += kq;
+    gq += kind.GapFree ? kq : 0;
+    gc += kind.GapFree ? 1 : 0;
+    quarters_[i + 1] = q;
+    gapFreeQuarters_[i + 1] = gq;
+    gapFreeCount_[i + 1] = gc;
+    if (kind.Quarters < 0) {
+      std::fill(nextOdd_.begin() + static_cast<std::ptrdiff_t>(oddFillFrom), nextOdd_.begin() + static_cast<std::ptrdiff_t>(i + 1), i);
+      oddFillFrom = i + 1;
+    }
+  }
+  std::fill(nextOdd_.begin() + static_cast<std::ptrdiff_t>(oddFillFrom), nextOdd_.end(), n);
+}
+
+void TPairScanner::ScanOne(const TWindowPlan& plan, std::uint64_t start, float& withGaps, float& withoutGaps) const {
+  const std::size_t s = start - base_;
+  const std::size_t e = s + plan.Length;
+  // Up to the first position that is not a whole number of quarters the running sums are
+  // exact, so they equal the prefix differences; from there on they are added in order.
+  const std::size_t f = exactSums_ ? std::min(nextOdd_[s], e) : s;
+  float total = FromQuarters(quarters_[f] - quarters_[s]);
+  float gapFree = FromQuarters(gapFreeQuarters_[f] - gapFreeQuarters_[s]);
+  for (std::size_t p = f; p < e; ++p) {
+    total = total + score_[p];
+    gapFree = gapFree + gapFreeScore_[p];
+  }
+  const std::uint32_t counted = gapFreeCount_[e] - gapFreeCount_[s];
+  withGaps = Quotient(total, plan.Length);
+  withoutGaps = counted > 0 ? Quotient(gapFree, counted) : 0.0f;
+}
+
+// kLanes windows starting at start, start + Step, ...; needs Length <= kExactLength and
+// (kLanes - 1) * Step < Length, so that the windows cover one stretch of positions.
+void TPairScanner::ScanGroup(const TWindowPlan& plan, std::uint64_t start, float* withGaps, float* withoutGaps) const {
+  const std::size_t s0 = start - base_;
+  const std::size_t sLast = s0 + std::size_t{kLanes - 1} * plan.Step;
+  const std::size_t end = sLast + plan.Length;
+  const std::size_t f = nextOdd_[s0];
+  if (f >= end) {
+    for (std::uint32_t j = 0; j < kLanes; ++j) ScanOne(plan, start + std::uint64_t{j} * plan.Step, withGaps[j], withoutGaps[j]);
+    return;
+  }
+  // Every lane walks the positions from p0 on, adding the score where the position lies in
+  // its window and 0 (which changes nothing) elsewhere. A lane whose window starts before p0
+  // starts from its exact sum up to p0, which lies before the first odd score.
+  const std::size_t p0 = std::min(f, sLast);
+  TFloatLanes total{}, gapFree{};
+  TIntLanes offset{};  // position minus the lane's window start, at p0
+  for (std::uint32_t j = 0; j < kLanes; ++j) {
+    const std::size_t sj = s0 + std::size_t{j} * plan.Step;
+    offset[j] = static_cast<std::int32_t>(static_cast<std::int64_t>(p0) - static_cast<std::int64_t>(sj));
+    if (sj <= p0) {
+      total[j] = FromQuarters(quarters_[p0] - quarters_[sj]);
+      gapFree[j] = FromQuarters(gapFreeQuarters_[p0] - gapFreeQuarters_[sj]);
+    }
+  }
+  const TIntLanes length = TIntLanes{} + static_cast<std::int32_t>(plan.Length);
+  for (std::size_t p = p0; p < end; ++p) {
+    const TIntLanes in = (offset >= 0) & (offset < length);
+    total += reinterpret_cast<TFloatLanes>(reinterpret_cast<TIntLanes>(TFloatLanes{} + score_[p]) & in);
+    gapFree += reinterpret_cast<TFloatLanes>(reinterpret_cast<TIntLanes>(TFloatLanes{} + gapFreeScore_[p]) & in);
+    offset += 1;
+  }
+  for (std::uint32_t j = 0; j < kLanes; ++j) {
+    const std::size_t sj = s0 + std::size_t{j} * plan.Step;
+    const std::uint32_t counted = gapFreeCount_[sj + plan.Length] - gapFreeCount_[sj];
+    withGaps[j] = Quotient(total[j], plan.Length);
+    withoutGaps[j] = counted > 0 ? Quotient(gapFree[j], counted) : 0.0f;
+  }
+}
+
+void TPairScanner::Scan(const TScoreTable& table, std::uint32_t a, std::uint32_t b, const TWindowPlan& plan,
+                        std::uint32_t first, std::uint32_t count, float* withGaps, float* withoutGaps) {
+  exactSums_ = plan.Length <= kExactLength;
+  const bool grouped = exactSums_ && std::uint64_t{kLanes - 1} * plan.Step < plan.Length;
+  // Windows that touch or overlap share one stretch of prepared positions; windows apart
+  // are prepared one by one, so the positions between them cost nothing.
+  std::uint64_t perStretch = 1;
+  if (plan.Step <= plan.Length && kMaxStretch > plan.Length) perStretch = (kMaxStretch - plan.Length) / plan.Step + 1;
+  for (std::uint32_t done = 0; done < count;) {
+    const auto run = static_cast<std::uint32_t>(std::min<std::uint64_t>(count - done, perStretch));
+    const std::uint32_t w0 = first + done;
+    Prepare(table, a, b, plan.Start(w0), plan.Start(w0 + run - 1) + plan.Length);
+    std::uint32_t i = 0;
+    if (grouped) {
+      for (; i + kLanes <= run; i += kLanes) ScanGroup(plan, plan.Start(w0 + i), withGaps + done + i, withoutGaps + done + i);
+    }
+    for (; i < run; ++i) ScanOne(plan, plan.Start(w0 + i), withGaps[done + i], withoutGaps[done + i]);
+    done += run;
+  }
+}
+
+std::uint32_t ScanWindows(const std::string& a, const std::string& b, std::uint32_t step, std::uint32_t length,
+                          TSeqType type, ASingle& withGaps, ASingle& withoutGaps) {
+  TSeqSet pair;
+  pair.Seqs.resize(2);
+  pair.Seqs[0].Seq = a;
+  pair.Seqs[1].Seq = b;
+  pair.Count = 2;
+  const TScoreTable table(pair, type);
+  const TWindowPlan plan = PlanWindows(static_cast<std::uint32_t>(a.size()), step, length);
+  withGaps.assign(plan.Count, 0.0f);
+  withoutGaps.assign(plan.Count, 0.0f);
+  TPairScanner scanner;
+  scanner.Scan(table, 0, 1, plan, 0, plan.Count, withGaps.data(), withoutGaps.data());
+  return plan.PadCount;
+}
+
+void AnalyseWindowRange(const TScoreTable& table, const TWindowPlan& plan, std::uint32_t first, std::uint32_t count,
+                        unsigned threads, TScanBlock& block) {
+  const std::uint32_t seqs = table.SeqCount();
+  block.WindowLength = plan.Length;
+  block.SequenceLength = plan.SeqLength;
+  block.PadCount = plan.PadCount;
+  block.FirstWindow = first;
+  block.WindowCount = plan.Count;
+  block.Pairs.resize(std::size_t{seqs} * (seqs - 1) / 2);
+  std::size_t k = 0;
+  for (std::uint32_t j = 1; j < seqs; ++j) {
+    for (std::uint32_t i = 0; i < j; ++i, ++k) {
+      block.Pairs[k].First = i;
+      block.Pairs[k].Second = j;
+      block.Pairs[k].WithGaps.resize(count);
+      block.Pairs[k].WithoutGaps.resize(count);
+    }
+  }
+  threads = std::max(1u, threads);
+  std::vector<TPairScanner> scanners(threads);
+  ParallelFor(threads, block.Pairs.size(), 4, [&](std::size_t begin, std::size_t end, unsigned worker) {
+    for (std::size_t p = begin; p < end; ++p) {
+      TPairScan& pair = block.Pairs[p];
+      scanners[worker].Scan(table, pair.First, pair.Second, plan, first, count, pair.WithGaps.data(),
+                            pair.WithoutGaps.data());
+    }
+  });
+  if (seqs < 3) {
+    block.AvgWithGaps.clear();
+    block.AvgWithoutGaps.clear();
+    return;
+  }
+  block.AvgWithGaps.resize(count);
+  block.AvgWithoutGaps.resize(count);
+  const std::uint64_t pairCount = block.Pairs.size();
+  // Per window, the pairs are added in pair order; windows are independent of each other.
+  ParallelFor(threads, count, 256, [&](std::size_t begin, std::size_t end, unsigned) {
+    float* withGaps = block.AvgWithGaps.data();
+    float* withoutGaps = block.AvgWithoutGaps.data();
+    for (std::size_t w = begin; w < end; ++w) {
+      withGaps[w] = block.Pairs[0].WithGaps[w];
+      withoutGaps[w] = block.Pairs[0].WithoutGaps[w];
+    }
+    for (std::size_t p = 1; p < pairCount; ++p) {
+      const float* pairWith = block.Pairs[p].WithGaps.data();
+      const float* pairWithout = block.Pairs[p].WithoutGaps.data();
+      for (std::size_t w = begin; w < end; ++w) {
+        withGaps[w] = withGaps[w] + pairWith[w];
+        withoutGaps[w] = withoutGaps[w] + pairWithout[w];
+      }
+    }
+    for (std::size_t w = begin; w < end; ++w) {
+      withGaps[w] = Quotient(withGaps[w], pairCount);
+      withoutGaps[w] = Quotient(withoutGaps[w], pairCount);
+    }
+  });
+}
+
+TScanBlock AnalyseWindowLength(const TSeqSet& set, std::uint32_t step, std::uint32_t length, TSeqType type,
+                               unsigned threads) {
+  const TScoreTable table(set, type);
+  const TWindowPlan plan = PlanWindows(table.SeqLength(), step, length);
+  TScanBlock block;
+  AnalyseWindowRange(table, plan, 0, plan.Count, threads, block);
+  return block;
+}
+
+}  // namespace skelby

@@ -1,0 +1,136 @@
+#pragma once
+// The sliding-window mismatch measure: per-position scores, the scan of one pair window by
+// window, and all pairs of a set for one window length with the averages over the pairs.
+// Every value is a 32-bit float; every sum is formed in window order and every addition and
+// division is rounded to 32 bits, so the results are the same bits as summing position by
+// position. The fast paths below rely on that only where it provably holds.
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "ktSeq/ktSeq.h"
+#include "ktio/ktio.h"
+
+namespace skelby {
+
+enum class TSeqType { Nucleotide, Protein };
+
+inline constexpr char kGap = '-';
+
+// Mismatch of two nucleotide characters with IUPAC ambiguity codes, from 0 to 1.
+float CompareNucleotides(char a, char b);
+// Whether two protein characters differ (case aside).
+bool CompareResidues(char a, char b);
+// The score of one position for the given data.
+float CompareAt(TSeqType type, char a, char b);
+
+// `sum / divisor` rounded once to 32 bits.
+float Quotient(float sum, std::uint64_t divisor);
+
+// Where the windows of one length lie: window w covers positions w * Step .. w * Step +
+// Length - 1 (from 0) of the sequences, padded at the end with PadCount gap characters.
+struct TWindowPlan {
+  std::uint32_t SeqLength = 0;
+  std::uint32_t Step = 1;
+  std::uint32_t Length = 1;
+  std::uint32_t Count = 0;
+  std::uint32_t PadCount = 0;
+
+  std::uint64_t Start(std::uint32_t window) const { return std::uint64_t{window} * Step; }
+};
+// Needs 1 <= length <= seqLength and step >= 1.
+TWindowPlan PlanWindows(std::uint32_t seqLength, std::uint32_t step, std::uint32_t length);
+
+struct TPairScan {
+  std::uint32_t First = 0;
+  std::uint32_t Second = 0;
+  ASingle WithGaps;
+  ASingle WithoutGaps;
+};
+
+// The results of one window length. A block may hold only a run of its windows (the report
+// is built a run at a time): windows FirstWindow .. FirstWindow + Held() - 1 of WindowCount.
+struct TScanBlock {
+  std::uint32_t WindowLength = 0;
+  std::uint32_t SequenceLength = 0;
+  std::uint32_t PadCount = 0;
+  std::vector<TPairScan> Pairs;
+  ASingle AvgWithGaps;
+  ASingle AvgWithoutGaps;
+  std::uint32_t FirstWindow = 0;
+  std::uint32_t WindowCount = 0;
+
+  std::uint32_t Held() const { return Pairs.empty() ? 0 : static_cast<std::uint32_t>(Pairs[0].WithGaps.size()); }
+};
+
+// A sequence set prepared for scanning: every sequence as small character codes and the
+// score and gap flags of every pair of codes.
+class TScoreTable {
+ public:
+  TScoreTable(const TSeqSet& set, TSeqType type);
+
+  std::uint32_t SeqCount() const { return static_cast<std::uint32_t>(codes_.size()); }
+  std::uint32_t SeqLength() const { return seqLength_; }
+  const std::vector<std::uint8_t>& Codes(std::uint32_t seq) const { return codes_[seq]; }
+  // The kind of position (a, b): an index into Kinds().
+  std::uint8_t KindOf(std::uint8_t a, std::uint8_t b) const { return pairKind_[a * std::size_t{alphabet_} + b]; }
+  // The kind of a padded position: gap against gap.
+  std::uint8_t PadKind() const { return padKind_; }
+
+  struct TKind {
+    float Score = 0;
+    bool GapFree = false;    // neither character is the gap
+    std::int32_t Quarters = -1;  // Score * 4 when that is a whole number, else -1
+  };
+  const std::vector<TKind>& Kinds() const { return kinds_; }
+
+ private:
+  std::uint8_t KindIndex(float score, bool gapFree);
+
+  std::vector<std::vector<std::uint8_t>> codes_;
+  std::uint32_t seqLength_ = 0;
+  std::uint32_t alphabet_ = 0;
+  std::vector<std::uint8_t> pairKind_;
+  std::uint8_t padKind_ = 0;
+  std::vector<TKind> kinds_;
+};
+
+// Scores runs of windows of one pair; holds the working arrays so that they are reused.
+class TPairScanner {
+ public:
+  // Windows first .. first + count - 1 of the pair (a, b) into withGaps and withoutGaps.
+  void Scan(const TScoreTable& table, std::uint32_t a, std::uint32_t b, const TWindowPlan& plan, std::uint32_t first,
+            std::uint32_t count, float* withGaps, float* withoutGaps);
+
+ private:
+  // Fills the arrays below for positions from..to-1 (padding beyond the sequences).
+  void Prepare(const TScoreTable& table, std::uint32_t a, std::uint32_t b, std::uint64_t from, std::uint64_t to);
+  void ScanOne(const TWindowPlan& plan, std::uint64_t start, float& withGaps, float& withoutGaps) const;
+  void ScanGroup(const TWindowPlan& plan, std::uint64_t start, float* withGaps, float* withoutGaps) const;
+
+  std::uint64_t base_ = 0;     // position of entry 0 of the arrays
+  bool exactSums_ = true;      // quarter sums stay exact in 32 bits
+  std::vector<float> score_;   // score of each position
+  std::vector<float> gapFreeScore_;  // the score where neither is a gap, else 0
+  // Prefix counts from base_: quarters of all scores, of gap-free scores, gap-free positions.
+  std::vector<std::uint32_t> quarters_, gapFreeQuarters_, gapFreeCount_;
+  // The first position at or after each whose score is not a whole number of quarters.
+  std::vector<std::size_t> nextOdd_;
+};
+
+// The literal interface: scans one pair, filling one value per window; returns the pad count.
+std::uint32_t ScanWindows(const std::string& a, const std::string& b, std::uint32_t step, std::uint32_t length,
+                          TSeqType type, ASingle& withGaps, ASingle& withoutGaps);
+
+// Windows first .. first + count - 1 of one window length for every pair, with the averages,
+// computed on `threads` threads. `block` is reused from run to run.
+void AnalyseWindowRange(const TScoreTable& table, const TWindowPlan& plan, std::uint32_t first, std::uint32_t count,
+                        unsigned threads, TScanBlock& block);
+
+// All windows of one length.
+TScanBlock AnalyseWindowLength(const TSeqSet& set, std::uint32_t step, std::uint32_t length, TSeqType type,
+                               unsigned threads = 1);
+
+}  // namespace skelby

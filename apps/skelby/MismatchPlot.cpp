@@ -1,0 +1,203 @@
+#include "MismatchPlot.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+
+namespace skelby {
+
+namespace {
+
+constexpr double kWidth = 960;
+constexpr double kChartHeight = 380;
+constexpr double kLeft = 80, kRight = 250, kTop = 50, kBottom = 60;  // margins of the plot area
+constexpr double kPlotWidth = kWidth - kLeft - kRight;
+constexpr double kPlotHeight = kChartHeight - kTop - kBottom;
+constexpr const char* kColours[] = {"#1f77b4", "#ff7f0e", "#2ca02c", "#d62728", "#9467bd",
+                                    "#8c564b", "#e377c2", "#7f7f7f", "#bcbd22", "#17becf"};
+static_assert(std::size(kColours) >= TMismatchPlot::kNamedPairs);
+
+std::string Num(double v) {
+  char buf[32];
+  std::snprintf(buf, sizeof buf, "%.1f", v);
+  return buf;
+}
+
+// The code point of the UTF-8 sequence at s[i] and its length, or length 0 when the bytes
+// there are not one that XML accepts.
+std::pair<std::uint32_t, std::size_t> DecodeUtf8(std::string_view s, std::size_t i) {
+  const auto lead = static_cast<unsigned char>(s[i]);
+  std::size_t length = lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 0;
+  if (length == 0 || lead > 0xF4 || i + length > s.size()) return {0, 0};
+  std::uint32_t code = lead & (0x7Fu >> length);
+  for (std::size_t k = 1; k < length; ++k) {
+    const auto c = static_cast<unsigned char>(s[i + k]);
+    if ((c & 0xC0) != 0x80) return {0, 0};
+    code = (code << 6) | (c & 0x3Fu);
+  }
+  constexpr std::uint32_t kLeast[] = {0, 0, 0x80, 0x800, 0x10000};
+  const bool valid = code >= kLeast[length] && code <= 0x10FFFF && (code < 0xD800 || code > 0xDFFF) &&
+                     code != 0xFFFE && code != 0xFFFF;
+  return {code, valid ? length : 0};
+}
+
+// A name as XML character data: markup characters escaped, and control characters and bytes
+// that are not UTF-8 shown as "?".
+std::string XmlText(std::string_view s) {
+  std::string out;
+  for (std::size_t i = 0; i < s.size();) {
+    const auto c = static_cast<unsigned char>(s[i]);
+    if (c >= 0x80) {
+      const std::size_t length = DecodeUtf8(s, i).second;
+      out.append(length > 0 ? s.substr(i, length) : "?");
+      i += length > 0 ? length : 1;
+      continue;
+    }
+    switch (c) {
+      case '&': out += "&amp;"; break;
+      case '<': out += "&lt;"; break;
+      case '>': out += "&gt;"; break;
+      case '"': out += "&quot;"; break;
+      default: out += c < 0x20 || c == 0x7F ? '?' : static_cast<char>(c);
+    }
+    ++i;
+  }
+  return out;
+}
+
+// A tick spacing of 1, 2 or 5 times a power of ten giving about `ticks` ticks over `range`.
+double TickSpacing(double range, int ticks) {
+  const double raw = range / ticks;
+  const double power = std::pow(10.0, std::floor(std::log10(raw)));
+  for (double factor : {1.0, 2.0, 5.0}) {
+    if (factor * power >= raw) return factor * power;
+  }
+  return 10 * power;
+}
+
+}  // namespace
+
+TMismatchPlot::TMismatchPlot(const TSeqSet& set, std::uint32_t step) : step_(step), averages_(set.Count >= 3) {
+  for (std::uint32_t j = 1; j < set.Count; ++j) {
+    for (std::uint32_t i = 0; i < j; ++i) labels_.push_back(set.Seqs[i].Name + "/" + set.Seqs[j].Name);
+  }
+}
+
+void TMismatchPlot::Observe(const TScanBlock& run) {
+  if (run.FirstWindow == 0) {
+    TChart& chart = charts_.emplace_back();
+    chart.WindowLength = run.WindowLength;
+    chart.Every = std::max<std::uint32_t>(1, (run.WindowCount + kMaxPoints - 1) / kMaxPoints);
+    chart.Pairs.resize(run.Pairs.size() <= kDrawnPairs ? run.Pairs.size() : 0);
+  }
+  TChart& chart = charts_.back();
+  for (std::uint32_t r = 0; r < run.Held(); ++r) {
+    const std::uint32_t window = run.FirstWindow + r;
+    if (window % chart.Every != 0 && window + 1 != run.WindowCount) continue;
+    chart.Starts.push_back(std::uint64_t{window} * step_ + 1);
+    float low = 1, high = 0;
+    for (std::size_t p = 0; p < run.Pairs.size(); ++p) {
+      const float v = run.Pairs[p].WithGaps[r];
+      low = std::min(low, v);
+      high = std::max(high, v);
+      if (p < chart.Pairs.size()) chart.Pairs[p].push_back(v);
+    }
+    chart.Low.push_back(low);
+    chart.High.push_back(high);
+    if (averages_) chart.Average.push_back(run.AvgWithGaps[r]);
+  }
+}
+
+void TMismatchPlot::DrawChart(const TChart& chart, double top, std::string& svg) const {
+  const double x0 = static_cast<double>(chart.Starts.front());
+  const double x1 = static_cast<double>(chart.Starts.back());
+  const double span = std::max(1.0, x1 - x0);
+  auto px = [&](std::uint64_t start) { return kLeft + (static_cast<double>(start) - x0) / span * kPlotWidth; };
+  auto py = [&](double v) { return top + kTop + (1 - v) * kPlotHeight; };
+  // One sample gives a short level stroke, so that it shows.
+  auto points = [&](const std::vector<float>& values) {
+    std::string text;
+    for (std::size_t i = 0; i < values.size(); ++i) {
+      text += Num(px(chart.Starts[i])) + "," + Num(py(values[i])) + " ";
+    }
+    if (values.size() == 1) text += Num(px(chart.Starts[0]) + 6) + "," + Num(py(values[0]));
+    return text;
+  };
+  const bool named = labels_.size() <= kNamedPairs;
+
+  svg += "<g>\n<text x=\"" + Num(kLeft) + "\" y=\"" + Num(top + 30) + "\" font-size=\"16\" font-weight=\"bold\">" +
+         "Window length " + std::to_string(chart.WindowLength) + ", step " + std::to_string(step_) + "</text>\n";
+  // Axes, grid and ticks.
+  for (int i = 0; i <= 5; ++i) {
+    const double v = i / 5.0;
+    svg += "<line x1=\"" + Num(kLeft) + "\" y1=\"" + Num(py(v)) + "\" x2=\"" + Num(kLeft + kPlotWidth) + "\" y2=\"" +
+           Num(py(v)) + "\" stroke=\"#e0e0e0\"/>\n";
+    svg += "<text x=\"" + Num(kLeft - 8) + "\" y=\"" + Num(py(v) + 4) + "\" text-anchor=\"end\" font-size=\"12\">" +
+           Num(v) + "</text>\n";
+  }
+  const double tick = TickSpacing(span, 8);
+  for (double t = std::ceil(x0 / tick) * tick; t <= x1 + 0.5; t += tick) {
+    const double x = px(static_cast<std::uint64_t>(t));
+    svg += "<line x1=\"" + Num(x) + "\" y1=\"" + Num(py(0)) + "\" x2=\"" + Num(x) + "\" y2=\"" + Num(py(0) + 5) +
+           "\" stroke=\"black\"/>\n";
+    svg += "<text x=\"" + Num(x) + "\" y=\"" + Num(py(0) + 20) + "\" text-anchor=\"middle\" font-size=\"12\">" +
+           std::to_string(static_cast<std::uint64_t>(t)) + "</text>\n";
+  }
+  svg += "<rect x=\"" + Num(kLeft) + "\" y=\"" + Num(py(1)) + "\" width=\"" + Num(kPlotWidth) + "\" height=\"" +
+         Num(kPlotHeight) + "\" fill=\"none\" stroke=\"black\"/>\n";
+  svg += "<text x=\"" + Num(kLeft + kPlotWidth / 2) + "\" y=\"" + Num(py(0) + 45) +
+         "\" text-anchor=\"middle\" font-size=\"13\">Window start</text>\n";
+  const double midY = py(0.5);
+  svg += "<text x=\"" + Num(kLeft - 50) + "\" y=\"" + Num(midY) + "\" transform=\"rotate(-90 " + Num(kLeft - 50) +
+         " " + Num(midY) + ")\" text-anchor=\"middle\" font-size=\"13\">Mismatch with gaps (S+Gaps)</text>\n";
+
+  // Data: the band, the pairs, the average on top.
+  if (!named) {
+    std::string band;
+    for (std::size_t i = 0; i < chart.Low.size(); ++i) band += Num(px(chart.Starts[i])) + "," + Num(py(chart.Low[i])) + " ";
+    for (std::size_t i = chart.High.size(); i-- > 0;) band += Num(px(chart.Starts[i])) + "," + Num(py(chart.High[i])) + " ";
+    svg += "<polygon points=\"" + band + "\" fill=\"#9ecae1\" fill-opacity=\"0.5\" stroke=\"none\"/>\n";
+  }
+  for (std::size_t p = 0; p < chart.Pairs.size(); ++p) {
+    const std::string style = named ? std::string("stroke=\"") + kColours[p] + "\" stroke-width=\"1.5\""
+                                    : "stroke=\"#555555\" stroke-opacity=\"0.25\" stroke-width=\"0.8\"";
+    svg += "<polyline fill=\"none\" " + style + " points=\"" + points(chart.Pairs[p]) + "\"/>\n";
+  }
+  if (averages_) {
+    svg += "<polyline fill=\"none\" stroke=\"black\" stroke-width=\"2.5\" points=\"" + points(chart.Average) + "\"/>\n";
+  }
+
+  // Legend.
+  std::vector<std::pair<std::string, std::string>> entries;  // swatch style, text
+  if (named) {
+    for (std::size_t p = 0; p < labels_.size(); ++p) {
+      entries.emplace_back(std::string("stroke=\"") + kColours[p] + "\" stroke-width=\"1.5\"", XmlText(labels_[p]));
+    }
+  } else {
+    entries.emplace_back("stroke=\"#9ecae1\" stroke-width=\"8\"", "range of the " + std::to_string(labels_.size()) + " pairs");
+    if (!chart.Pairs.empty()) entries.emplace_back("stroke=\"#555555\" stroke-opacity=\"0.4\" stroke-width=\"1\"", "each pair");
+  }
+  if (averages_) entries.emplace_back("stroke=\"black\" stroke-width=\"2.5\"", "Average");
+  const double legendX = kLeft + kPlotWidth + 20;
+  for (std::size_t i = 0; i < entries.size(); ++i) {
+    const double y = py(1) + 10 + 20 * static_cast<double>(i);
+    svg += "<line x1=\"" + Num(legendX) + "\" y1=\"" + Num(y) + "\" x2=\"" + Num(legendX + 24) + "\" y2=\"" + Num(y) +
+           "\" " + entries[i].first + "/>\n";
+    svg += "<text x=\"" + Num(legendX + 30) + "\" y=\"" + Num(y + 4) + "\" font-size=\"12\">" + entries[i].second +
+           "</text>\n";
+  }
+  svg += "</g>\n";
+}
+
+std::string TMismatchPlot::Svg() const {
+  const double height = kChartHeight * static_cast<double>(charts_.size());
+  std::string svg = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n";
+  svg += "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" + Num(kWidth) + "\" height=\"" + Num(height) +
+         "\" viewBox=\"0 0 " + Num(kWidth) + " " + Num(height) + "\" font-family=\"sans-serif\">\n";
+  svg += "<rect width=\"100%\" height=\"100%\" fill=\"white\"/>\n";
+  for (std::size_t c = 0; c < charts_.size(); ++c) DrawChart(charts_[c], kChartHeight * static_cast<double>(c), svg);
+  svg += "</svg>\n";
+  return svg;
+}
+
+}  // namespace skelby

@@ -1,0 +1,56 @@
+#pragma once
+// Skelby's handlers, free of any window: choose the input and output files, check the
+// settings and the alignment, write the mismatch report.
+
+#include <string>
+
+#include "MismatchEngine.h"
+#include "ktio/ktio.h"
+#include "ktui/TUiHost.h"
+
+namespace skelby {
+
+inline constexpr const char* kTitle = "Skelby 0.03";
+inline constexpr const char* kVersion = "0.03";
+
+// The window lengths of a text holding at least one comma: blanks removed, runs of commas
+// merged, then one length per piece; a piece that is not a whole number gives 0.
+ADWord ParseWindowLengths(const std::string& text);
+
+// Shows how far a long piece of work has come.
+class TProgress {
+ public:
+  virtual ~TProgress() = default;
+  virtual void Update(double fraction) = 0;  // 0 to 1
+  virtual void Finish() = 0;                 // the work has ended, done or not
+};
+
+// What "Work" takes beyond the window's controls; the command line sets them.
+struct TWorkExtras {
+  unsigned Threads = 0;      // 0: one per core
+  std::string PlotFile;      // an SVG chart of the with-gaps measure, when not empty
+  TProgress* Progress = nullptr;
+};
+
+class TSkelby {
+ public:
+  explicit TSkelby(TUiHost& host);
+
+  void LoadFas();     // "Load FAS"
+  void OutputFileClick();  // "Output File"
+  void Work(const std::string& stepText, const std::string& lengthsText, TSeqType type,
+            const TWorkExtras& extras = {});  // "Work"
+  void About();       // "(c)"
+
+  std::string InputFile;
+  std::string OutputFile = "output.txt";
+  std::string ProgramDir;
+
+ private:
+  // The window lengths typed, or nothing after showing why they are refused.
+  std::optional<ADWord> ReadWindowLengths(const std::string& text);
+
+  TUiHost& host_;
+};
+
+}  // namespace skelby

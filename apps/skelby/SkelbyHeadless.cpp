@@ -1,0 +1,52 @@
+#include "SkelbyHeadless.h"
+
+#include <unistd.h>
+
+#include "ProgressBar.h"
+#include "Skelby.h"
+#include "ktio/ktfile.h"
+#include "ktui/Headless.h"
+
+namespace skelby {
+
+int RunHeadless(int argc, char** argv) {
+  CLI::App app("Skelby: slides windows along a FASTA alignment and reports how strongly every pair of sequences "
+               "differs in each window.",
+               "skelby");
+  std::string step = "1";
+  std::string lengths = "25";
+  std::string type = "dna";
+  unsigned threads = 0;
+  std::string out = "-";
+  std::string plot;
+  std::string in;
+  app.add_option("-s,--step", step, "Slide window by x nt per round (default 1)");
+  app.add_option("-w,--window", lengths, "Length of sliding window in nt: one length or a comma list (default 25)");
+  app.add_option("-t,--type", type, "dna (DNA, degenerate codes) or protein (default dna)")
+      ->check(CLI::IsMember({"dna", "protein"}));
+  app.add_option("-j,--threads", threads, "Worker threads (default: one per core)")->check(CLI::PositiveNumber);
+  app.add_option("-o,--output", out, "Report file, - for standard output (default -)");
+  app.add_option("--plot", plot, "Also draw the with-gaps measure as an SVG chart into this file");
+  app.add_option("input", in, "FASTA alignment")->required();
+  if (const int code = ktcli::Parse(app, argc, argv, "skelby", kVersion); code >= 0) return code;
+
+  TQueuedUiHost host("skelby");
+  for (const std::string& written : {out, plot}) {
+    if (!written.empty() && written != "-" && FileExists(in) && SameFile(in, written)) {
+      host.ShowError("Output file " + written + " is also an input");
+      return ktcli::kExitMessage;
+    }
+  }
+  TSkelby skelby(host);
+  skelby.InputFile = in;
+  skelby.OutputFile = out;
+  TProgressBar bar("skelby", STDERR_FILENO);
+  TWorkExtras extras;
+  extras.Threads = threads;
+  extras.PlotFile = plot;
+  extras.Progress = &bar;
+  RunGuarded(host, [&] { skelby.Work(step, lengths, type == "protein" ? TSeqType::Protein : TSeqType::Nucleotide, extras); });
+  return ktcli::ExitStatus(host);
+}
+
+}  // namespace skelby
