@@ -17,11 +17,21 @@ char Upper(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 32) : c
 constexpr std::uint32_t kExactLength = 1u << 22;
 // Positions prepared at once for one pair: bounds the working arrays of a thread.
 constexpr std::uint64_t kMaxStretch = 1u << 20;
-// Windows summed side by side, one vector lane each.
-constexpr std::uint32_t kLanes = 8;
+// Windows summed side by side, one vector lane each, in two vectors of the width that every
+// x86-64 processor has.
+constexpr std::uint32_t kHalf = 4;
+constexpr std::uint32_t kLanes = 2 * kHalf;
+using TFloatLanes = float __attribute__((vector_size(4 * kHalf)));
+using TIntLanes = std::int32_t __attribute__((vector_size(4 * kHalf)));
 
-using TFloatLanes = float __attribute__((vector_size(4 * kLanes)));
-using TIntLanes = std::int32_t __attribute__((vector_size(4 * kLanes)));
+// Adds the scores of positions from..to-1 to the lanes that `lanes` holds set.
+void AddMasked(const float* score, std::size_t from, std::size_t to, const TIntLanes (&lanes)[2], TFloatLanes (&sum)[2]) {
+  for (std::size_t p = from; p < to; ++p) {
+    const auto bits = reinterpret_cast<TIntLanes>(TFloatLanes{} + score[p]);
+    sum[0] += reinterpret_cast<TFloatLanes>(bits & lanes[0]);
+    sum[1] += reinterpret_cast<TFloatLanes>(bits & lanes[1]);
+  }
+}
 
 float FromQuarters(std::uint32_t quarters) { return static_cast<float>(quarters) * 0.25f; }
 
@@ -177,40 +187,55 @@ void TPairScanner::ScanOne(const TWindowPlan& plan, std::uint64_t start, float& 
 // kLanes windows starting at start, start + Step, ...; needs Length <= kExactLength and
 // (kLanes - 1) * Step < Length, so that the windows cover one stretch of positions.
 void TPairScanner::ScanGroup(const TWindowPlan& plan, std::uint64_t start, float* withGaps, float* withoutGaps) const {
+  const std::size_t step = plan.Step;
   const std::size_t s0 = start - base_;
-  const std::size_t sLast = s0 + std::size_t{kLanes - 1} * plan.Step;
-  const std::size_t end = sLast + plan.Length;
+  const std::size_t sLast = s0 + (kLanes - 1) * step;
   const std::size_t f = nextOdd_[s0];
-  if (f >= end) {
-    for (std::uint32_t j = 0; j < kLanes; ++j) ScanOne(plan, start + std::uint64_t{j} * plan.Step, withGaps[j], withoutGaps[j]);
+  if (f >= sLast + plan.Length) {
+    for (std::uint32_t j = 0; j < kLanes; ++j) ScanOne(plan, start + j * step, withGaps[j], withoutGaps[j]);
     return;
   }
   // Every lane walks the positions from p0 on, adding the score where the position lies in
   // its window and 0 (which changes nothing) elsewhere. A lane whose window starts before p0
   // starts from its exact sum up to p0, which lies before the first odd score.
   const std::size_t p0 = std::min(f, sLast);
-  TFloatLanes total{}, gapFree{};
-  TIntLanes offset{};  // position minus the lane's window start, at p0
+  TFloatLanes total[2] = {}, gapFree[2] = {};
   for (std::uint32_t j = 0; j < kLanes; ++j) {
-    const std::size_t sj = s0 + std::size_t{j} * plan.Step;
-    offset[j] = static_cast<std::int32_t>(static_cast<std::int64_t>(p0) - static_cast<std::int64_t>(sj));
+    const std::size_t sj = s0 + j * step;
     if (sj <= p0) {
-      total[j] = FromQuarters(quarters_[p0] - quarters_[sj]);
-      gapFree[j] = FromQuarters(gapFreeQuarters_[p0] - gapFreeQuarters_[sj]);
+      total[j / kHalf][j % kHalf] = FromQuarters(quarters_[p0] - quarters_[sj]);
+      gapFree[j / kHalf][j % kHalf] = FromQuarters(gapFreeQuarters_[p0] - gapFreeQuarters_[sj]);
     }
   }
-  const TIntLanes length = TIntLanes{} + static_cast<std::int32_t>(plan.Length);
-  for (std::size_t p = p0; p < end; ++p) {
-    const TIntLanes in = (offset >= 0) & (offset < length);
-    total += reinterpret_cast<TFloatLanes>(reinterpret_cast<TIntLanes>(TFloatLanes{} + score_[p]) & in);
-    gapFree += reinterpret_cast<TFloatLanes>(reinterpret_cast<TIntLanes>(TFloatLanes{} + gapFreeScore_[p]) & in);
-    offset += 1;
+  // The stretch falls into pieces in which the same lanes take part: before sLast the lanes
+  // whose window has begun, then all, then from s0 + Length on those whose window goes on.
+  TIntLanes lanes[2] = {};
+  for (std::uint32_t j = 0; j < kLanes - 1; ++j) {
+    lanes[j / kHalf][j % kHalf] = -1;
+    const std::size_t next = s0 + (j + 1) * step;
+    if (next > p0) {
+      AddMasked(score_.data(), std::max(p0, next - step), next, lanes, total);
+      AddMasked(gapFreeScore_.data(), std::max(p0, next - step), next, lanes, gapFree);
+    }
+  }
+  for (std::size_t p = sLast; p < s0 + plan.Length; ++p) {
+    total[0] += score_[p];
+    total[1] += score_[p];
+    gapFree[0] += gapFreeScore_[p];
+    gapFree[1] += gapFreeScore_[p];
+  }
+  lanes[0] = lanes[1] = TIntLanes{} - 1;
+  for (std::uint32_t j = 0; j < kLanes - 1; ++j) {
+    lanes[j / kHalf][j % kHalf] = 0;
+    const std::size_t from = s0 + j * step + plan.Length;
+    AddMasked(score_.data(), from, from + step, lanes, total);
+    AddMasked(gapFreeScore_.data(), from, from + step, lanes, gapFree);
   }
   for (std::uint32_t j = 0; j < kLanes; ++j) {
-    const std::size_t sj = s0 + std::size_t{j} * plan.Step;
+    const std::size_t sj = s0 + j * step;
     const std::uint32_t counted = gapFreeCount_[sj + plan.Length] - gapFreeCount_[sj];
-    withGaps[j] = Quotient(total[j], plan.Length);
-    withoutGaps[j] = counted > 0 ? Quotient(gapFree[j], counted) : 0.0f;
+    withGaps[j] = Quotient(total[j / kHalf][j % kHalf], plan.Length);
+    withoutGaps[j] = counted > 0 ? Quotient(gapFree[j / kHalf][j % kHalf], counted) : 0.0f;
   }
 }
 
@@ -252,7 +277,7 @@ std::uint32_t ScanWindows(const std::string& a, const std::string& b, std::uint3
 }
 
 void AnalyseWindowRange(const TScoreTable& table, const TWindowPlan& plan, std::uint32_t first, std::uint32_t count,
-                        unsigned threads, TScanBlock& block) {
+                        TScanners& scanners, TScanBlock& block) {
   const std::uint32_t seqs = table.SeqCount();
   block.WindowLength = plan.Length;
   block.SequenceLength = plan.SeqLength;
@@ -269,8 +294,7 @@ void AnalyseWindowRange(const TScoreTable& table, const TWindowPlan& plan, std::
       block.Pairs[k].WithoutGaps.resize(count);
     }
   }
-  threads = std::max(1u, threads);
-  std::vector<TPairScanner> scanners(threads);
+  const auto threads = static_cast<unsigned>(scanners.size());
   ParallelFor(threads, block.Pairs.size(), 4, [&](std::size_t begin, std::size_t end, unsigned worker) {
     for (std::size_t p = begin; p < end; ++p) {
       TPairScan& pair = block.Pairs[p];
@@ -313,8 +337,9 @@ TScanBlock AnalyseWindowLength(const TSeqSet& set, std::uint32_t step, std::uint
                                unsigned threads) {
   const TScoreTable table(set, type);
   const TWindowPlan plan = PlanWindows(table.SeqLength(), step, length);
+  TScanners scanners(std::max(1u, threads));
   TScanBlock block;
-  AnalyseWindowRange(table, plan, 0, plan.Count, threads, block);
+  AnalyseWindowRange(table, plan, 0, plan.Count, scanners, block);
   return block;
 }
 

@@ -124,10 +124,13 @@ class TPairScanner {
 std::uint32_t ScanWindows(const std::string& a, const std::string& b, std::uint32_t step, std::uint32_t length,
                           TSeqType type, ASingle& withGaps, ASingle& withoutGaps);
 
+// One scanner per thread, kept from one run of windows to the next.
+using TScanners = std::vector<TPairScanner>;
+
 // Windows first .. first + count - 1 of one window length for every pair, with the averages,
-// computed on `threads` threads. `block` is reused from run to run.
+// computed on as many threads as there are scanners. `block` is reused from run to run.
 void AnalyseWindowRange(const TScoreTable& table, const TWindowPlan& plan, std::uint32_t first, std::uint32_t count,
-                        unsigned threads, TScanBlock& block);
+                        TScanners& scanners, TScanBlock& block);
 
 // All windows of one length.
 TScanBlock AnalyseWindowLength(const TSeqSet& set, std::uint32_t step, std::uint32_t length, TSeqType type,

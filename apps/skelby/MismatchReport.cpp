@@ -69,12 +69,13 @@ void BuildMismatchReport(const TSeqSet& set, std::uint32_t step, const ADWord& l
   double done = 0;
 
   std::vector<TFloatTexts> texts(threads);
+  TScanners scanners(threads);
   std::vector<std::string> pieces;
   TScanBlock block;
   for (const TWindowPlan& plan : plans) {
     for (std::uint32_t first = 0; first < plan.Count; first += std::min(rowsPerRun, plan.Count - first)) {
       const std::uint32_t count = std::min(rowsPerRun, plan.Count - first);
-      AnalyseWindowRange(table, plan, first, count, threads, block);
+      AnalyseWindowRange(table, plan, first, count, scanners, block);
       if (options.Observe) options.Observe(block);
       if (first == 0) {
         std::string head;

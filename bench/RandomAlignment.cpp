@@ -1,0 +1,39 @@
+#include "RandomAlignment.h"
+
+#include <random>
+#include <string_view>
+
+TSeqSet RandomAlignment(std::uint32_t seqs, std::uint32_t length, std::uint64_t seed, const TAlignmentMix& mix) {
+  constexpr std::string_view kBases = "ACGT", kTwo = "RYKMSW", kThree = "BDHV", kOther = "acgtrybdhvnUX?~* ";
+  std::mt19937_64 random(seed);
+  std::uniform_real_distribution<double> chance(0, 1);
+  auto pick = [&](std::string_view from) { return from[random() % from.size()]; };
+  std::string ancestor(length, 'A');
+  for (char& c : ancestor) c = pick(kBases);
+  TSeqSet set;
+  for (std::uint32_t s = 0; s < seqs; ++s) {
+    TSeq& seq = set.Seqs.emplace_back();
+    seq.Name = "seq" + std::to_string(s + 1);
+    seq.Seq = ancestor;
+    for (std::uint32_t p = 0; p < length;) {
+      std::string_view run;
+      const double roll = chance(random);
+      double edge = mix.Gap;
+      if (roll < edge) run = "-";
+      else if (roll < (edge += mix.TwoBase)) run = kTwo;
+      else if (roll < (edge += mix.ThreeBase)) run = kThree;
+      else if (roll < (edge += mix.AnyBase)) run = "N";
+      else if (roll < (edge += mix.Other)) run = kOther;
+      if (run.empty()) {
+        if (chance(random) < mix.Change) seq.Seq[p] = pick(kBases);
+        ++p;
+        continue;
+      }
+      const std::uint32_t runLength = 1 + static_cast<std::uint32_t>(random() % mix.LongestRun);
+      for (std::uint32_t k = 0; k < runLength && p < length; ++k, ++p) seq.Seq[p] = pick(run);
+    }
+    seq.RawSeq = seq.Seq;
+  }
+  set.Count = seqs;
+  return set;
+}
