@@ -1,0 +1,106 @@
+#include "FloatText.h"
+
+#include <gtest/gtest.h>
+
+#include <bit>
+#include <cmath>
+#include <limits>
+#include <random>
+
+#include "ktio/ktio.h"
+
+using namespace skelby;
+
+namespace {
+
+std::string Fast(float v) {
+  char text[11];
+  if (!FloatText11(v, text)) return "refused";
+  return std::string(text, 11);
+}
+
+// Compares the fast text with FloatStr for each value; returns how many differ.
+int Mismatches(const std::vector<float>& values) {
+  int bad = 0;
+  for (float v : values) {
+    if (Fast(v) != FloatStr(v)) {
+      if (++bad <= 5) ADD_FAILURE() << "value " << std::hexfloat << v << ": " << Fast(v) << " against " << FloatStr(v);
+    }
+  }
+  return bad;
+}
+
+}  // namespace
+
+TEST(FloatText11, ExamplesOfTheReport) {
+  EXPECT_EQ(Fast(0), "0.000000000");
+  EXPECT_EQ(Fast(1), "1.000000000");
+  EXPECT_EQ(Fast(0.75f), "0.750000000");
+  EXPECT_EQ(Fast(3.0f / 25), "0.119999997");
+  EXPECT_EQ(Fast(2.0f / 3), "0.666666687");
+  EXPECT_EQ(Fast(1.0f / 1024), "0.000976563");  // a half at the tenth decimal goes up
+}
+
+TEST(FloatText11, RefusesWhatIsNotFromZeroToOne) {
+  for (float v : {-0.5f, -0.0f, std::nextafter(1.0f, 2.0f), 2.5f, std::numeric_limits<float>::infinity(),
+                  std::numeric_limits<float>::quiet_NaN()}) {
+    EXPECT_EQ(Fast(v), "refused") << v;
+  }
+}
+
+TEST(FloatText11, EqualsFloatStrOnEdgesAndOnTheValuesOfReports) {
+  std::vector<float> values;
+  // Every power of two down to the smallest subnormal: ties at the 17th digit among them.
+  for (int e = 0; e >= -149; --e) values.push_back(std::ldexp(1.0f, e));
+  // Around 1e-10 and 5e-10, where the value becomes 0 or rounds to 1e-9.
+  for (float edge : {1e-10f, 5e-10f, 1e-9f, 5e-9f, 1.0f}) {
+    float v = edge;
+    for (int i = 0; i < 200; ++i) v = std::nextafter(v, 0.0f);
+    for (int i = 0; i < 400 && v <= 1; ++i, v = std::nextafter(v, 2.0f)) values.push_back(v);
+  }
+  // The quotients that windows and averages give.
+  for (int n = 1; n <= 400; ++n) {
+    for (int k = 0; k <= 4 * n; ++k) values.push_back(static_cast<float>(k) * 0.25f / static_cast<float>(n));
+  }
+  EXPECT_EQ(Mismatches(values), 0);
+}
+
+TEST(FloatText11, EqualsFloatStrNextToEveryKindOfHalfway) {
+  // The floats next to (d + 0.5) / 10^9, where rounding at the ninth decimal is closest to a
+  // tie: all d below 100000 (the smallest values, most digits) and random d above.
+  std::vector<float> values;
+  std::mt19937_64 random(7);
+  for (std::uint64_t i = 0; i < 300000; ++i) {
+    const std::uint64_t d = i < 100000 ? i : random() % 1000000000u;
+    const float near = static_cast<float>((static_cast<double>(d) + 0.5) / 1e9);
+    values.push_back(std::nextafter(near, 0.0f));
+    values.push_back(near);
+    values.push_back(std::nextafter(near, 2.0f));
+  }
+  EXPECT_EQ(Mismatches(values), 0);
+}
+
+TEST(FloatText11, EqualsFloatStrOnRandomFloats) {
+  std::vector<float> values;
+  std::mt19937 random(11);
+  const std::uint32_t one = std::bit_cast<std::uint32_t>(1.0f);
+  for (int i = 0; i < 1000000; ++i) values.push_back(std::bit_cast<float>(static_cast<std::uint32_t>(random() % (one + 1))));
+  std::uniform_real_distribution<float> uniform(0, 1);
+  for (int i = 0; i < 500000; ++i) values.push_back(uniform(random));
+  EXPECT_EQ(Mismatches(values), 0);
+}
+
+TEST(TFloatTexts, GivesFloatStrWhateverItRemembers) {
+  TFloatTexts texts;
+  std::mt19937 random(3);
+  std::string got, expected;
+  // Values that share slots of its memory, repeated, and values it does not take itself.
+  std::vector<float> values;
+  for (int i = 0; i < 20000; ++i) values.push_back(static_cast<float>(random() % 3000) / 2999.0f);
+  values.insert(values.end(), {-0.5f, 2.5f, -0.0f, std::numeric_limits<float>::quiet_NaN(), 0.25f, 2.5f});
+  for (float v : values) {
+    texts.Put(v, got);
+    expected += FloatStr(v);
+  }
+  EXPECT_EQ(got, expected);
+}
