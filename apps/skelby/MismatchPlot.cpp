@@ -17,9 +17,9 @@ constexpr const char* kColours[] = {"#1f77b4", "#ff7f0e", "#2ca02c", "#d62728", 
                                     "#8c564b", "#e377c2", "#7f7f7f", "#bcbd22", "#17becf"};
 static_assert(std::size(kColours) >= TMismatchPlot::kNamedPairs);
 
-std::string Num(double v) {
+std::string Num(double v, int decimals = 1) {
   char buf[32];
-  std::snprintf(buf, sizeof buf, "%.1f", v);
+  std::snprintf(buf, sizeof buf, "%.*f", decimals, v);
   return buf;
 }
 
@@ -158,9 +158,12 @@ void TMismatchPlot::DrawChart(const TChart& chart, double top, std::string& svg)
     for (std::size_t i = chart.High.size(); i-- > 0;) band += Num(px(chart.Starts[i])) + "," + Num(py(chart.High[i])) + " ";
     svg += "<polygon points=\"" + band + "\" fill=\"#9ecae1\" fill-opacity=\"0.5\" stroke=\"none\"/>\n";
   }
+  // The more pairs, the fainter each, so that together they stay a light shade.
+  const std::string faint = "stroke=\"#555555\" stroke-opacity=\"" +
+                            Num(std::clamp(10.0 / static_cast<double>(labels_.size()), 0.05, 0.3), 2) +
+                            "\" stroke-width=\"0.8\"";
   for (std::size_t p = 0; p < chart.Pairs.size(); ++p) {
-    const std::string style = named ? std::string("stroke=\"") + kColours[p] + "\" stroke-width=\"1.5\""
-                                    : "stroke=\"#555555\" stroke-opacity=\"0.25\" stroke-width=\"0.8\"";
+    const std::string style = named ? std::string("stroke=\"") + kColours[p] + "\" stroke-width=\"1.5\"" : faint;
     svg += "<polyline fill=\"none\" " + style + " points=\"" + points(chart.Pairs[p]) + "\"/>\n";
   }
   if (averages_) {

@@ -31,3 +31,56 @@ inline std::string WorkedReport() {
          labels + titles +
          "1\t0.275000006\t0.194444448\t0.050000001\t0.050000001\t0.324999988\t0.250000000\t0.216666654\t0.164814815\r\n";
 }
+
+// Two sequences of 100 characters, the input of the tables below.
+inline std::string Fasta100() { return ">a\n" + std::string(100, 'A') + "\n>b\n" + std::string(100, 'C') + "\n"; }
+
+// The title line of a block of that input.
+inline std::string Title100(std::uint32_t length) {
+  return "DNA. Windows= " + std::to_string(length) + " SeqLength= 100.";
+}
+
+// A text of "Length of sliding window in nt" and what "Work" makes of it: the titles of the
+// blocks written, or the message shown.
+struct TLengthCase {
+  std::string text;
+  std::vector<std::string> result;
+};
+
+inline std::vector<TLengthCase> WindowLengthCases() {
+  const std::string notAcceptable = "Window Length is not an acceptable value";
+  const std::string unacceptable = "Window Length contains unacceptable value(s)";
+  return {
+      {"25", {Title100(25)}},
+      {" 25", {Title100(25)}},
+      {"25 ", {notAcceptable}},
+      {"$19", {Title100(25)}},
+      {"0x19", {Title100(25)}},
+      {"25, 50,100", {Title100(25), Title100(50), Title100(100)}},
+      {"10,20,10", {Title100(10), Title100(20), Title100(10)}},
+      {"25,,50", {Title100(25), Title100(50)}},
+      {"25 ,50", {Title100(25), Title100(50)}},
+      {"25,0", {unacceptable}},
+      {",25", {unacceptable}},
+      {"25,", {unacceptable}},
+      {"25,x", {unacceptable}},
+      {"", {notAcceptable}},
+      {"2.5", {notAcceptable}},
+      // Refused before the run instead of dividing by zero or reaching past the sequences.
+      {"0", {"Window Length must be at least 1"}},
+      {"-5", {"Window Length must be at least 1"}},
+      {"4294967296", {"Window Length must be at least 1"}},
+      {"101", {"Window Length 101 exceeds the sequence length 100"}},
+      {"25,-5", {"Window Length 4294967291 exceeds the sequence length 100"}},
+      {"100", {Title100(100)}},
+  };
+}
+
+// The titles of the blocks of a report text.
+inline std::vector<std::string> Titles(const std::string& report) {
+  std::vector<std::string> titles;
+  for (std::size_t at = 0; (at = report.find("DNA. ", at)) != std::string::npos; ++at) {
+    titles.push_back(report.substr(at, report.find('\r', at) - at));
+  }
+  return titles;
+}

@@ -1,0 +1,174 @@
+// The built program on the command line: its bytes, exit codes and messages, the plot and the
+// progress bar.
+#include <gtest/gtest.h>
+#include <pty.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include "RandomAlignment.h"
+#include "SkelbyFixtures.h"
+#include "SkelbyLiteral.h"
+#include "TestFiles.h"
+
+namespace {
+
+std::string Skelby(const std::string& args) { return "'" + ToolPath("skelby") + "' " + args; }
+
+std::string Quoted(const std::string& path) { return "'" + path + "'"; }
+
+std::string Joined(const Ttf& report) {
+  std::string text;
+  for (std::uint32_t i = 0; i < report.Count; ++i) text += report.Lines[i] + "\r\n";
+  return text;
+}
+
+// Polylines, polygons and charts of an SVG file, as a real XML parser reads it; "bad" when it
+// is not well-formed.
+std::string SvgCounts(const TTempDir& dir, const std::string& svg) {
+  const std::string script =
+      "import sys, xml.etree.ElementTree as E\n"
+      "try:\n"
+      "    root = E.parse(sys.argv[1]).getroot()\n"
+      "except E.ParseError as e:\n"
+      "    print('bad', e); sys.exit()\n"
+      "ns = '{http://www.w3.org/2000/svg}'\n"
+      "print(len(list(root.iter(ns + 'polyline'))), len(list(root.iter(ns + 'polygon'))), len(root.findall(ns + 'g')))\n";
+  WriteText(dir / "count.py", script);
+  const TRunResult r = RunCommand(dir, "python3 " + Quoted(dir / "count.py") + " " + Quoted(svg));
+  return r.out.empty() ? r.err : r.out.substr(0, r.out.find('\n'));
+}
+
+}  // namespace
+
+TEST(SkelbyHeadless, WorkedExampleFromTheExamplesFolder) {
+  TTempDir dir;
+  const TRunResult r = RunCommand(dir, Skelby("-s 4 -w 4,10 " + Quoted(std::string(KT_SOURCE_DIR) + "/examples/skelby/worked.fas")));
+  EXPECT_EQ(r.exitCode, 0);
+  EXPECT_EQ(r.out, WorkedReport());
+  EXPECT_EQ(r.err, "");
+}
+
+TEST(SkelbyHeadless, SameBytesAsTheLiteralFormOnAnyThreadCount) {
+  TTempDir dir;
+  const std::string fas = dir / "rich.fas";
+  WriteText(fas, RandomAlignment(9, 2500, 5, kRichMix).FastaText());
+  TSeqSet set;
+  set.LoadFasta(fas);
+  const std::string expected =
+      Joined(skelby::literal::BuildMismatchReport(set, 3, {40, 7, 200}, skelby::TSeqType::Nucleotide));
+  for (const std::string threads : {"1", "2", "5"}) {
+    const std::string out = dir / ("out" + threads + ".txt");
+    const TRunResult r = RunCommand(dir, Skelby("-j " + threads + " -s 3 -w 40,7,200 -o " + Quoted(out) + " " + Quoted(fas)));
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_TRUE(ReadText(out) == expected) << "threads " << threads;
+  }
+}
+
+TEST(SkelbyHeadless, MessagesAndExitCodes) {
+  TTempDir dir;
+  const std::string fas = dir / "in.fas";
+  WriteText(fas, kWorkedFasta);
+  struct TCase {
+    std::string args;
+    int exitCode;
+    std::string err;  // the whole of stderr, or its start for usage errors
+  };
+  const TCase cases[] = {
+      {Quoted(dir / "nope.fas"), 1, "skelby: Input file " + (dir / "nope.fas") + " does not exist\n"},
+      {"-w '25 ' " + Quoted(fas), 1, "skelby: Window Length is not an acceptable value\n"},
+      {"-w 25, " + Quoted(fas), 1, "skelby: Window Length contains unacceptable value(s)\n"},
+      {"-s x " + Quoted(fas), 1, "skelby: Window Step Size is not an acceptable value\n"},
+      {"-s 0 " + Quoted(fas), 1, "skelby: Window Step Size must be at least 1\n"},
+      {"-w 11 " + Quoted(fas), 1, "skelby: Window Length 11 exceeds the sequence length 10\n"},
+      {"-w 4 -o " + Quoted(dir / "missing/out.txt") + " " + Quoted(fas), 1,
+       "skelby: Cannot write " + (dir / "missing/out.txt") + ": No such file or directory\n"},
+      {"-o " + Quoted(fas) + " " + Quoted(fas), 1, "skelby: Output file " + fas + " is also an input\n"},
+      {"-t rna " + Quoted(fas), 2, "skelby: "},
+      {"-j 0 " + Quoted(fas), 2, "skelby: "},
+      {"--bogus " + Quoted(fas), 2, "skelby: "},
+      {"-s 4", 2, "skelby: "},
+  };
+  for (const TCase& c : cases) {
+    const TRunResult r = RunCommand(dir, Skelby(c.args));
+    EXPECT_EQ(r.exitCode, c.exitCode) << c.args;
+    EXPECT_EQ(r.err.substr(0, c.exitCode == 2 ? c.err.size() : std::string::npos), c.err) << c.args;
+    if (c.exitCode == 2) {
+      EXPECT_NE(r.err.find("Usage"), std::string::npos) << c.args;
+    }
+    EXPECT_EQ(r.out, "") << c.args;
+  }
+  EXPECT_EQ(ReadText(fas), kWorkedFasta);
+
+  const TRunResult version = RunCommand(dir, Skelby("--version"));
+  EXPECT_EQ(version.exitCode, 0);
+  EXPECT_EQ(version.out, "skelby 0.03\n");
+  const TRunResult help = RunCommand(dir, Skelby("--help"));
+  EXPECT_EQ(help.exitCode, 0);
+  EXPECT_NE(help.out.find("--window"), std::string::npos);
+}
+
+TEST(SkelbyHeadless, ProteinAndDefaults) {
+  TTempDir dir;
+  const std::string fas = dir / "in.fas";
+  WriteText(fas, ">p\n" + std::string(30, 'K') + "\n>q\n" + std::string(29, 'K') + "N\n");
+  const TRunResult r = RunCommand(dir, Skelby("-t protein " + Quoted(fas)));
+  EXPECT_EQ(r.exitCode, 0);
+  // Step 1 and length 25 by default: windows at 1 to 6, the N only in the last.
+  EXPECT_EQ(r.out.substr(0, r.out.find('\r')), "Protein. Windows= 25 SeqLength= 30.");
+  EXPECT_NE(r.out.find("\r\n6\t0.039999999\t0.039999999\r\n"), std::string::npos) << r.out;
+}
+
+TEST(SkelbyHeadless, PlotIsWellFormedWithOneLinePerPairAndTheAverage) {
+  TTempDir dir;
+  struct TCase {
+    std::uint32_t seqs;
+    std::string lengths;
+    std::string counts;  // polylines, polygons, charts
+  };
+  const TCase cases[] = {
+      {2, "10,50", "2 0 2"},        // one pair per chart, no average
+      {3, "4,10,60", "12 0 3"},     // three named pairs and the average per chart
+      {12, "25", "67 1 1"},         // 66 faint pairs, the average and the band of their range
+      {26, "25", "1 1 1"},          // 325 pairs: only the band and the average
+  };
+  for (const TCase& c : cases) {
+    TSeqSet set = RandomAlignment(c.seqs, 3000, c.seqs, kRealisticMix);
+    set.Seqs[0].Name = "a&b <c> \"d\" \x01 \xff\xfe caf\xc3\xa9";  // markup, a control byte, bytes that are no UTF-8
+    WriteText(dir / "in.fas", set.FastaText());
+    const std::string svg = dir / "plot.svg";
+    const TRunResult r = RunCommand(dir, Skelby("-s 7 -w " + c.lengths + " --plot " + Quoted(svg) + " -o " +
+                                                Quoted(dir / "out.txt") + " " + Quoted(dir / "in.fas")));
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_EQ(SvgCounts(dir, svg), c.counts) << c.seqs << " sequences";
+  }
+}
+
+TEST(SkelbyHeadless, ProgressBarOnlyOnATerminal) {
+  TTempDir dir;
+  const std::string fas = dir / "in.fas";
+  WriteText(fas, RandomAlignment(6, 2000, 1, kRealisticMix).FastaText());
+  const std::string tool = ToolPath("skelby");
+  const std::string out = dir / "out.txt";
+  int terminal = -1;
+  const pid_t child = ::forkpty(&terminal, nullptr, nullptr, nullptr);
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    ::execl(tool.c_str(), tool.c_str(), "-o", out.c_str(), fas.c_str(), static_cast<char*>(nullptr));
+    ::_exit(127);
+  }
+  std::string seen;
+  char buf[4096];
+  for (ssize_t n; (n = ::read(terminal, buf, sizeof buf)) > 0;) seen.append(buf, static_cast<std::size_t>(n));
+  int status = 0;
+  ::waitpid(child, &status, 0);
+  ::close(terminal);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+  EXPECT_EQ(seen.rfind("\rskelby: [", 0), 0u) << seen;
+  EXPECT_NE(seen.find("] 100%"), std::string::npos) << seen;
+  EXPECT_EQ(seen.substr(seen.size() - 4), "\r\033[K") << seen;
+
+  // Not a terminal: not a byte.
+  const TRunResult r = RunCommand(dir, Skelby("-o " + Quoted(out) + " " + Quoted(fas)));
+  EXPECT_EQ(r.exitCode, 0);
+  EXPECT_EQ(r.err, "");
+}

@@ -1,0 +1,178 @@
+// The real window, offscreen: its controls as designed, and "Work" through its buttons and
+// edits with the scripted host answering the dialogs.
+#include <gtest/gtest.h>
+
+#include <QCheckBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTest>
+
+#include "SkelbyFixtures.h"
+#include "TForm1.h"
+#include "TestFiles.h"
+#include "ktui/TQueuedUiHost.h"
+
+namespace {
+
+// Also records when the window reports itself busy.
+class TBusyRecordingHost : public TQueuedUiHost {
+ public:
+  void SetBusy(bool busy) override { busy_.push_back(busy); }
+  std::vector<bool> busy_;
+};
+
+class SkelbyWindow : public testing::Test {
+ protected:
+  template <typename T>
+  T* Control(const char* name) {
+    T* control = form_.findChild<T*>(name);
+    EXPECT_NE(control, nullptr) << name;
+    return control;
+  }
+
+  void Type(const char* edit, const std::string& text) {
+    QLineEdit* line = Control<QLineEdit>(edit);
+    line->clear();
+    QTest::keyClicks(line, QString::fromStdString(text));
+  }
+
+  // Presses "Work" and gives the messages shown, or the titles of the report written.
+  std::vector<std::string> PressWork() {
+    host_.ClearShown();
+    std::filesystem::remove(output_);
+    Control<QPushButton>("Button1")->click();
+    std::vector<std::string> seen;
+    for (const auto& shown : host_.Shown()) seen.push_back(shown.text);
+    return seen.empty() ? Titles(ReadText(output_)) : seen;
+  }
+
+  // Chooses the input and output files through "Load FAS" and "Output File".
+  void ChooseFiles() {
+    WriteText(input_, Fasta100());
+    host_.QueueFile(input_);
+    Control<QPushButton>("Button2")->click();
+    host_.QueueFile(output_);
+    Control<QPushButton>("Button3")->click();
+  }
+
+  TTempDir dir_;
+  std::string input_ = dir_ / "in.fas";
+  std::string output_ = dir_ / "report.txt";
+  TBusyRecordingHost host_;
+  skelby::TForm1 form_{&host_};
+};
+
+}  // namespace
+
+TEST_F(SkelbyWindow, ControlsAsDesigned) {
+  EXPECT_EQ(form_.windowTitle(), "Skelby 0.03");
+  EXPECT_EQ(form_.size(), QSize(282, 217));
+  struct TPlace {
+    const char* name;
+    QRect rect;
+    QString text;
+  };
+  const TPlace places[] = {
+      {"Button2", {8, 16, 75, 25}, "Load FAS"},
+      {"Button3", {8, 56, 75, 25}, "Output File"},
+      {"Button1", {8, 95, 75, 25}, "Work"},
+      {"Label1", {126, 8, 148, 13}, "Slide window by x nt per round"},
+      {"Edit1", {126, 27, 148, 21}, "1"},
+      {"Label2", {126, 49, 141, 13}, "Length of sliding window in nt"},
+      {"Edit2", {126, 68, 148, 21}, "25"},
+      {"CheckBox1", {126, 91, 148, 17}, "Disregard N/- comparisons"},
+      {"CheckBox2", {126, 106, 148, 17}, "Count N/- comparisons"},
+      {"CheckBox3", {126, 118, 148, 17}, "Display results on screen"},
+      {"RadioGroup1", {8, 141, 116, 67}, "Sequence type"},
+      {"CheckBox4", {126, 141, 131, 16}, "Overwrite Output"},
+      {"Label3", {179, 196, 78, 13}, ""},
+      {"Button4", {263, 193, 19, 21}, "(c)"},
+  };
+  for (const TPlace& p : places) {
+    QWidget* w = Control<QWidget>(p.name);
+    ASSERT_NE(w, nullptr);
+    EXPECT_EQ(w->geometry(), p.rect) << p.name;
+    QString text;
+    if (auto* b = qobject_cast<QAbstractButton*>(w)) text = b->text();
+    if (auto* l = qobject_cast<QLabel*>(w)) text = p.text.isEmpty() ? "" : l->text();
+    if (auto* e = qobject_cast<QLineEdit*>(w)) text = e->text();
+    if (auto* g = qobject_cast<QGroupBox*>(w)) text = g->title();
+    EXPECT_EQ(text, p.text) << p.name;
+    // Whatever font stands in for the designed one, the caption shows whole.
+    const int needed = qobject_cast<QPushButton*>(w) != nullptr ? w->fontMetrics().horizontalAdvance(text) + 4
+                       : qobject_cast<QGroupBox*>(w) != nullptr ? w->fontMetrics().horizontalAdvance(text)
+                                                                : w->sizeHint().width();
+    EXPECT_LE(needed, w->width()) << p.name;
+  }
+  EXPECT_FALSE(Control<QLabel>("Label3")->text().isEmpty());
+  // The four check boxes are fixed: checked but for "Display results on screen", all disabled.
+  for (const char* name : {"CheckBox1", "CheckBox2", "CheckBox3", "CheckBox4"}) {
+    EXPECT_FALSE(Control<QCheckBox>(name)->isEnabled()) << name;
+    EXPECT_EQ(Control<QCheckBox>(name)->isChecked(), std::string(name) != "CheckBox3") << name;
+  }
+  EXPECT_TRUE(Control<QRadioButton>("RadioGroup1Item0")->isChecked());
+  EXPECT_EQ(Control<QRadioButton>("RadioGroup1Item0")->text(), "DNA (degenerate)");
+  EXPECT_EQ(Control<QRadioButton>("RadioGroup1Item1")->text(), "Protein");
+}
+
+TEST_F(SkelbyWindow, TabOrder) {
+  const std::vector<std::string> expected = {"Button1",   "Button2",   "Button3",   "Edit1",
+                                             "Edit2",     "CheckBox1", "CheckBox2", "CheckBox3",
+                                             "RadioGroup1", "CheckBox4", "Button4"};
+  // The focus chain holds every widget; those that take focus by Tab are the tab order, the
+  // buttons of the radio group being one stop.
+  std::vector<std::string> order;
+  QWidget* first = Control<QWidget>("Button1");
+  QWidget* w = first;
+  do {
+    std::string name = w->objectName().toStdString();
+    if (name.rfind("RadioGroup1Item", 0) == 0) name = "RadioGroup1";
+    if ((w->focusPolicy() & Qt::TabFocus) != 0 && (order.empty() || order.back() != name)) order.push_back(name);
+    w = w->nextInFocusChain();
+  } while (w != first && order.size() < 2 * expected.size());
+  EXPECT_EQ(order, expected);
+}
+
+TEST_F(SkelbyWindow, WindowLengthTextsThroughTheButtons) {
+  ChooseFiles();
+  for (const TLengthCase& c : WindowLengthCases()) {
+    Type("Edit2", c.text);
+    EXPECT_EQ(PressWork(), c.result) << "'" << c.text << "'";
+  }
+}
+
+TEST_F(SkelbyWindow, StepTextsAndTheFirstChecks) {
+  EXPECT_EQ(PressWork(), std::vector<std::string>{"Input file  does not exist"});
+  ChooseFiles();
+  for (const std::string text : {"1.5", "a", ""}) {
+    Type("Edit1", text);
+    EXPECT_EQ(PressWork(), std::vector<std::string>{"Window Step Size is not an acceptable value"}) << text;
+  }
+  Type("Edit1", "0");
+  EXPECT_EQ(PressWork(), std::vector<std::string>{"Window Step Size must be at least 1"});
+  Type("Edit1", "10");
+  EXPECT_EQ(PressWork(), std::vector<std::string>{Title100(25)});
+  std::filesystem::remove(input_);
+  EXPECT_EQ(PressWork(), std::vector<std::string>{"Input file " + input_ + " does not exist"});
+}
+
+TEST_F(SkelbyWindow, WorkIsBusyWhileItRunsAndProteinIsChosenByItsButton) {
+  ChooseFiles();
+  Control<QRadioButton>("RadioGroup1Item1")->click();
+  Type("Edit2", "50");
+  host_.ClearShown();
+  Control<QPushButton>("Button1")->click();
+  EXPECT_TRUE(host_.Shown().empty());
+  EXPECT_EQ(ReadText(output_).substr(0, 36), "Protein. Windows= 50 SeqLength= 100.");
+  EXPECT_EQ(host_.busy_, (std::vector<bool>{true, false}));
+}
+
+TEST_F(SkelbyWindow, NoticeButton) {
+  Control<QPushButton>("Button4")->click();
+  ASSERT_EQ(host_.Shown().size(), 1u);
+  EXPECT_EQ(host_.Shown()[0].kind, TQueuedUiHost::TKind::Message);
+  EXPECT_EQ(host_.Shown()[0].text.rfind("Skelby 0.03", 0), 0u);
+}

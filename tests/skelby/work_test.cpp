@@ -1,0 +1,147 @@
+// The handlers of the window, driven through the scripted host: the checks of "Work" in their
+// order with their messages, the files, and the two file buttons.
+#include "Skelby.h"
+
+#include <gtest/gtest.h>
+
+#include "SkelbyFixtures.h"
+#include "TestFiles.h"
+#include "ktio/ktfile.h"
+#include "ktui/TQueuedUiHost.h"
+
+using namespace skelby;
+
+namespace {
+
+class SkelbyWork : public testing::Test {
+ protected:
+  SkelbyWork() {
+    WriteText(input_, Fasta100());
+    skelby_.InputFile = input_;
+    skelby_.OutputFile = output_;
+  }
+
+  // The messages that Work shows, or the title lines of the report it wrote.
+  std::vector<std::string> Work(const std::string& step, const std::string& lengths) {
+    host_.ClearShown();
+    std::filesystem::remove(output_);
+    skelby_.Work(step, lengths, TSeqType::Nucleotide);
+    std::vector<std::string> seen;
+    for (const auto& shown : host_.Shown()) seen.push_back(shown.text);
+    return seen.empty() ? Titles(ReadText(output_)) : seen;
+  }
+
+  TTempDir dir_;
+  std::string input_ = dir_ / "in.fas";
+  std::string output_ = dir_ / "out.txt";
+  TQueuedUiHost host_;
+  TSkelby skelby_{host_};
+};
+
+}  // namespace
+
+TEST_F(SkelbyWork, WindowLengthTexts) {
+  for (const TLengthCase& c : WindowLengthCases()) EXPECT_EQ(Work("1", c.text), c.result) << "'" << c.text << "'";
+}
+
+TEST_F(SkelbyWork, StepTexts) {
+  const std::string notAcceptable = "Window Step Size is not an acceptable value";
+  for (const std::string text : {"1.5", "a", "", " ", "1 "}) EXPECT_EQ(Work(text, "25"), std::vector{notAcceptable}) << text;
+  for (const std::string text : {"0", "-3", "4294967296"}) {
+    EXPECT_EQ(Work(text, "25"), std::vector<std::string>{"Window Step Size must be at least 1"}) << text;
+  }
+  for (const std::string text : {" 10", "+10", "$A", "4294967306", "1000"}) EXPECT_EQ(Work(text, "25"), std::vector{Title100(25)}) << text;
+}
+
+TEST_F(SkelbyWork, ChecksRunInOrder) {
+  // The step is checked before the lengths, both before the file is read.
+  EXPECT_EQ(Work("x", "y"), std::vector<std::string>{"Window Step Size is not an acceptable value"});
+  WriteText(input_, ">only\nACGT\n");
+  EXPECT_EQ(Work("1", "y"), std::vector<std::string>{"Window Length is not an acceptable value"});
+  EXPECT_EQ(Work("1", "500"), std::vector<std::string>{"Need at least 2 seqs for this operation!"});
+  WriteText(input_, "no header line at all\n");
+  EXPECT_EQ(Work("1", "2"), std::vector<std::string>{"Need at least 2 seqs for this operation!"});
+  WriteText(input_, ">a\n" + std::string(100, 'A') + "\n>b\n" + std::string(99, 'A') + "\n>c\n" + std::string(3, 'A') + "\n");
+  EXPECT_EQ(Work("1", "500"), std::vector<std::string>{"FAS Entries are not of identical length!"});
+  // The input is looked for first of all.
+  skelby_.InputFile.clear();
+  EXPECT_EQ(Work("x", "y"), std::vector<std::string>{"Input file  does not exist"});
+  skelby_.InputFile = dir_ / "gone.fas";
+  EXPECT_EQ(Work("1", "25"), std::vector<std::string>{"Input file " + (dir_ / "gone.fas") + " does not exist"});
+  EXPECT_FALSE(std::filesystem::exists(output_));
+}
+
+TEST_F(SkelbyWork, ReplacesTheOutputAndNamesAnOutputItCannotWrite) {
+  WriteText(output_, "old content that is longer than the report will be, by far, surely");
+  skelby_.Work("100", "25", TSeqType::Nucleotide);
+  skelby_.Work("100", "50", TSeqType::Nucleotide);
+  const std::string report = ReadText(output_);
+  EXPECT_EQ(report.substr(0, report.find('\r')), Title100(50));
+  EXPECT_EQ(report.find("old content"), std::string::npos);
+  EXPECT_TRUE(host_.Shown().empty());
+
+  skelby_.OutputFile = dir_ / "missing/out.txt";
+  skelby_.Work("1", "25", TSeqType::Nucleotide);
+  ASSERT_EQ(host_.Shown().size(), 1u);
+  EXPECT_EQ(host_.Shown()[0].kind, TQueuedUiHost::TKind::Error);
+  EXPECT_EQ(host_.Shown()[0].text, "Cannot write " + (dir_ / "missing/out.txt") + ": No such file or directory");
+}
+
+TEST_F(SkelbyWork, WorkedExampleAsAFile) {
+  WriteText(input_, kWorkedFasta);
+  skelby_.Work("4", "4,10", TSeqType::Nucleotide);
+  EXPECT_TRUE(host_.Shown().empty());
+  EXPECT_EQ(ReadText(output_), WorkedReport());
+}
+
+TEST_F(SkelbyWork, PlotThatCannotBeWrittenIsNamed) {
+  TWorkExtras extras;
+  extras.PlotFile = dir_ / "missing/plot.svg";
+  skelby_.Work("10", "25", TSeqType::Nucleotide, extras);
+  ASSERT_EQ(host_.Shown().size(), 1u);
+  EXPECT_EQ(host_.Shown()[0].text, "Cannot write " + extras.PlotFile + ": No such file or directory");
+  EXPECT_EQ(ReadText(output_).substr(0, Title100(25).size()), Title100(25));
+}
+
+TEST(SkelbyFiles, LoadFasAsksInTheProgramFolderAndKeepsOnlyFilesThatExist) {
+  TTempDir dir;
+  TQueuedUiHost host;
+  TSkelby skelby(host);
+  EXPECT_EQ(skelby.ProgramDir, ProgramDir());
+  EXPECT_EQ(skelby.OutputFile, "output.txt");
+  const std::string fas = dir / "a.fas";
+  WriteText(fas, kWorkedFasta);
+
+  host.QueueFile(fas);
+  skelby.LoadFas();
+  ASSERT_EQ(host.FileQuestions().size(), 1u);
+  EXPECT_EQ(host.FileQuestions()[0].startDir, skelby.ProgramDir);
+  EXPECT_EQ(host.FileQuestions()[0].proposedName, "*.fas");
+  EXPECT_EQ(skelby.InputFile, fas);
+
+  host.QueueFile(std::nullopt);
+  skelby.LoadFas();
+  EXPECT_EQ(skelby.InputFile, fas);
+  host.QueueFile(dir / "none.fas");
+  skelby.LoadFas();
+  EXPECT_EQ(skelby.InputFile, fas);
+  ASSERT_EQ(host.Shown().size(), 1u);
+  EXPECT_EQ(host.Shown()[0].kind, TQueuedUiHost::TKind::Message);
+  EXPECT_EQ(host.Shown()[0].text, "Specified file " + (dir / "none.fas") + " does not exist");
+}
+
+TEST(SkelbyFiles, OutputFileTakesAnyNameWithoutAsking) {
+  TQueuedUiHost host;
+  TSkelby skelby(host);
+  host.QueueFile(std::nullopt);
+  skelby.OutputFileClick();
+  EXPECT_EQ(skelby.OutputFile, "output.txt");
+  host.QueueFile("/no/such/folder/report.txt");
+  skelby.OutputFileClick();
+  EXPECT_EQ(skelby.OutputFile, "/no/such/folder/report.txt");
+  ASSERT_EQ(host.FileQuestions().size(), 2u);
+  EXPECT_EQ(host.FileQuestions()[1].startDir, skelby.ProgramDir);
+  EXPECT_EQ(host.FileQuestions()[1].proposedName, ".txt");
+  EXPECT_FALSE(host.FileQuestions()[1].askOverwrite);
+  EXPECT_TRUE(host.Shown().empty());
+}
