@@ -26,7 +26,7 @@ class TFloatTexts {
     std::uint32_t Bits;
     char Text[12];
   };
-  static constexpr unsigned kBits = 12;
+  static constexpr unsigned kBits = 15;
   std::array<TEntry, 1u << kBits> entries_;
 };
 

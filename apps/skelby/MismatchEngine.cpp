@@ -24,16 +24,20 @@ constexpr std::uint32_t kLanes = 2 * kHalf;
 using TFloatLanes = float __attribute__((vector_size(4 * kHalf)));
 using TIntLanes = std::int32_t __attribute__((vector_size(4 * kHalf)));
 
+float FromQuarters(std::uint32_t quarters) { return static_cast<float>(quarters) * 0.25f; }
+
 // Adds the scores of positions from..to-1 to the lanes that `lanes` holds set.
-void AddMasked(const float* score, std::size_t from, std::size_t to, const TIntLanes (&lanes)[2], TFloatLanes (&sum)[2]) {
+void AddMasked(const TPairScanner::TPosition* at, std::size_t from, std::size_t to, const TIntLanes (&lanes)[2],
+               TFloatLanes (&total)[2], TFloatLanes (&gapFree)[2]) {
   for (std::size_t p = from; p < to; ++p) {
-    const auto bits = reinterpret_cast<TIntLanes>(TFloatLanes{} + score[p]);
-    sum[0] += reinterpret_cast<TFloatLanes>(bits & lanes[0]);
-    sum[1] += reinterpret_cast<TFloatLanes>(bits & lanes[1]);
+    const auto score = reinterpret_cast<TIntLanes>(TFloatLanes{} + at[p].Score);
+    const auto gapFreeScore = reinterpret_cast<TIntLanes>(TFloatLanes{} + at[p].GapFreeScore);
+    total[0] += reinterpret_cast<TFloatLanes>(score & lanes[0]);
+    total[1] += reinterpret_cast<TFloatLanes>(score & lanes[1]);
+    gapFree[0] += reinterpret_cast<TFloatLanes>(gapFreeScore & lanes[0]);
+    gapFree[1] += reinterpret_cast<TFloatLanes>(gapFreeScore & lanes[1]);
   }
 }
-
-float FromQuarters(std::uint32_t quarters) { return static_cast<float>(quarters) * 0.25f; }
 
 }  // namespace
 
@@ -102,69 +106,57 @@ TScoreTable::TScoreTable(const TSeqSet& set, TSeqType type) {
     auto& codes = codes_.emplace_back(seq.size());
     for (std::size_t p = 0; p < seq.size(); ++p) codes[p] = indexOf(seq[p]);
   }
-  alphabet_ = static_cast<std::uint32_t>(alphabet.size());
-  pairKind_.resize(std::size_t{alphabet_} * alphabet_);
-  for (std::uint32_t x = 0; x < alphabet_; ++x) {
-    for (std::uint32_t y = 0; y < alphabet_; ++y) {
-      const char a = alphabet[x];
-      const char b = alphabet[y];
-      pairKind_[x * std::size_t{alphabet_} + y] = KindIndex(CompareAt(type, a, b), a != kGap && b != kGap);
-    }
+  while ((std::size_t{1} << shift_) < alphabet.size()) ++shift_;
+  cells_.resize(std::size_t{1} << (2 * shift_));
+  for (std::size_t x = 0; x < alphabet.size(); ++x) {
+    for (std::size_t y = 0; y < alphabet.size(); ++y) cells_[(x << shift_) | y] = MakeCell(type, alphabet[x], alphabet[y]);
   }
-  padKind_ = KindIndex(CompareAt(type, kGap, kGap), false);
+  padCell_ = MakeCell(type, kGap, kGap);
 }
 
-std::uint8_t TScoreTable::KindIndex(float score, bool gapFree) {
-  for (std::size_t k = 0; k < kinds_.size(); ++k) {
-    if (kinds_[k].Score == score && kinds_[k].GapFree == gapFree) return static_cast<std::uint8_t>(k);
+TScoreTable::TCell TScoreTable::MakeCell(TSeqType type, char a, char b) {
+  TCell cell;
+  cell.Score = CompareAt(type, a, b);
+  cell.GapFree = a != kGap && b != kGap ? 1 : 0;
+  cell.GapFreeScore = cell.GapFree != 0 ? cell.Score : 0.0f;
+  const float quarters = cell.Score * 4.0f;
+  if (quarters >= 0 && quarters <= 4 && quarters == std::floor(quarters)) {
+    cell.Quarters = static_cast<std::uint32_t>(quarters);
+    cell.GapFreeQuarters = cell.GapFree * cell.Quarters;
+  } else {
+    cell.Odd = 1;
   }
-  TKind kind;
-  kind.Score = score;
-  kind.GapFree = gapFree;
-  const float quarters = score * 4.0f;
-  if (quarters >= 0 && quarters <= 4 && quarters == std::floor(quarters)) kind.Quarters = static_cast<std::int32_t>(quarters);
-  kinds_.push_back(kind);
-  return static_cast<std::uint8_t>(kinds_.size() - 1);
+  return cell;
 }
 
 // ---- TPairScanner ----
 
 void TPairScanner::Prepare(const TScoreTable& table, std::uint32_t a, std::uint32_t b, std::uint64_t from,
                            std::uint64_t to) {
-  const auto& kinds = table.Kinds();
-  const std::size_t n = to - from;
+  const auto n = static_cast<std::uint32_t>(to - from);
+  const std::uint64_t seqLength = table.SeqLength();
+  const auto inSequence = static_cast<std::uint32_t>(from < seqLength ? std::min(to, seqLength) - from : 0);
   base_ = from;
-  score_.resize(n);
-  gapFreeScore_.resize(n);
-  quarters_.resize(n + 1);
-  gapFreeQuarters_.resize(n + 1);
-  gapFreeCount_.resize(n + 1);
-  nextOdd_.resize(n + 1);
-  const std::uint8_t* ca = table.Codes(a).data();
-  const std::uint8_t* cb = table.Codes(b).data();
-  const std::uint64_t inSequence = std::min<std::uint64_t>(to, table.SeqLength());
-  std::uint32_t q = 0, gq = 0, gc = 0;
-  std::size_t oddFillFrom = 0;
-  quarters_[0] = gapFreeQuarters_[0] = gapFreeCount_[0] = 0;
-  for (std::size_t i = 0; i < n; ++i) {
-    const std::uint64_t p = from + i;
-    const auto& kind = kinds[p < inSequence ? table.KindOf(ca[p], cb[p]) : table.PadKind()];
-    const std::uint32_t kq = kind.Quarters > 0 ? static_cast<std::uint32_t>(kind.Quarters) : 0;
-    score_[i] = kind.Score;
-    gapFreeScore_[i] = kind.GapFree ? kind.Score : 0.0f;
-    // Sums wrap around 2^32 harmlessly: only differences across one window are used.
-    q += kq;
-    gq += kind.GapFree ? kq : 0;
-    gc += kind.GapFree ? 1 : 0;
-    quarters_[i + 1] = q;
-    gapFreeQuarters_[i + 1] = gq;
-    gapFreeCount_[i + 1] = gc;
-    if (kind.Quarters < 0) {
-      std::fill(nextOdd_.begin() + static_cast<std::ptrdiff_t>(oddFillFrom), nextOdd_.begin() + static_cast<std::ptrdiff_t>(i + 1), i);
+  at_.resize(std::size_t{n} + 1);
+  nextOdd_.resize(std::size_t{n} + 1);
+  TPosition* at = at_.data();
+  std::uint32_t* nextOdd = nextOdd_.data();
+  const std::uint8_t* ca = table.Codes(a).data() + std::min(from, seqLength);
+  const std::uint8_t* cb = table.Codes(b).data() + std::min(from, seqLength);
+  std::uint32_t q = 0, gq = 0, gc = 0, oddFillFrom = 0;
+  for (std::uint32_t i = 0; i < n; ++i) {
+    const TScoreTable::TCell& cell = i < inSequence ? table.Cell(ca[i], cb[i]) : table.PadCell();
+    at[i] = {q, gq, gc, cell.Score, cell.GapFreeScore};
+    q += cell.Quarters;
+    gq += cell.GapFreeQuarters;
+    gc += cell.GapFree;
+    if (cell.Odd != 0) {
+      std::fill(nextOdd + oddFillFrom, nextOdd + i + 1, i);
       oddFillFrom = i + 1;
     }
   }
-  std::fill(nextOdd_.begin() + static_cast<std::ptrdiff_t>(oddFillFrom), nextOdd_.end(), n);
+  at[n] = {q, gq, gc, 0, 0};
+  std::fill(nextOdd + oddFillFrom, nextOdd + n + 1, n);
 }
 
 void TPairScanner::ScanOne(const TWindowPlan& plan, std::uint64_t start, float& withGaps, float& withoutGaps) const {
@@ -172,14 +164,14 @@ void TPairScanner::ScanOne(const TWindowPlan& plan, std::uint64_t start, float& 
   const std::size_t e = s + plan.Length;
   // Up to the first position that is not a whole number of quarters the running sums are
   // exact, so they equal the prefix differences; from there on they are added in order.
-  const std::size_t f = exactSums_ ? std::min(nextOdd_[s], e) : s;
-  float total = FromQuarters(quarters_[f] - quarters_[s]);
-  float gapFree = FromQuarters(gapFreeQuarters_[f] - gapFreeQuarters_[s]);
+  const std::size_t f = exactSums_ ? std::min<std::size_t>(nextOdd_[s], e) : s;
+  float total = FromQuarters(at_[f].Quarters - at_[s].Quarters);
+  float gapFree = FromQuarters(at_[f].GapFreeQuarters - at_[s].GapFreeQuarters);
   for (std::size_t p = f; p < e; ++p) {
-    total = total + score_[p];
-    gapFree = gapFree + gapFreeScore_[p];
+    total = total + at_[p].Score;
+    gapFree = gapFree + at_[p].GapFreeScore;
   }
-  const std::uint32_t counted = gapFreeCount_[e] - gapFreeCount_[s];
+  const std::uint32_t counted = at_[e].GapFreeCount - at_[s].GapFreeCount;
   withGaps = Quotient(total, plan.Length);
   withoutGaps = counted > 0 ? Quotient(gapFree, counted) : 0.0f;
 }
@@ -203,8 +195,8 @@ void TPairScanner::ScanGroup(const TWindowPlan& plan, std::uint64_t start, float
   for (std::uint32_t j = 0; j < kLanes; ++j) {
     const std::size_t sj = s0 + j * step;
     if (sj <= p0) {
-      total[j / kHalf][j % kHalf] = FromQuarters(quarters_[p0] - quarters_[sj]);
-      gapFree[j / kHalf][j % kHalf] = FromQuarters(gapFreeQuarters_[p0] - gapFreeQuarters_[sj]);
+      total[j / kHalf][j % kHalf] = FromQuarters(at_[p0].Quarters - at_[sj].Quarters);
+      gapFree[j / kHalf][j % kHalf] = FromQuarters(at_[p0].GapFreeQuarters - at_[sj].GapFreeQuarters);
     }
   }
   // The stretch falls into pieces in which the same lanes take part: before sLast the lanes
@@ -213,27 +205,23 @@ void TPairScanner::ScanGroup(const TWindowPlan& plan, std::uint64_t start, float
   for (std::uint32_t j = 0; j < kLanes - 1; ++j) {
     lanes[j / kHalf][j % kHalf] = -1;
     const std::size_t next = s0 + (j + 1) * step;
-    if (next > p0) {
-      AddMasked(score_.data(), std::max(p0, next - step), next, lanes, total);
-      AddMasked(gapFreeScore_.data(), std::max(p0, next - step), next, lanes, gapFree);
-    }
+    if (next > p0) AddMasked(at_.data(), std::max(p0, next - step), next, lanes, total, gapFree);
   }
   for (std::size_t p = sLast; p < s0 + plan.Length; ++p) {
-    total[0] += score_[p];
-    total[1] += score_[p];
-    gapFree[0] += gapFreeScore_[p];
-    gapFree[1] += gapFreeScore_[p];
+    total[0] += at_[p].Score;
+    total[1] += at_[p].Score;
+    gapFree[0] += at_[p].GapFreeScore;
+    gapFree[1] += at_[p].GapFreeScore;
   }
   lanes[0] = lanes[1] = TIntLanes{} - 1;
   for (std::uint32_t j = 0; j < kLanes - 1; ++j) {
     lanes[j / kHalf][j % kHalf] = 0;
     const std::size_t from = s0 + j * step + plan.Length;
-    AddMasked(score_.data(), from, from + step, lanes, total);
-    AddMasked(gapFreeScore_.data(), from, from + step, lanes, gapFree);
+    AddMasked(at_.data(), from, from + step, lanes, total, gapFree);
   }
   for (std::uint32_t j = 0; j < kLanes; ++j) {
     const std::size_t sj = s0 + j * step;
-    const std::uint32_t counted = gapFreeCount_[sj + plan.Length] - gapFreeCount_[sj];
+    const std::uint32_t counted = at_[sj + plan.Length].GapFreeCount - at_[sj].GapFreeCount;
     withGaps[j] = Quotient(total[j / kHalf][j % kHalf], plan.Length);
     withoutGaps[j] = counted > 0 ? Quotient(gapFree[j / kHalf][j % kHalf], counted) : 0.0f;
   }

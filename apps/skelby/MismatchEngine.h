@@ -74,32 +74,42 @@ class TScoreTable {
   std::uint32_t SeqCount() const { return static_cast<std::uint32_t>(codes_.size()); }
   std::uint32_t SeqLength() const { return seqLength_; }
   const std::vector<std::uint8_t>& Codes(std::uint32_t seq) const { return codes_[seq]; }
-  // The kind of position (a, b): an index into Kinds().
-  std::uint8_t KindOf(std::uint8_t a, std::uint8_t b) const { return pairKind_[a * std::size_t{alphabet_} + b]; }
-  // The kind of a padded position: gap against gap.
-  std::uint8_t PadKind() const { return padKind_; }
-
-  struct TKind {
+  // What a position holding the codes a and b adds to the sums of a window.
+  struct TCell {
     float Score = 0;
-    bool GapFree = false;    // neither character is the gap
-    std::int32_t Quarters = -1;  // Score * 4 when that is a whole number, else -1
+    float GapFreeScore = 0;             // the score where neither is a gap, else 0
+    std::uint32_t Quarters = 0;         // Score * 4, when that is a whole number
+    std::uint32_t GapFreeQuarters = 0;  // GapFreeScore * 4, likewise
+    std::uint32_t GapFree = 0;          // 1 where neither is a gap
+    std::uint32_t Odd = 0;              // 1 where Score is not a whole number of quarters
   };
-  const std::vector<TKind>& Kinds() const { return kinds_; }
+  const TCell& Cell(std::uint8_t a, std::uint8_t b) const { return cells_[(std::size_t{a} << shift_) | b]; }
+  // A padded position: gap against gap.
+  const TCell& PadCell() const { return padCell_; }
 
  private:
-  std::uint8_t KindIndex(float score, bool gapFree);
+  static TCell MakeCell(TSeqType type, char a, char b);
 
   std::vector<std::vector<std::uint8_t>> codes_;
   std::uint32_t seqLength_ = 0;
-  std::uint32_t alphabet_ = 0;
-  std::vector<std::uint8_t> pairKind_;
-  std::uint8_t padKind_ = 0;
-  std::vector<TKind> kinds_;
+  unsigned shift_ = 0;  // codes are below 2^shift_
+  std::vector<TCell> cells_;
+  TCell padCell_;
 };
 
 // Scores runs of windows of one pair; holds the working arrays so that they are reused.
 class TPairScanner {
  public:
+  // One prepared position: the sums over the positions before it (from base_ on; they wrap
+  // around 2^32 harmlessly, since only differences within a window are used) and its scores.
+  struct TPosition {
+    std::uint32_t Quarters;         // of all scores
+    std::uint32_t GapFreeQuarters;  // of the scores where neither is a gap
+    std::uint32_t GapFreeCount;     // positions where neither is a gap
+    float Score;
+    float GapFreeScore;             // the score where neither is a gap, else 0
+  };
+
   // Windows first .. first + count - 1 of the pair (a, b) into withGaps and withoutGaps.
   void Scan(const TScoreTable& table, std::uint32_t a, std::uint32_t b, const TWindowPlan& plan, std::uint32_t first,
             std::uint32_t count, float* withGaps, float* withoutGaps);
@@ -112,12 +122,9 @@ class TPairScanner {
 
   std::uint64_t base_ = 0;     // position of entry 0 of the arrays
   bool exactSums_ = true;      // quarter sums stay exact in 32 bits
-  std::vector<float> score_;   // score of each position
-  std::vector<float> gapFreeScore_;  // the score where neither is a gap, else 0
-  // Prefix counts from base_: quarters of all scores, of gap-free scores, gap-free positions.
-  std::vector<std::uint32_t> quarters_, gapFreeQuarters_, gapFreeCount_;
+  std::vector<TPosition> at_;
   // The first position at or after each whose score is not a whole number of quarters.
-  std::vector<std::size_t> nextOdd_;
+  std::vector<std::uint32_t> nextOdd_;
 };
 
 // The literal interface: scans one pair, filling one value per window; returns the pad count.
