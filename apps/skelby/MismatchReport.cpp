@@ -57,8 +57,13 @@ void BuildMismatchReport(const TSeqSet& set, std::uint32_t step, const ADWord& l
   const std::size_t pairs = std::size_t{set.Count} * (set.Count - 1) / 2;
   const std::size_t cells = 2 * (pairs + (set.Count >= 3 ? 1 : 0));
   const std::size_t rowText = cells * kCellBytes + 32;
-  const std::size_t rowBytes = rowText + cells * sizeof(float);
-  const auto rowsPerRun = static_cast<std::uint32_t>(std::clamp<std::size_t>(options.MemoryBudget / rowBytes, 1, 1u << 30));
+  // The budget holds the values of a run of windows; their text is made a part at a time,
+  // in an eighth of it, and passed on before the next part.
+  auto rowsIn = [](std::size_t bytes, std::size_t perRow) {
+    return static_cast<std::uint32_t>(std::clamp<std::size_t>(bytes / perRow, 1, 1u << 30));
+  };
+  const std::uint32_t rowsPerRun = rowsIn(options.MemoryBudget, cells * sizeof(float));
+  const std::uint32_t rowsPerText = rowsIn(options.MemoryBudget / 8, rowText);
 
   std::vector<TWindowPlan> plans;
   double work = 0;
@@ -83,16 +88,19 @@ void BuildMismatchReport(const TSeqSet& set, std::uint32_t step, const ADWord& l
         sink(head);
       }
       // Rows are formatted in pieces side by side, then passed on in order.
-      const std::uint32_t perPiece = std::max<std::uint32_t>(1, count / (4 * threads));
-      pieces.resize((count + perPiece - 1) / perPiece);
-      ParallelFor(threads, count, perPiece, [&](std::size_t begin, std::size_t end, unsigned worker) {
-        std::string& piece = pieces[begin / perPiece];
-        piece.clear();
-        piece.reserve((end - begin) * rowText);
-        FormatScanRows(block, step, static_cast<std::uint32_t>(begin), static_cast<std::uint32_t>(end - begin),
-                       texts[worker], piece);
-      });
-      for (const std::string& piece : pieces) sink(piece);
+      for (std::uint32_t from = 0; from < count; from += std::min(rowsPerText, count - from)) {
+        const std::uint32_t rows = std::min(rowsPerText, count - from);
+        const std::uint32_t perPiece = std::max<std::uint32_t>(1, rows / (4 * threads));
+        pieces.resize((rows + perPiece - 1) / perPiece);
+        ParallelFor(threads, rows, perPiece, [&](std::size_t begin, std::size_t end, unsigned worker) {
+          std::string& piece = pieces[begin / perPiece];
+          piece.clear();
+          piece.reserve((end - begin) * rowText);
+          FormatScanRows(block, step, from + static_cast<std::uint32_t>(begin), static_cast<std::uint32_t>(end - begin),
+                         texts[worker], piece);
+        });
+        for (const std::string& piece : pieces) sink(piece);
+      }
       done += count;
       if (options.Progress) options.Progress(done / work);
     }
