@@ -24,7 +24,8 @@ void FormatScanRows(const TScanBlock& block, std::uint32_t step, std::uint32_t f
 
 struct TReportOptions {
   unsigned Threads = 0;  // 0: one per core
-  // Bytes of values and text held at once; the runs of windows are sized by it.
+  // Bytes of values held at once, and an eighth of it for their text: the runs of windows
+  // are sized by it.
   std::size_t MemoryBudget = std::size_t{32} << 20;
   // Called after each run of windows with the part of the work done (0 to 1).
   std::function<void(double)> Progress;
