@@ -15,7 +15,8 @@ char Upper(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 32) : c
 // Sums whose every term is a whole number of quarters stay exact in a 32-bit float while the
 // number of quarters fits in its 24-bit mantissa: windows up to this length.
 constexpr std::uint32_t kExactLength = 1u << 22;
-// Positions prepared at once for one pair: bounds the working arrays of a thread.
+// Positions prepared at once for one pair beyond one window: bounds the working arrays of a
+// thread.
 constexpr std::uint64_t kMaxStretch = 1u << 20;
 // Windows summed side by side, one vector lane each, in two vectors of the width that every
 // x86-64 processor has.
@@ -65,8 +66,10 @@ float CompareAt(TSeqType type, char a, char b) {
 }
 
 float Quotient(float sum, std::uint64_t divisor) {
-  // Below 2^24 the divisor is exact as a float and the float division rounds once. Above,
-  // the 64-bit quotient is close enough that rounding it again to 32 bits cannot differ.
+  // Up to 2^24 the divisor is exact as a float and the float division rounds once. Above, the
+  // true quotient of a float by a whole number up to 2^39 (pair counts of up to a million
+  // sequences) is either a halfway point between two floats or further from one than 2^-64
+  // of itself, so rounding it to the 64-bit mantissa of long double first changes nothing.
   if (divisor <= (1u << 24)) return sum / static_cast<float>(divisor);
   return static_cast<float>(static_cast<long double>(sum) / static_cast<long double>(divisor));
 }
@@ -231,10 +234,10 @@ void TPairScanner::Scan(const TScoreTable& table, std::uint32_t a, std::uint32_t
                         std::uint32_t first, std::uint32_t count, float* withGaps, float* withoutGaps) {
   exactSums_ = plan.Length <= kExactLength;
   const bool grouped = exactSums_ && std::uint64_t{kLanes - 1} * plan.Step < plan.Length;
-  // Windows that touch or overlap share one stretch of prepared positions; windows apart
-  // are prepared one by one, so the positions between them cost nothing.
-  std::uint64_t perStretch = 1;
-  if (plan.Step <= plan.Length && kMaxStretch > plan.Length) perStretch = (kMaxStretch - plan.Length) / plan.Step + 1;
+  // Windows that touch or overlap share one stretch of prepared positions, of at most
+  // kMaxStretch positions beyond the first window; windows apart are prepared one by one, so
+  // the positions between them cost nothing.
+  const std::uint64_t perStretch = plan.Step <= plan.Length ? std::max<std::uint64_t>(1, kMaxStretch / plan.Step) : 1;
   for (std::uint32_t done = 0; done < count;) {
     const auto run = static_cast<std::uint32_t>(std::min<std::uint64_t>(count - done, perStretch));
     const std::uint32_t w0 = first + done;

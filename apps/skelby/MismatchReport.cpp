@@ -100,9 +100,9 @@ void BuildMismatchReport(const TSeqSet& set, std::uint32_t step, const ADWord& l
                          texts[worker], piece);
         });
         for (const std::string& piece : pieces) sink(piece);
+        done += rows;
+        if (options.Progress) options.Progress(done / work);
       }
-      done += count;
-      if (options.Progress) options.Progress(done / work);
     }
   }
 }

@@ -27,7 +27,7 @@ struct TReportOptions {
   // Bytes of values held at once, and an eighth of it for their text: the runs of windows
   // are sized by it.
   std::size_t MemoryBudget = std::size_t{32} << 20;
-  // Called after each run of windows with the part of the work done (0 to 1).
+  // Called as the rows are passed on with the part of the work done (0 to 1).
   std::function<void(double)> Progress;
   // Called with each run of windows as it is computed.
   std::function<void(const TScanBlock&)> Observe;
