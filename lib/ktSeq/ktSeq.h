@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "ktio/ktfile.h"
 #include "ktio/ktio.h"
 
 class TSeq {
@@ -43,9 +44,9 @@ class TSeqSet {
   // The writers throw EInOutError when the file cannot be written.
   void SaveFasta(const std::string& fileName, bool append) const;
   void SaveNexus(const std::string& fileName);
-  // The bytes the writers put into the file.
-  std::string FastaText() const;
-  std::string NexusText();
+  // The bytes the writers put into the file, piece by piece (the NEXUS form pads the set).
+  void WriteFasta(const TChunkSink& sink) const;
+  void WriteNexus(const TChunkSink& sink);
 };
 
 struct TIupacBase {

@@ -9,7 +9,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
-#include <vector>
+#include <memory>
 
 std::string WriteFailureText(const std::string& fileName, int code) {
   return "Cannot write " + fileName + ": " + std::strerror(code);
@@ -34,8 +34,7 @@ bool CanOpenForReading(const std::string& fileName) {
   return ok;
 }
 
-bool ReadWholeFile(const std::string& fileName, std::string& contents) {
-  contents.clear();
+bool ReadFileChunks(const std::string& fileName, const std::function<bool(std::string_view)>& piece) {
   if (fileName.empty()) return false;
   const int fd = ::open(fileName.c_str(), O_RDONLY | O_CLOEXEC);
   if (fd < 0) return false;
@@ -44,21 +43,32 @@ bool ReadWholeFile(const std::string& fileName, std::string& contents) {
     ::close(fd);
     return false;
   }
-  if (S_ISREG(st.st_mode) && st.st_size > 0) contents.reserve(static_cast<std::size_t>(st.st_size));
-  std::vector<char> buf(1 << 20);
-  for (;;) {
-    const ssize_t n = ::read(fd, buf.data(), buf.size());
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      const int code = errno;
-      ::close(fd);
-      throw EInOutError(ReadFailureText(fileName, code), code);
+  constexpr std::size_t kChunk = std::size_t{1} << 20;
+  const auto buf = std::make_unique_for_overwrite<char[]>(kChunk);
+  try {
+    for (;;) {
+      const ssize_t n = ::read(fd, buf.get(), kChunk);
+      if (n < 0) {
+        if (errno == EINTR) continue;
+        const int code = errno;
+        throw EInOutError(ReadFailureText(fileName, code), code);
+      }
+      if (n == 0 || !piece(std::string_view(buf.get(), static_cast<std::size_t>(n)))) break;
     }
-    if (n == 0) break;
-    contents.append(buf.data(), static_cast<std::size_t>(n));
+  } catch (...) {
+    ::close(fd);
+    throw;
   }
   ::close(fd);
   return true;
+}
+
+bool ReadWholeFile(const std::string& fileName, std::string& contents) {
+  contents.clear();
+  return ReadFileChunks(fileName, [&contents](std::string_view piece) {
+    contents.append(piece);
+    return true;
+  });
 }
 
 namespace {

@@ -24,14 +24,18 @@ std::string ReadFailureText(const std::string& fileName, int code);
 bool FileExists(const std::string& fileName);  // a regular file (or a link to one) is there
 bool CanOpenForReading(const std::string& fileName);
 
-// Reads the whole file. Returns false when it cannot be opened; a failure while reading
-// throws EInOutError.
+// Reads a file piece by piece in order, through one buffer: `piece` gets each and returns false
+// to stop early. Returns false when the file cannot be opened (a folder cannot); a failure
+// while reading throws EInOutError.
+bool ReadFileChunks(const std::string& fileName, const std::function<bool(std::string_view)>& piece);
+
+// Reads the whole file; false when it cannot be opened.
 bool ReadWholeFile(const std::string& fileName, std::string& contents);
 
 // Writes a file in one piece. Without append a regular file is replaced through a temporary
 // file beside it and a rename, so a failed write leaves the old file whole; devices and pipes
-// are written in place; the name "-" is standard output. Returns 0 or the system's error code when the file cannot be opened;
-// a failure after it was opened throws EInOutError.
+// are written in place; the name "-" is standard output. Returns 0, or the system's error code
+// when the file cannot be opened; a failure after it was opened throws EInOutError.
 int WriteWholeFile(const std::string& fileName, std::string_view contents, bool append);
 
 // As WriteWholeFile, for output produced in pieces: `produce` is called with a sink that takes

@@ -44,6 +44,12 @@ TEST(ReadWholeFile, MissingAndDirectory) {
   std::string text = "stale";
   EXPECT_FALSE(ReadWholeFile(dir / "nope", text));
   EXPECT_EQ(text, "");
+  const std::string big(3u << 20, 'x');  // more than one piece
+  WriteText(dir / "f", big + "abc");
+  EXPECT_TRUE(ReadWholeFile(dir / "f", text));
+  EXPECT_EQ(text, big + "abc");
+  EXPECT_TRUE(ReadWholeFile("/dev/null", text));  // not a regular file: read until its end
+  EXPECT_EQ(text, "");
   EXPECT_FALSE(ReadWholeFile(dir.Path().string(), text));
   EXPECT_FALSE(FileExists(dir.Path().string()));
   EXPECT_FALSE(FileExists(""));
