@@ -1,17 +1,11 @@
 // Any bytes through the text-file line rules and the FASTA reader, then the column operations
 // and the writers; checks what must hold whatever the input.
 #include <cstdint>
-#include <cstdlib>
 #include <string_view>
 
+#include "FuzzCheck.h"
 #include "ktSeq/ktSeq.h"
 #include "kttf/kttf.h"
-
-namespace {
-void Check(bool ok) {
-  if (!ok) std::abort();
-}
-}  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::string_view text(reinterpret_cast<const char*>(data), size);

@@ -1,20 +1,14 @@
 // Any text through the whole-number and real-number rules and back through the number writer.
 #include <cmath>
 #include <cstdint>
-#include <cstdlib>
 #include <cstring>
 #include <algorithm>
 #include <string>
 #include <string_view>
 
+#include "FuzzCheck.h"
 #include "ktio/ktio.h"
 #include "ktio/numtext.h"
-
-namespace {
-void Check(bool ok) {
-  if (!ok) std::abort();
-}
-}  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::string_view text(reinterpret_cast<const char*>(data), size);
