@@ -1,5 +1,7 @@
 #include "ktfile.h"
 
+#include "ktio.h"
+
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -190,6 +192,16 @@ int WriteFileStreamed(const std::string& fileName, bool append, const std::funct
 
 int WriteWholeFile(const std::string& fileName, std::string_view contents, bool append) {
   return WriteFileStreamed(fileName, append, [contents](const TChunkSink& sink) { sink(contents); });
+}
+
+std::string FolderOf(const std::string& fileName) {
+  const std::uint32_t p = CharPosBack('/', fileName, static_cast<std::uint32_t>(fileName.size()));
+  return fileName.substr(0, p);
+}
+
+std::string ProgramDir() {
+  std::error_code ec;
+  return FolderOf(std::filesystem::read_symlink("/proc/self/exe", ec).string());
 }
 
 bool SameFile(const std::string& a, const std::string& b) {

@@ -43,5 +43,12 @@ int WriteWholeFile(const std::string& fileName, std::string_view contents, bool 
 using TChunkSink = std::function<void(std::string_view)>;
 int WriteFileStreamed(const std::string& fileName, bool append, const std::function<void(const TChunkSink&)>& produce);
 
+// The folder part of a file name: cut after its last "/", so it ends with "/"; empty when the
+// name holds none.
+std::string FolderOf(const std::string& fileName);
+
+// The folder of the running program (FolderOf its full file name): where file dialogs start.
+std::string ProgramDir();
+
 // Whether two paths name the same file (used to refuse writing over an input).
 bool SameFile(const std::string& a, const std::string& b);

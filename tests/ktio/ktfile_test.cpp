@@ -61,3 +61,14 @@ TEST(SameFile, ThroughDifferentSpellings) {
   EXPECT_TRUE(SameFile(dir / "a.fas", (dir.Path() / "." / "a.fas").string()));
   EXPECT_FALSE(SameFile(dir / "a.fas", dir / "b.fas"));
 }
+
+TEST(ProgramDir, FolderOfTheRunningProgram) {
+  EXPECT_EQ(FolderOf("/usr/bin/quarvo"), "/usr/bin/");
+  EXPECT_EQ(FolderOf("/quarvo"), "/");
+  EXPECT_EQ(FolderOf("quarvo"), "");
+  EXPECT_EQ(FolderOf(""), "");
+  const std::string dir = ProgramDir();
+  ASSERT_FALSE(dir.empty());
+  EXPECT_EQ(dir.back(), '/');
+  EXPECT_TRUE(std::filesystem::exists(dir + "ktio_test"));
+}
