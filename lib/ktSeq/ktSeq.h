@@ -31,6 +31,14 @@ class TSeqSet {
   std::uint8_t SeqType = 0;  // 0 DNA, 3 protein
   std::uint32_t Count = 0;
 
+  // Appends the records of a FASTA file; returns how many it read (0 when the file cannot be
+  // opened). What the reader accepts, on purpose:
+  // - any line holding ">" starts a record, named by everything after its first ">" (blanks and
+  //   further ">" kept, nothing trimmed); text before that ">" is dropped;
+  // - text before the first header is ignored; there is no comment syntax;
+  // - body lines are joined as they are (blanks, digits, any byte kept); empty lines are skipped;
+  // - LF or CR LF line ends; every CR is dropped; a byte 26 ends the text;
+  // - a header with no body gives an empty sequence; nothing is checked against an alphabet.
   std::uint32_t LoadFasta(const std::string& fileName);
   // Parses FASTA text already in memory, appending its records; the reader's rules.
   std::uint32_t AddFastaText(std::string_view text);
