@@ -21,7 +21,6 @@ class TForm1 : public QWidget {
   explicit TForm1(TUiHost* host = nullptr, QWidget* parent = nullptr);
   ~TForm1() override;
 
-  Ui::TForm1& Controls() { return *ui_; }
   TTindra& Logic() { return logic_; }
 
  private:
