@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "ktSeq/ktSeq.h"
 #include "ktio/ktfile.h"
@@ -31,13 +32,32 @@ struct TRandomStream {
 // the set was read from.
 std::string ResampleRefusal(const TSeqSet& set, const std::string& fileName);
 
-// Draws `length` columns and writes, for every sequence in order, ">" + Name + CR LF, its
-// characters at the drawn columns and CR LF. One draw serves all sequences, so the stream
-// advances by exactly `length` steps. The set must pass ResampleRefusal.
-void WriteResampled(const TSeqSet& set, std::uint32_t length, TRandomStream& random, const TChunkSink& sink);
+// A set made ready for any number of resamplings. The set must be padded, pass
+// ResampleRefusal and outlive the resampler.
+class TResampler {
+ public:
+  explicit TResampler(const TSeqSet& set);
 
-// The same draws as entries of the empty `buffer`, one per sequence: ">" + Name + CR LF + the drawn
-// characters. Saving the buffer gives the bytes of WriteResampled.
+  // Draws `length` columns and writes, for every sequence in order, ">" + Name + CR LF, its
+  // characters at the drawn columns and CR LF. One draw serves all sequences, so the stream
+  // advances by exactly `length` steps.
+  void Write(std::uint32_t length, TRandomStream& random, const TChunkSink& sink) const;
+
+ private:
+  void WriteDrawnOnce(std::uint32_t length, TRandomStream& random, const TChunkSink& sink) const;
+  void WriteReplayed(std::uint32_t length, TRandomStream& random, const TChunkSink& sink) const;
+  void PutHeader(std::size_t i, const TChunkSink& sink) const;
+
+  const TSeqSet& set_;
+  std::uint32_t columns_;
+  // The sequences in groups of eight, one word per column: byte r of word g * columns_ + c is
+  // character c + 1 of sequence 8 g + r (0 past the last sequence). One draw then moves the
+  // characters of eight sequences at once.
+  std::vector<std::uint64_t> tiles_;
+};
+
+// The same draws as entries of the empty `buffer`, one per sequence: ">" + Name + CR LF + the
+// drawn characters. Saving the buffer gives the bytes TResampler::Write gives.
 void ResampleColumns(const TSeqSet& set, std::uint32_t length, TRandomStream& random, Ttf& buffer);
 
 }  // namespace tindra

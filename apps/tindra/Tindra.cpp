@@ -62,8 +62,9 @@ void TTindra::Write(const TSeqSet& set, std::uint32_t length, std::uint32_t repl
   TRandomStream draws = random_;
   random_.Skip(std::uint64_t{length} * replicates);
   host_.SetBusy(true);
+  const TResampler resampler(set);
   const int code = WriteFileStreamed(fileName, false, [&](const TChunkSink& sink) {
-    for (std::uint32_t r = 0; r < replicates; ++r) WriteResampled(set, length, draws, sink);
+    for (std::uint32_t r = 0; r < replicates; ++r) resampler.Write(length, draws, sink);
   });
   host_.SetBusy(false);
   if (code != 0) host_.ShowError(WriteFailureText(fileName, code));

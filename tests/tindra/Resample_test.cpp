@@ -16,7 +16,7 @@ TSeqSet PaddedSet(std::string_view fasta) {
 
 std::string Written(const TSeqSet& set, std::uint32_t length, TRandomStream& random) {
   std::string bytes;
-  WriteResampled(set, length, random, [&bytes](std::string_view piece) { bytes.append(piece); });
+  TResampler(set).Write(length, random, [&bytes](std::string_view piece) { bytes.append(piece); });
   return bytes;
 }
 
@@ -90,7 +90,7 @@ TEST(ResampleColumns, TheTwoSequenceExampleAndItsSecondRun) {
   EXPECT_EQ(second.Lines, (AString{">a\r\nGTCTA", ">b\r\n--C--"}));
 }
 
-TEST(WriteResampled, GivesTheBytesOfTheSavedBuffer) {
+TEST(TResampler, GivesTheBytesOfTheSavedBuffer) {
   const TSeqSet set = PaddedSet(">a\nACGTACGTAC\n>b\nacg\n");
   TRandomStream forBuffer;
   TRandomStream forStream;
@@ -103,10 +103,22 @@ TEST(WriteResampled, GivesTheBytesOfTheSavedBuffer) {
   EXPECT_EQ(forStream.RandomState, tenSteps.RandomState);
 }
 
-TEST(WriteResampled, MatchesTheLiteralDrawsAndLeavesTheStreamWhereTheyDo) {
+TEST(TResampler, MatchesTheLiteralDrawsAndLeavesTheStreamWhereTheyDo) {
   const std::string twoSeqs = ">a\nACGTACGTAC\n>b\nacg\n";
   const std::string oddChars = ">x y\nac*1 ~?\n>\nN\n>z\nTTTTTTT\n";
   const std::string oneColumn = ">p\nq\n>r\nS\n";
+  // Nineteen sequences of different lengths over every byte value that can stand in a line:
+  // two full groups of eight and a partial one.
+  std::string nineteen;
+  for (int i = 0; i < 19; ++i) {
+    nineteen += ">seq" + std::to_string(i) + "\n";
+    for (int c = 0; c < 40 + 3 * i; ++c) {
+      char ch = static_cast<char>((i * 37 + c * 11) % 256);
+      if (ch == '\n' || ch == '\r' || ch == '>' || ch == '\x1a') ch = 'n';
+      nineteen += ch;
+    }
+    nineteen += "\n";
+  }
   struct TCase {
     const char* what;
     std::string fasta;
@@ -118,6 +130,9 @@ TEST(WriteResampled, MatchesTheLiteralDrawsAndLeavesTheStreamWhereTheyDo) {
       {"longer than the alignment", twoSeqs, 37, 0},
       {"odd characters, a blank name", oddChars, 200, 99},
       {"a single column", oneColumn, 50, 4242},
+      {"fewer draws than a block of eight", nineteen, 5, 8},
+      {"groups of eight and a tail of draws", nineteen, 203, 77},
+      {"eight sequences exactly", nineteen.substr(0, nineteen.find(">seq8")), 64, 1},
       {"more draws than one chunk holds", twoSeqs, (1u << 20) + 17, 3},
       {"just one chunk", oddChars, 1u << 20, 0xFFFFFFFFu},
   };
@@ -133,7 +148,7 @@ TEST(WriteResampled, MatchesTheLiteralDrawsAndLeavesTheStreamWhereTheyDo) {
   }
 }
 
-TEST(WriteResampled, UpperCaseFromTheSetAndOtherBytesUnchanged) {
+TEST(TResampler, UpperCaseFromTheSetAndOtherBytesUnchanged) {
   const TSeqSet set = PaddedSet(">l\nz\n>o\n*\n>h\n\xE9\n");
   TRandomStream random;
   EXPECT_EQ(Written(set, 3, random), ">l\r\nZZZ\r\n>o\r\n***\r\n>h\r\n\xE9\xE9\xE9\r\n");
@@ -154,7 +169,7 @@ TEST(ResampleRefusal, NamesWhatIsMissing) {
   for (const auto& c : cases) EXPECT_EQ(ResampleRefusal(PaddedSet(c.fasta), "in.fas"), c.refusal) << c.fasta;
 }
 
-TEST(WriteResampled, RefusesASetItCannotDrawFrom) {
+TEST(TResampler, RefusesASetItCannotDrawFrom) {
   TSeqSet unpadded;
   unpadded.AddFastaText(">a\nACGT\n>b\nA\n");
   TRandomStream random;
