@@ -4,14 +4,14 @@
 # and with cp copying a file of exactly tindra's output bytes (the floor for writing them).
 #
 # usage: bench/tindra/run.sh BUILD_DIR
-# Sizes: SEQS (200), COLS (20000), REPS (100), RUNS (3).
+# Sizes: SEQS (200), COLS (20000), REPS (100), RUNS (5).
 set -euo pipefail
 build=$(cd "${1:-build}" && pwd)
 here=$(cd "$(dirname "$0")" && pwd)
 seqs=${SEQS:-200}
 cols=${COLS:-20000}
 reps=${REPS:-100}
-runs=${RUNS:-3}
+runs=${RUNS:-5}
 tindra="$build/bin/tindra"
 work="$build/bench-runs/tindra"
 seqboot=/usr/lib/phylip/bin/seqboot
@@ -43,6 +43,14 @@ fi
 
 hyperfine --style basic --runs "$runs" --warmup 1 \
   --prepare "rm -f out-tindra.fas out-cp.fas seqboot/outfile" \
-  --export-markdown "$work/results.md" "${commands[@]}"
+  --export-markdown "$work/results.md" --export-json "$work/results.json" "${commands[@]}"
 rm -f out-tindra.fas out-cp.fas same-bytes.fas seqboot/outfile
-echo "tindra bench: table in $work/results.md"
+# Medians resist the other work on a shared machine better than means.
+python3 - "$work/results.json" <<'PY'
+import json, sys
+results = {r["command"]: r["median"] for r in json.load(open(sys.argv[1]))["results"]}
+tindra = next(v for k, v in results.items() if k.startswith("tindra"))
+for name, median in results.items():
+    print(f"median {median:8.3f} s  {median / tindra:6.2f} x tindra  {name}")
+PY
+echo "tindra bench: tables in $work/results.md and results.json"
