@@ -2,6 +2,7 @@
 
 #include <limits>
 
+#include "ktio/ktfile.h"
 #include "ktio/numtext.h"
 
 namespace tindra {

@@ -58,6 +58,8 @@ TEST(TindraHeadless, MessagesGoToStderrWithExitOneAndNothingWritten) {
       {"-o '' '" + h.input + "'", "tindra: No file to write output to\n"},
       {"-o '" + (h.dir / "none/out.fas") + "' '" + h.input + "'",
        "tindra: Cannot write " + (h.dir / "none/out.fas") + ": No such file or directory\n"},
+      // A failure in the middle of writing, not only at the start.
+      {"-l 3000000 -o /dev/full '" + h.input + "'", "tindra: Cannot write /dev/full: No space left on device\n"},
   };
   for (const auto& c : cases) {
     const auto r = h.Run(c.args);
