@@ -9,6 +9,7 @@
 #include <QTest>
 
 #include "TestFiles.h"
+#include "WindowChecks.h"
 #include "ktio/ktfile.h"
 #include "ktui/TQueuedUiHost.h"
 
@@ -75,11 +76,7 @@ TEST(TindraWindow, StartsAsDesigned) {
   EXPECT_EQ(c.Edit1->text(), "100");
   EXPECT_EQ(c.Label1->text(), "Length of resampled seq");
   EXPECT_EQ(c.Button3->text(), "About");
-  // Every caption fits its control.
-  for (QWidget* widget : std::initializer_list<QWidget*>{c.Button1, c.Button2, c.Button3, c.Label1}) {
-    const QString text = widget->property("text").toString();
-    EXPECT_LE(widget->fontMetrics().horizontalAdvance(text), widget->width()) << text.toStdString();
-  }
+  EXPECT_EQ(ClippedCaptions(w.form), std::vector<std::string>{});
   // Tab order: Resample, Choose Input File, the length, About.
   EXPECT_EQ(NextTabStop(c.Button1), c.Button2);
   EXPECT_EQ(NextTabStop(c.Button2), c.Edit1);
