@@ -1,9 +1,12 @@
 #include "ktBmp.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
-#include <filesystem>
 #include <string>
 
 namespace {
@@ -301,14 +304,14 @@ void WriteBmp(const TBitmap& bitmap, const TChunkSink& sink) {
   }
   sink(head);
 
+  if (bits >= 8 && static_cast<std::uint32_t>(bitmap.RowBytes()) == stride) {
+    sink(bitmap.RowsBottomUp());  // rows that need no padding go out in one piece
+    return;
+  }
   std::string row(stride, '\0');
   for (std::int32_t y = height - 1; y >= 0; --y) {
     const std::uint8_t* src = bitmap.ScanLine(y);
     if (bits >= 8) {
-      if (static_cast<std::uint32_t>(bitmap.RowBytes()) == stride) {
-        sink(std::string_view(reinterpret_cast<const char*>(src), stride));
-        continue;
-      }
       std::memcpy(row.data(), src, static_cast<std::size_t>(bitmap.RowBytes()));
     } else {
       std::fill(row.begin(), row.end(), '\0');
@@ -323,16 +326,44 @@ void WriteBmp(const TBitmap& bitmap, const TChunkSink& sink) {
   }
 }
 
-void TBitmap::LoadFromFile(const std::string& fileName) {
-  std::string data;
-  errno = 0;
-  if (!ReadWholeFile(fileName, data)) {
-    std::error_code ec;
-    const int code = std::filesystem::is_directory(fileName, ec) ? EISDIR : (errno != 0 ? errno : ENOENT);
-    throw EInvalidGraphic("Cannot load " + fileName + ": " + std::strerror(code));
+namespace {
+// The whole file in one block. No BMP that a bitmap can hold is larger than this.
+constexpr std::int64_t kMaxFileBytes = 2 * TBitmap::kMaxPixelBytes;
+
+TPageBuffer ReadFileBlock(const std::string& fileName) {
+  const int fd = ::open(fileName.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) throw EInvalidGraphic(std::strerror(errno));
+  struct stat st {};
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    const int code = S_ISDIR(st.st_mode) ? EISDIR : errno;
+    ::close(fd);
+    throw EInvalidGraphic(code != 0 ? std::strerror(code) : "not a regular file");
   }
+  if (st.st_size > kMaxFileBytes) {
+    ::close(fd);
+    throw EInvalidGraphic("the file is too large to be a BMP image");
+  }
+  TPageBuffer block(static_cast<std::size_t>(st.st_size));
+  std::size_t done = 0;
+  while (done < block.Size()) {
+    const ssize_t n = ::read(fd, block.Data() + done, block.Size() - done);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) {
+      const int code = n < 0 ? errno : 0;
+      ::close(fd);
+      throw EInvalidGraphic(code != 0 ? std::strerror(code) : "the file became shorter while it was read");
+    }
+    done += static_cast<std::size_t>(n);
+  }
+  ::close(fd);
+  return block;
+}
+}  // namespace
+
+void TBitmap::LoadFromFile(const std::string& fileName) {
   try {
-    *this = ReadBmp(data);
+    const TPageBuffer block = ReadFileBlock(fileName);
+    *this = ReadBmp({reinterpret_cast<const char*>(block.Data()), block.Size()});
   } catch (const EInvalidGraphic& e) {
     throw EInvalidGraphic("Cannot load " + fileName + ": " + e.what());
   }

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <bit>
 #include <cstring>
-#include <new>
 #include <stdexcept>
 
 #include "ktio/ktio.h"
@@ -75,7 +74,7 @@ TBitmap::TBitmap(const TBitmap& other)
       palette_(other.palette_),
       masks_(other.masks_) {
   Reallocate(width_, height_);
-  if (pixels_) std::memcpy(pixels_.get(), other.pixels_.get(), PixelBytes());
+  if (PixelBytes() > 0) std::memcpy(pixels_.Data(), other.pixels_.Data(), PixelBytes());
 }
 
 TBitmap& TBitmap::operator=(const TBitmap& other) {
@@ -95,15 +94,14 @@ void TBitmap::Reallocate(std::int32_t width, std::int32_t height) {
     throw std::length_error("A bitmap of " + std::to_string(width) + " x " + std::to_string(height) +
                             " pixels is too large");
   }
-  pixels_.reset();
+  pixels_ = TPageBuffer();
   width_ = width;
   height_ = height;
-  const std::size_t bytes = PixelBytes();
-  if (bytes == 0) return;
-  pixels_.reset(static_cast<std::uint8_t*>(std::calloc(bytes, 1)));
-  if (!pixels_) {
+  try {
+    pixels_ = TPageBuffer(PixelBytes());
+  } catch (...) {
     width_ = height_ = 0;
-    throw std::bad_alloc();
+    throw;
   }
 }
 
@@ -153,7 +151,11 @@ std::uint8_t* TBitmap::ScanLine(std::int32_t y) {
 
 const std::uint8_t* TBitmap::ScanLine(std::int32_t y) const {
   if (y < 0 || y >= height_ || width_ == 0) throw std::out_of_range("Scan line " + std::to_string(y) + " is outside the bitmap");
-  return pixels_.get() + static_cast<std::size_t>(y) * static_cast<std::size_t>(RowBytes());
+  return pixels_.Data() + static_cast<std::size_t>(height_ - 1 - y) * static_cast<std::size_t>(RowBytes());
+}
+
+std::string_view TBitmap::RowsBottomUp() const {
+  return {reinterpret_cast<const char*>(pixels_.Data()), PixelBytes()};
 }
 
 void TBitmap::RowToRgb(std::int32_t y, std::uint32_t* out) const {
@@ -182,7 +184,7 @@ void TBitmap::RowToRgb(std::int32_t y, std::uint32_t* out) const {
 
 bool operator==(const TBitmap& a, const TBitmap& b) {
   return a.width_ == b.width_ && a.height_ == b.height_ && a.format_ == b.format_ && a.palette_ == b.palette_ &&
-         a.masks_ == b.masks_ && (a.PixelBytes() == 0 || std::memcmp(a.pixels_.get(), b.pixels_.get(), a.PixelBytes()) == 0);
+         a.masks_ == b.masks_ && a.RowsBottomUp() == b.RowsBottomUp();
 }
 
 std::unique_ptr<TBitmap> NewBitmap8(std::int32_t width, std::int32_t height) {

@@ -8,10 +8,12 @@
 
 #include <array>
 #include <cstdint>
-#include <cstdlib>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
+
+#include "PageBuffer.h"
 
 enum class TPixelFormat { pf1bit, pf4bit, pf8bit, pf16bit, pf24bit, pf32bit };
 
@@ -106,6 +108,10 @@ class TBitmap {
   std::uint8_t* ScanLine(std::int32_t y);
   const std::uint8_t* ScanLine(std::int32_t y) const;
 
+  // All rows in one block, from the bottom row up, each RowBytes() long: the pixel data of an
+  // uncompressed file whose rows need no padding.
+  std::string_view RowsBottomUp() const;
+
   // Row y as a display shows it: one 0xFFRRGGBB value per pixel. An index past the end of the
   // palette shows black.
   void RowToRgb(std::int32_t y, std::uint32_t* out) const;
@@ -118,9 +124,6 @@ class TBitmap {
   friend bool operator==(const TBitmap& a, const TBitmap& b);
 
  private:
-  struct TFree {
-    void operator()(std::uint8_t* p) const { std::free(p); }
-  };
   void Reallocate(std::int32_t width, std::int32_t height);
   std::size_t PixelBytes() const;
 
@@ -129,8 +132,8 @@ class TBitmap {
   TPixelFormat format_ = TPixelFormat::pf24bit;
   TPalette palette_;
   TChannelMasks masks_;
-  // calloc'ed: zero pixels come from the system's fresh pages, not from a pass over them.
-  std::unique_ptr<std::uint8_t[], TFree> pixels_;
+  // Rows from the bottom up, as a BMP file stores them.
+  TPageBuffer pixels_;
 };
 
 // The pixel and palette operations of the framer. A missing bitmap, or a run or block that
