@@ -1,6 +1,7 @@
 #include "TForm1.h"
 
 #include <QCoreApplication>
+#include <QFont>
 
 #include "ui_TForm1.h"
 
@@ -22,6 +23,8 @@ TForm1::TForm1(TUiHost* host, QWidget* parent)
       qtHost_(this, QStringLiteral("About")),
       host_(host != nullptr ? *host : qtHost_),
       logic_(host_, ProgramDir()) {
+  // Where Tahoma is missing, a narrow face keeps every caption whole at the designed sizes.
+  QFont::insertSubstitution(QStringLiteral("Tahoma"), QStringLiteral("Nimbus Sans Narrow"));
   ui_->setupUi(this);
   connect(ui_->Button1, &QPushButton::clicked, this, &TForm1::Button1Click);
   connect(ui_->Button2, &QPushButton::clicked, this, &TForm1::Button2Click);

@@ -23,7 +23,6 @@ class TForm1 : public QWidget {
   explicit TForm1(TUiHost* host = nullptr, QWidget* parent = nullptr);
   ~TForm1() override;
 
-  Ui::TForm1& Controls() { return *ui_; }
   const TPellow& Logic() const { return logic_; }
 
  protected:
