@@ -10,6 +10,7 @@ packages=(
   libcli11-dev libbenchmark-dev
   clang libclang-rt-14-dev
   python3 python3-pil imagemagick
+  fonts-urw-base35
   hyperfine
 )
 
