@@ -177,12 +177,15 @@ void ReadRle(std::string_view data, int bits, TBitmap& bitmap) {
   const auto need = [&](std::size_t n) {
     if (size - pos < n) Fail("the compressed pixel data is truncated");
   };
-  const auto place = [&](std::int64_t count) -> std::uint8_t* {
+  // Pixels of a run are set while they lie in the row: some encoders run on into the row's
+  // padding. Returns how many of `count` to set, at `out`.
+  std::uint8_t* out = nullptr;
+  const auto place = [&](std::int64_t count) -> std::int64_t {
     if (y >= height) Fail("the compressed pixel data goes past the last row");
-    if (x + count > width) Fail("the compressed pixel data goes past the end of a row");
-    std::uint8_t* row = bitmap.ScanLine(static_cast<std::int32_t>(height - 1 - y)) + x;
+    const std::int64_t inside = std::clamp<std::int64_t>(width - x, 0, count);
+    out = bitmap.ScanLine(static_cast<std::int32_t>(height - 1 - y)) + std::min(x, width);
     x += count;
-    return row;
+    return inside;
   };
   for (;;) {
     if (pos == size && y >= height) return;  // every row ended, the end mark left out
@@ -191,8 +194,8 @@ void ReadRle(std::string_view data, int bits, TBitmap& bitmap) {
     const std::uint8_t value = d[pos + 1];
     pos += 2;
     if (count > 0) {
-      std::uint8_t* out = place(count);
-      for (int i = 0; i < count; ++i) {
+      const std::int64_t inside = place(count);
+      for (int i = 0; i < inside; ++i) {
         out[i] = bits == 8 ? value : static_cast<std::uint8_t>(i % 2 == 0 ? value >> 4 : value & 15);
       }
     } else if (value == 0) {  // end of row
@@ -206,12 +209,12 @@ void ReadRle(std::string_view data, int bits, TBitmap& bitmap) {
       x += d[pos];
       y += d[pos + 1];
       pos += 2;
-      if (x > width || y > height) Fail("the compressed pixel data moves outside the image");
+      if (y > height) Fail("the compressed pixel data moves past the last row");
     } else {  // `value` pixels stored as they are, padded to a 16-bit boundary
       const std::size_t bytes = bits == 8 ? value : (value + 1) / 2;
       need(bytes + bytes % 2);
-      std::uint8_t* out = place(value);
-      for (int i = 0; i < value; ++i) {
+      const std::int64_t inside = place(value);
+      for (int i = 0; i < inside; ++i) {
         const std::uint8_t b = d[pos + static_cast<std::size_t>(bits == 8 ? i : i / 2)];
         out[i] = bits == 8 ? b : static_cast<std::uint8_t>(i % 2 == 0 ? b >> 4 : b & 15);
       }

@@ -221,10 +221,9 @@ TEST(ReadBmp, RefusesHostileFilesWithTheReason) {
       {"too large", MakeBmp(huge), "the image of 100000 x 100000 pixels is too large"},
       {"byte count past 32 bits", MakeBmp(overflow32), "the image of 2147483647 x 2147483648 pixels is too large"},
       {"compressed top-down", rleWith(Bytes({0, 1}), -2), "a top-down image cannot be compressed"},
-      {"run past the row", rleWith(Bytes({3, 1, 0, 1})), "the compressed pixel data goes past the end of a row"},
-      {"literal past the row", rleWith(Bytes({0, 3, 1, 1, 1, 0})), "the compressed pixel data goes past the end of a row"},
       {"rows past the last", rleWith(Bytes({0, 0, 0, 0, 0, 0})), "the compressed pixel data goes past the last row"},
-      {"move outside", rleWith(Bytes({0, 2, 3, 0})), "the compressed pixel data moves outside the image"},
+      {"move past the last row", rleWith(Bytes({0, 2, 0, 3})), "the compressed pixel data moves past the last row"},
+      {"run after a move to the end", rleWith(Bytes({0, 2, 0, 2, 1, 1})), "the compressed pixel data goes past the last row"},
       {"RLE cut short", rleWith(Bytes({2, 1, 0})), "the compressed pixel data is truncated"},
       {"literal cut short", rleWith(Bytes({0, 3, 1})), "the compressed pixel data is truncated"},
       {"RLE without end", rleWith(Bytes({2, 1, 0, 0})), "the compressed pixel data is truncated"},
@@ -238,6 +237,18 @@ TEST(ReadBmp, RefusesHostileFilesWithTheReason) {
       EXPECT_STREQ(e.what(), c.reason);
     }
   }
+}
+
+TEST(ReadBmp, RleRunsAreCutAtTheEndOfTheRow) {
+  // As ImageMagick writes them: runs over the row's padding, a literal run past the end, and a
+  // move right beyond the row before its end.
+  TBmpSpec s;
+  s.width = 3;
+  s.height = 2;
+  s.compression = 1;
+  s.palette = kRgbPalette;
+  s.pixels = Bytes({2, 1, 2, 2, 0, 0, 0, 3, 2, 0, 1, 0, 0, 2, 9, 0, 1, 2, 0, 0});
+  EXPECT_EQ(Indices(ReadBmp(MakeBmp(s))), (TRows{{2, 0, 1}, {1, 1, 2}}));
 }
 
 TEST(ReadBmp, RleMayLeaveOutTheEndMarkAfterTheLastRow) {

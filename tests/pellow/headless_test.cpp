@@ -15,15 +15,9 @@ class PellowHeadless : public ::testing::Test {
 
   // Runs pellow with these arguments, each passed as it stands.
   TRunResult Run(const std::vector<std::string>& args) {
-    std::string line = Quoted(ToolPath("pellow"));
-    for (const auto& a : args) line.append(" ").append(Quoted(a));
+    std::string line = ShellQuoted(ToolPath("pellow"));
+    for (const auto& a : args) line.append(" ").append(ShellQuoted(a));
     return RunCommand(dir_, line);
-  }
-
-  static std::string Quoted(const std::string& s) {
-    std::string q(1, '\'');
-    q.append(s).push_back('\'');
-    return q;
   }
 
   TBitmap Output() const {
