@@ -71,7 +71,12 @@ struct TRect {
 class TBitmap {
  public:
   // Upper bound of one bitmap's pixel bytes, so that no input can make us allocate without bound.
+  // The fuzzing build sets a lower one, so that every input runs fast.
+#ifdef KT_MAX_PIXEL_BYTES
+  static constexpr std::int64_t kMaxPixelBytes = KT_MAX_PIXEL_BYTES;
+#else
   static constexpr std::int64_t kMaxPixelBytes = std::int64_t{1} << 30;
+#endif
   // Whether a bitmap of this format and size may exist: both sides at least 1, pixel bytes
   // within kMaxPixelBytes.
   static bool SizeFits(TPixelFormat format, std::int64_t width, std::int64_t height);

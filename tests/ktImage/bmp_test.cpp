@@ -43,6 +43,28 @@ TBmpSpec Indexed8(std::uint32_t headerSize) {
   return s;
 }
 
+// The message of what `action` throws as E, or "" when it throws nothing.
+template <typename E, typename F>
+std::string MessageOf(F&& action) {
+  try {
+    action();
+  } catch (const E& e) {
+    return e.what();
+  }
+  return "";
+}
+
+// An RLE8 file with the three-colour palette.
+std::string Rle8(std::int32_t width, std::int32_t height, std::string pixels) {
+  TBmpSpec s;
+  s.width = width;
+  s.height = height;
+  s.compression = 1;
+  s.palette = kRgbPalette;
+  s.pixels = std::move(pixels);
+  return MakeBmp(s);
+}
+
 struct TReadCase {
   const char* name;
   TBmpSpec spec;
@@ -167,17 +189,7 @@ std::string WithU32(std::string file, std::size_t at, std::uint32_t v) {
 
 TEST(ReadBmp, RefusesHostileFilesWithTheReason) {
   const std::string good = MakeBmp(Indexed8(40));  // pixels at 66, 74 bytes in all
-  TBmpSpec rle;
-  rle.width = 2;
-  rle.height = 2;
-  rle.compression = 1;
-  rle.palette = kRgbPalette;
-  const auto rleWith = [&rle](std::string pixels, std::int32_t height = 2) {
-    TBmpSpec s = rle;
-    s.pixels = std::move(pixels);
-    s.height = height;
-    return MakeBmp(s);
-  };
+  const auto rleWith = [](std::string pixels, std::int32_t height = 2) { return Rle8(2, height, std::move(pixels)); };
   TBmpSpec masks16;
   masks16.width = 1;
   masks16.height = 1;
@@ -229,36 +241,19 @@ TEST(ReadBmp, RefusesHostileFilesWithTheReason) {
       {"RLE without end", rleWith(Bytes({2, 1, 0, 0})), "the compressed pixel data is truncated"},
   };
   for (const auto& c : cases) {
-    SCOPED_TRACE(c.name);
-    try {
-      ReadBmp(c.file);
-      ADD_FAILURE() << "accepted";
-    } catch (const EInvalidGraphic& e) {
-      EXPECT_STREQ(e.what(), c.reason);
-    }
+    EXPECT_EQ(MessageOf<EInvalidGraphic>([&c] { ReadBmp(c.file); }), c.reason) << c.name;
   }
 }
 
 TEST(ReadBmp, RleRunsAreCutAtTheEndOfTheRow) {
   // As ImageMagick writes them: runs over the row's padding, a literal run past the end, and a
   // move right beyond the row before its end.
-  TBmpSpec s;
-  s.width = 3;
-  s.height = 2;
-  s.compression = 1;
-  s.palette = kRgbPalette;
-  s.pixels = Bytes({2, 1, 2, 2, 0, 0, 0, 3, 2, 0, 1, 0, 0, 2, 9, 0, 1, 2, 0, 0});
-  EXPECT_EQ(Indices(ReadBmp(MakeBmp(s))), (TRows{{2, 0, 1}, {1, 1, 2}}));
+  const auto pixels = Bytes({2, 1, 2, 2, 0, 0, 0, 3, 2, 0, 1, 0, 0, 2, 9, 0, 1, 2, 0, 0});
+  EXPECT_EQ(Indices(ReadBmp(Rle8(3, 2, pixels))), (TRows{{2, 0, 1}, {1, 1, 2}}));
 }
 
 TEST(ReadBmp, RleMayLeaveOutTheEndMarkAfterTheLastRow) {
-  TBmpSpec s;
-  s.width = 2;
-  s.height = 1;
-  s.compression = 1;
-  s.palette = kRgbPalette;
-  s.pixels = Bytes({2, 1, 0, 0});
-  EXPECT_EQ(Indices(ReadBmp(MakeBmp(s))), (TRows{{1, 1}}));
+  EXPECT_EQ(Indices(ReadBmp(Rle8(2, 1, Bytes({2, 1, 0, 0})))), (TRows{{1, 1}}));
 }
 
 std::string Encode(const TBitmap& b) {
@@ -305,35 +300,18 @@ TEST(WriteBmp, AnEmptyBitmapIsRefused) {
 
 TEST(BmpFiles, FailuresNameTheFileAndTheReason) {
   TTempDir dir;
-  TBitmap b;
+  const auto load = [](const std::string& file) {
+    return MessageOf<EInvalidGraphic>([&file] { TBitmap().LoadFromFile(file); });
+  };
   const std::string missing = dir / "missing.bmp";
-  try {
-    b.LoadFromFile(missing);
-    ADD_FAILURE();
-  } catch (const EInvalidGraphic& e) {
-    EXPECT_EQ(std::string(e.what()), "Cannot load " + missing + ": No such file or directory");
-  }
-  try {
-    b.LoadFromFile(dir.Path().string());
-    ADD_FAILURE();
-  } catch (const EInvalidGraphic& e) {
-    EXPECT_EQ(std::string(e.what()), "Cannot load " + dir.Path().string() + ": Is a directory");
-  }
+  EXPECT_EQ(load(missing), "Cannot load " + missing + ": No such file or directory");
+  EXPECT_EQ(load(dir.Path().string()), "Cannot load " + dir.Path().string() + ": Is a directory");
   const std::string text = dir / "text.bmp";
   WriteText(text, "hello");
-  try {
-    b.LoadFromFile(text);
-    ADD_FAILURE();
-  } catch (const EInvalidGraphic& e) {
-    EXPECT_EQ(std::string(e.what()), "Cannot load " + text + ": not a BMP file");
-  }
+  EXPECT_EQ(load(text), "Cannot load " + text + ": not a BMP file");
   const std::string nowhere = dir / "no/such/folder.bmp";
-  try {
-    ReadBmp(MakeBmp(Indexed8(40))).SaveToFile(nowhere);
-    ADD_FAILURE();
-  } catch (const EInOutError& e) {
-    EXPECT_EQ(std::string(e.what()), "Cannot write " + nowhere + ": No such file or directory");
-  }
+  EXPECT_EQ(MessageOf<EInOutError>([&nowhere] { ReadBmp(MakeBmp(Indexed8(40))).SaveToFile(nowhere); }),
+            "Cannot write " + nowhere + ": No such file or directory");
 }
 
 TEST(BmpFiles, SavesAndLoadsThroughTheDisk) {

@@ -37,4 +37,25 @@ inline std::string Picture(const TBitmap& b) {
   return s;
 }
 
+// The two worked examples on Source43: frame 2, first mark 1, major marks every 2 of length 1;
+// and frame 3 with major marks every 2 of length 2 over minor ones every 1 of length 1.
+inline const std::string kMajorEveryTwo =
+    "FFFFFFFF\n"
+    "FFMFMFFF\n"
+    "FMSSSSMF\n"
+    "FFSSSSFF\n"
+    "FMSSSSMF\n"
+    "FFMFMFFF\n"
+    "FFFFFFFF\n";
+inline const std::string kMajorOverMinor =
+    "FFFFFFFFFF\n"
+    "FFFMFMFFFF\n"
+    "FFFMmMmFFF\n"
+    "FMMSSSSMMF\n"
+    "FFmSSSSmFF\n"
+    "FMMSSSSMMF\n"
+    "FFFMmMmFFF\n"
+    "FFFMFMFFFF\n"
+    "FFFFFFFFFF\n";
+
 }  // namespace pellow_test

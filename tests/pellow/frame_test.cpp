@@ -30,14 +30,7 @@ FrameParams Params(std::int32_t frameSize, std::int32_t firstMark, std::int32_t 
 
 TEST(MakeFrame, MajorMarksEveryTwoOnAFourByThreeImage) {
   const auto d = MakeFrame(Source43(), Params(2, 1, 2, 1));
-  EXPECT_EQ(Picture(*d),
-            "FFFFFFFF\n"
-            "FFMFMFFF\n"
-            "FMSSSSMF\n"
-            "FFSSSSFF\n"
-            "FMSSSSMF\n"
-            "FFMFMFFF\n"
-            "FFFFFFFF\n");
+  EXPECT_EQ(Picture(*d), pellow_test::kMajorEveryTwo);
   // The source's indices are copied unchanged.
   for (std::int32_t y = 0; y < 3; ++y) {
     for (std::int32_t x = 0; x < 4; ++x) EXPECT_EQ(d->ScanLine(y + 2)[x + 2], 20 + 4 * y + x);
@@ -46,16 +39,7 @@ TEST(MakeFrame, MajorMarksEveryTwoOnAFourByThreeImage) {
 
 TEST(MakeFrame, MajorMarksCoverMinorOnesWhereBothFall) {
   const auto d = MakeFrame(Source43(), Params(3, 1, 2, 2, true, 1, 1));
-  EXPECT_EQ(Picture(*d),
-            "FFFFFFFFFF\n"
-            "FFFMFMFFFF\n"
-            "FFFMmMmFFF\n"
-            "FMMSSSSMMF\n"
-            "FFmSSSSmFF\n"
-            "FMMSSSSMMF\n"
-            "FFFMmMmFFF\n"
-            "FFFMFMFFFF\n"
-            "FFFFFFFFFF\n");
+  EXPECT_EQ(Picture(*d), pellow_test::kMajorOverMinor);
 }
 
 TEST(MakeFrame, PaletteTakesTheSourceEntriesAndTheThreeColours) {

@@ -36,14 +36,7 @@ TEST_F(PellowHeadless, FramesTheFourByThreeExample) {
   EXPECT_EQ(r.exitCode, 0);
   EXPECT_EQ(r.err, "");
   const TBitmap b = Output();
-  EXPECT_EQ(Picture(b),
-            "FFFFFFFF\n"
-            "FFMFMFFF\n"
-            "FMSSSSMF\n"
-            "FFSSSSFF\n"
-            "FMSSSSMF\n"
-            "FFMFMFFF\n"
-            "FFFFFFFF\n");
+  EXPECT_EQ(Picture(b), pellow_test::kMajorEveryTwo);
   EXPECT_EQ(b.Palette()[10], (TPaletteEntry{255, 255, 255, 0}));
   EXPECT_EQ(b.Palette()[11], (TPaletteEntry{0, 0, 0, 0}));
   EXPECT_EQ(b.Palette()[12], (TPaletteEntry{128, 128, 128, 0}));
@@ -56,16 +49,7 @@ TEST_F(PellowHeadless, OptionsSetTheControls) {
                       "--minor-colour", "0a0b0c", "-o", out_, in_});
   EXPECT_EQ(r.exitCode, 0) << r.err;
   const TBitmap b = Output();
-  EXPECT_EQ(Picture(b),
-            "FFFFFFFFFF\n"
-            "FFFMFMFFFF\n"
-            "FFFMmMmFFF\n"
-            "FMMSSSSMMF\n"
-            "FFmSSSSmFF\n"
-            "FMMSSSSMMF\n"
-            "FFFMmMmFFF\n"
-            "FFFMFMFFFF\n"
-            "FFFFFFFFFF\n");
+  EXPECT_EQ(Picture(b), pellow_test::kMajorOverMinor);
   EXPECT_EQ(b.Palette()[10], (TPaletteEntry{0x10, 0x20, 0x30, 0}));
   EXPECT_EQ(b.Palette()[11], (TPaletteEntry{0xA0, 0xB0, 0xC0, 0}));
   EXPECT_EQ(b.Palette()[12], (TPaletteEntry{0x0A, 0x0B, 0x0C, 0}));

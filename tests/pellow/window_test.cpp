@@ -223,14 +223,7 @@ TEST_F(PellowWindow, MakeFrameFramesTheLoadedImageFromTheControls) {
   Type(ui().Edit5, "1");
   EXPECT_TRUE(host_.Shown().empty());
   ui().Button2->click();
-  const std::string expected =
-      "FFFFFFFF\n"
-      "FFMFMFFF\n"
-      "FMSSSSMF\n"
-      "FFSSSSFF\n"
-      "FMSSSSMF\n"
-      "FFMFMFFF\n"
-      "FFFFFFFF\n";
+  const std::string& expected = pellow_test::kMajorEveryTwo;
   EXPECT_EQ(Picture(Displayed()), expected);
   EXPECT_EQ(ui().Image1->Image().size(), QSize(8, 7));
   EXPECT_EQ(ui().Image1->Image().pixel(0, 0), qRgb(255, 255, 255));
