@@ -32,8 +32,8 @@ TRows Colours(const TBitmap& b) {
 }
 
 // 3 x 2, indices 0 1 2 over 2 1 0; rows of 4 bytes with one byte of padding.
-TBmpSpec Indexed8(std::uint32_t headerSize) {
-  TBmpSpec s;
+TBmpLayout Indexed8(std::uint32_t headerSize) {
+  TBmpLayout s;
   s.headerSize = headerSize;
   s.width = 3;
   s.height = 2;
@@ -56,7 +56,7 @@ std::string MessageOf(F&& action) {
 
 // An RLE8 file with the three-colour palette.
 std::string Rle8(std::int32_t width, std::int32_t height, std::string pixels) {
-  TBmpSpec s;
+  TBmpLayout s;
   s.width = width;
   s.height = height;
   s.compression = 1;
@@ -67,7 +67,7 @@ std::string Rle8(std::int32_t width, std::int32_t height, std::string pixels) {
 
 struct TReadCase {
   const char* name;
-  TBmpSpec spec;
+  TBmpLayout layout;
   TPixelFormat format;
   TRows expected;  // indices for indexed formats, else 0xFFRRGGBB
 };
@@ -78,12 +78,12 @@ std::vector<TReadCase> ReadCases() {
   for (const std::uint32_t size : {40u, 52u, 56u, 108u, 124u, 64u, 16u, 12u}) {
     cases.push_back({"8-bit", Indexed8(size), TPixelFormat::pf8bit, idx8});
   }
-  TBmpSpec topDown = Indexed8(40);
+  TBmpLayout topDown = Indexed8(40);
   topDown.height = -2;
   topDown.pixels = Bytes({0, 1, 2, 0, 2, 1, 0, 0});
   cases.push_back({"8-bit top-down", topDown, TPixelFormat::pf8bit, idx8});
 
-  TBmpSpec one;
+  TBmpLayout one;
   one.width = 10;
   one.height = 2;
   one.bits = 1;
@@ -91,7 +91,7 @@ std::vector<TReadCase> ReadCases() {
   one.pixels = Bytes({0x00, 0x40, 0, 0, 0xAA, 0xC0, 0, 0});
   cases.push_back({"1-bit", one, TPixelFormat::pf1bit, {{1, 0, 1, 0, 1, 0, 1, 0, 1, 1}, {0, 0, 0, 0, 0, 0, 0, 0, 0, 1}}});
 
-  TBmpSpec four;
+  TBmpLayout four;
   four.width = 3;
   four.height = 2;
   four.bits = 4;
@@ -99,21 +99,21 @@ std::vector<TReadCase> ReadCases() {
   four.pixels = Bytes({0x02, 0x30, 0, 0, 0x1F, 0x70, 0, 0});
   cases.push_back({"4-bit", four, TPixelFormat::pf4bit, {{1, 15, 7}, {0, 2, 3}}});
 
-  TBmpSpec rgb24;
+  TBmpLayout rgb24;
   rgb24.width = 2;
   rgb24.height = 2;
   rgb24.bits = 24;
   rgb24.pixels = Bytes({90, 80, 70, 120, 110, 100, 0, 0, 30, 20, 10, 60, 50, 40, 0, 0});
   cases.push_back({"24-bit", rgb24, TPixelFormat::pf24bit, {{0xFF0A141E, 0xFF28323C}, {0xFF46505A, 0xFF646E78}}});
 
-  TBmpSpec rgb555;
+  TBmpLayout rgb555;
   rgb555.width = 2;
   rgb555.height = 1;
   rgb555.bits = 16;
   rgb555.pixels = Bytes({0x00, 0x7C, 0x01, 0x00});
   cases.push_back({"16-bit 5-5-5", rgb555, TPixelFormat::pf16bit, {{0xFFFF0000, 0xFF000008}}});
 
-  TBmpSpec rgb565 = rgb555;
+  TBmpLayout rgb565 = rgb555;
   rgb565.compression = 3;
   rgb565.masks = {0xF800, 0x07E0, 0x001F};
   rgb565.pixels = Bytes({0x00, 0xF8, 0x21, 0x00});
@@ -122,13 +122,13 @@ std::vector<TReadCase> ReadCases() {
   rgb565.masks.push_back(0);
   cases.push_back({"16-bit 5-6-5 in a V4 header", rgb565, TPixelFormat::pf16bit, {{0xFFFF0000, 0xFF000408}}});
 
-  TBmpSpec rgb32;
+  TBmpLayout rgb32;
   rgb32.width = 2;
   rgb32.height = 1;
   rgb32.bits = 32;
   rgb32.pixels = Bytes({3, 2, 1, 0x55, 30, 20, 10, 0});
   cases.push_back({"32-bit", rgb32, TPixelFormat::pf32bit, {{0xFF010203, 0xFF0A141E}}});
-  TBmpSpec rgba = rgb32;
+  TBmpLayout rgba = rgb32;
   rgba.headerSize = 124;
   rgba.compression = 3;
   rgba.masks = {0x000000FF, 0x0000FF00, 0x00FF0000, 0xFF000000};  // red in the lowest byte
@@ -139,7 +139,7 @@ std::vector<TReadCase> ReadCases() {
 
   // RLE8, rows from the bottom: runs, an end of row, a literal run with its pad byte, a move
   // right, a move up into the last row, and the end mark.
-  TBmpSpec rle8;
+  TBmpLayout rle8;
   rle8.width = 8;
   rle8.height = 4;
   rle8.compression = 1;
@@ -148,7 +148,7 @@ std::vector<TReadCase> ReadCases() {
   cases.push_back({"RLE8", rle8, TPixelFormat::pf8bit,
                    {{0, 0, 0, 9, 9, 0, 0, 0}, {0, 0, 0, 0, 0, 0, 0, 0}, {0x41, 0x42, 0x43, 0, 0, 7, 7, 7}, {4, 4, 4, 6, 6, 6, 6, 6}}});
 
-  TBmpSpec rle4;
+  TBmpLayout rle4;
   rle4.width = 6;
   rle4.height = 2;
   rle4.bits = 4;
@@ -161,14 +161,14 @@ std::vector<TReadCase> ReadCases() {
 
 TEST(ReadBmp, ReadsEveryVariant) {
   for (const auto& c : ReadCases()) {
-    SCOPED_TRACE(std::string(c.name) + " header " + std::to_string(c.spec.headerSize));
-    const TBitmap b = ReadBmp(MakeBmp(c.spec));
+    SCOPED_TRACE(std::string(c.name) + " header " + std::to_string(c.layout.headerSize));
+    const TBitmap b = ReadBmp(MakeBmp(c.layout));
     EXPECT_EQ(b.PixelFormat(), c.format);
     EXPECT_EQ(IsIndexed(b.PixelFormat()) ? Indices(b) : Colours(b), c.expected);
     if (IsIndexed(b.PixelFormat())) {
-      ASSERT_EQ(b.Palette().size(), c.spec.palette.size());
-      for (std::size_t i = 0; i < c.spec.palette.size(); ++i) {
-        EXPECT_EQ(b.Palette()[i], (TPaletteEntry{c.spec.palette[i][0], c.spec.palette[i][1], c.spec.palette[i][2], 0}));
+      ASSERT_EQ(b.Palette().size(), c.layout.palette.size());
+      for (std::size_t i = 0; i < c.layout.palette.size(); ++i) {
+        EXPECT_EQ(b.Palette()[i], (TPaletteEntry{c.layout.palette[i][0], c.layout.palette[i][1], c.layout.palette[i][2], 0}));
       }
     }
   }
@@ -176,7 +176,7 @@ TEST(ReadBmp, ReadsEveryVariant) {
 
 TEST(ReadBmp, ColourTableEndsWhereThePixelsStart) {
   // 256 colours declared, room for two before the pixel data.
-  TBmpSpec s = Indexed8(40);
+  TBmpLayout s = Indexed8(40);
   s.coloursUsed = 0;
   s.palette.resize(2);
   EXPECT_EQ(ReadBmp(MakeBmp(s)).Palette().size(), 2u);
@@ -190,20 +190,20 @@ std::string WithU32(std::string file, std::size_t at, std::uint32_t v) {
 TEST(ReadBmp, RefusesHostileFilesWithTheReason) {
   const std::string good = MakeBmp(Indexed8(40));  // pixels at 66, 74 bytes in all
   const auto rleWith = [](std::string pixels, std::int32_t height = 2) { return Rle8(2, height, std::move(pixels)); };
-  TBmpSpec masks16;
+  TBmpLayout masks16;
   masks16.width = 1;
   masks16.height = 1;
   masks16.bits = 16;
   masks16.compression = 3;
-  TBmpSpec huge;
+  TBmpLayout huge;
   huge.width = 100000;
   huge.height = 100000;
   huge.palette = kRgbPalette;
-  TBmpSpec overflow32;
+  TBmpLayout overflow32;
   overflow32.width = 0x7FFFFFFF;
   overflow32.height = static_cast<std::int32_t>(0x80000000u);
   overflow32.bits = 32;
-  TBmpSpec noTable = Indexed8(40);
+  TBmpLayout noTable = Indexed8(40);
   noTable.palette.clear();
 
   const struct {
@@ -265,7 +265,7 @@ std::string Encode(const TBitmap& b) {
 TEST(WriteBmp, EveryVariantReadsBackTheSame) {
   for (const auto& c : ReadCases()) {
     SCOPED_TRACE(c.name);
-    const TBitmap b = ReadBmp(MakeBmp(c.spec));
+    const TBitmap b = ReadBmp(MakeBmp(c.layout));
     EXPECT_EQ(ReadBmp(Encode(b)), b);
   }
 }
@@ -273,14 +273,14 @@ TEST(WriteBmp, EveryVariantReadsBackTheSame) {
 TEST(WriteBmp, WritesTheFileByteForByte) {
   // Indexed files: the info header, the palette as the colour table, rows packed and padded.
   for (const auto& c : ReadCases()) {
-    if (c.spec.headerSize != 40 || c.spec.compression != 0 || c.spec.height < 0) continue;
+    if (c.layout.headerSize != 40 || c.layout.compression != 0 || c.layout.height < 0) continue;
     SCOPED_TRACE(c.name);
-    TBmpSpec expected = c.spec;
-    expected.coloursUsed = static_cast<std::uint32_t>(c.spec.palette.size());
-    EXPECT_EQ(Encode(ReadBmp(MakeBmp(c.spec))), MakeBmp(expected));
+    TBmpLayout expected = c.layout;
+    expected.coloursUsed = static_cast<std::uint32_t>(c.layout.palette.size());
+    EXPECT_EQ(Encode(ReadBmp(MakeBmp(c.layout))), MakeBmp(expected));
   }
   // Masks other than the defaults go into a V4 header.
-  TBmpSpec rgb565;
+  TBmpLayout rgb565;
   rgb565.width = 1;
   rgb565.height = 1;
   rgb565.bits = 16;
