@@ -4,8 +4,8 @@
 
 void InstallFontStandIns() {
   QFont::insertSubstitutions(QStringLiteral("Tahoma"),
-                             {QStringLiteral("Liberation Sans"), QStringLiteral("DejaVu Sans Condensed"),
-                              QStringLiteral("DejaVu Sans")});
+                             {QStringLiteral("Nimbus Sans Narrow"), QStringLiteral("DejaVu Sans Condensed"),
+                              QStringLiteral("Liberation Sans")});
   QFont::insertSubstitutions(QStringLiteral("Courier New"),
                              {QStringLiteral("Liberation Mono"), QStringLiteral("DejaVu Sans Mono")});
 }

@@ -3,8 +3,9 @@
 
 #include <QApplication>
 
-// The windows are designed in Tahoma and Courier New; these stand in for them here, chosen for
-// close widths (Liberation Mono has Courier New's metrics).
+// The windows are designed in Tahoma and Courier New; these stand in for them here: a narrow
+// face keeps every caption whole at the designed sizes, and Liberation Mono has Courier New's
+// metrics.
 void InstallFontStandIns();
 
 // Shows the window and runs the event loop until it is closed.
