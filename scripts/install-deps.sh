@@ -9,6 +9,7 @@ packages=(
   libgtest-dev libgmock-dev googletest
   libcli11-dev libbenchmark-dev
   clang libclang-rt-14-dev
+  fonts-urw-base35 fonts-liberation2 fonts-dejavu-core fonts-dejavu-extra
   python3 python3-pil imagemagick
   hyperfine
 )

@@ -1,46 +1,8 @@
 #include "TForm1.h"
 
-#include <QAbstractButton>
-#include <algorithm>
-#include <QGroupBox>
-#include <QLabel>
-#include <QPushButton>
-
 #include "ui_TForm1.h"
 
 namespace skelby {
-
-namespace {
-
-// Whether the caption of a control shows whole in its designed size.
-bool CaptionFits(const QWidget& control) {
-  if (const auto* button = qobject_cast<const QPushButton*>(&control)) {
-    return button->fontMetrics().horizontalAdvance(button->text()) + 4 <= button->width();
-  }
-  if (const auto* group = qobject_cast<const QGroupBox*>(&control)) {
-    return group->fontMetrics().horizontalAdvance(group->title()) <= group->width();
-  }
-  if (qobject_cast<const QAbstractButton*>(&control) != nullptr || qobject_cast<const QLabel*>(&control) != nullptr) {
-    return control.sizeHint().width() <= control.width();
-  }
-  return true;
-}
-
-// The designed font may be missing: stand in a font of like width where there is one, and
-// shrink the font until every caption fits its control.
-void FitCaptions(QWidget& form) {
-  QFont font = form.font();
-  font.setFamilies({"Tahoma", "Liberation Sans", "Arial", "Nimbus Sans"});
-  form.setFont(font);
-  const auto controls = form.findChildren<QWidget*>();
-  auto allFit = [&] { return std::all_of(controls.begin(), controls.end(), [](QWidget* c) { return CaptionFits(*c); }); };
-  while (!allFit() && font.pointSizeF() > 5) {
-    font.setPointSizeF(font.pointSizeF() - 0.5);
-    form.setFont(font);
-  }
-}
-
-}  // namespace
 
 TForm1::TForm1(TUiHost* host, QWidget* parent)
     : QWidget(parent),
@@ -49,7 +11,6 @@ TForm1::TForm1(TUiHost* host, QWidget* parent)
       host_(host != nullptr ? *host : qtHost_),
       logic_(host_) {
   ui_->setupUi(this);
-  FitCaptions(*this);
   move(409, 298);
   connect(ui_->Button2, &QPushButton::clicked, this, &TForm1::Button2Click);
   connect(ui_->Button3, &QPushButton::clicked, this, &TForm1::Button3Click);

@@ -1,13 +1,7 @@
 #include "SkelbyHeadless.h"
-
-#ifdef KT_GUI
-#include "TForm1.h"
-#include "WindowMain.h"
-#endif
+#include "ktui/WindowModule.h"
 
 int main(int argc, char** argv) {
-#ifdef KT_GUI
-  if (argc <= 1) return RunWindow<skelby::TForm1>(argc, argv);
-#endif
+  if (argc <= 1 && kWindowBuilt) return RunWindowModule("skelby", argc, argv);
   return skelby::RunHeadless(argc, argv);
 }

@@ -74,31 +74,54 @@ ADWord TSeq::GaplessPositions() const {
 
 // ---- TSeqSet: reading ----
 
+// Every line holding ">" starts a record named by what follows its first ">"; the other lines
+// after a header are its body. Fed line by line, this gives what searching the whole file for
+// header lines gives, in one pass.
+class TFastaBuilder {
+ public:
+  explicit TFastaBuilder(TSeqSet& set) : set_(set) {}
+
+  void operator()(std::string_view line) {
+    if (const auto gt = line.find('>'); gt != std::string_view::npos) {
+      std::size_t expected = 0;  // aligned records tend to share a length: grow once
+      if (current_ != nullptr) {
+        EndRecord();
+        expected = current_->RawSeq.size();
+      }
+      current_ = &set_.Seqs.emplace_back();
+      current_->Name.assign(line.substr(gt + 1));
+      current_->RawSeq.reserve(expected);
+      ++added_;
+    } else if (current_ != nullptr) {
+      current_->RawSeq.append(line);
+    }
+  }
+
+  std::uint32_t Finish() {
+    if (current_ != nullptr) EndRecord();
+    set_.Count = static_cast<std::uint32_t>(set_.Seqs.size());
+    return added_;
+  }
+
+ private:
+  void EndRecord() { current_->Seq = UpperCaseAscii(current_->RawSeq); }
+
+  TSeqSet& set_;
+  TSeq* current_ = nullptr;
+  std::uint32_t added_ = 0;
+};
+
 std::uint32_t TSeqSet::LoadFasta(const std::string& fileName) {
-  std::string text;
-  if (!Ttf::CanOpen(fileName) || !ReadWholeFile(fileName, text)) return 0;
-  return AddFastaText(text);
+  if (!Ttf::CanOpen(fileName)) return 0;
+  TFastaBuilder builder(*this);
+  ForEachFileLine(fileName, builder);
+  return builder.Finish();
 }
 
-// One pass over the lines: every line holding ">" starts a record named by what follows its
-// first ">"; the other lines after a header are the body. This is what searching for header
-// lines in the whole file gives, without rescanning the rest of the file per record.
 std::uint32_t TSeqSet::AddFastaText(std::string_view text) {
-  std::uint32_t added = 0;
-  TSeq* current = nullptr;
-  ForEachTextLine(text, [&](std::string_view line) {
-    if (const auto gt = line.find('>'); gt != std::string_view::npos) {
-      if (current != nullptr) current->Seq = UpperCaseAscii(current->RawSeq);
-      current = &Seqs.emplace_back();
-      current->Name.assign(line.substr(gt + 1));
-      ++added;
-    } else if (current != nullptr) {
-      current->RawSeq.append(line);
-    }
-  });
-  if (current != nullptr) current->Seq = UpperCaseAscii(current->RawSeq);
-  Count = static_cast<std::uint32_t>(Seqs.size());
-  return added;
+  TFastaBuilder builder(*this);
+  ForEachTextLine(text, builder);
+  return builder.Finish();
 }
 
 AADWord TSeqSet::GaplessPositionTable() const {

@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "ktio/ktfile.h"
 #include "ktio/ktio.h"
 
 class TSeq {
@@ -30,6 +31,14 @@ class TSeqSet {
   std::uint8_t SeqType = 0;  // 0 DNA, 3 protein
   std::uint32_t Count = 0;
 
+  // Appends the records of a FASTA file; returns how many it read (0 when the file cannot be
+  // opened). What the reader accepts, on purpose:
+  // - any line holding ">" starts a record, named by everything after its first ">" (blanks and
+  //   further ">" kept, nothing trimmed); text before that ">" is dropped;
+  // - text before the first header is ignored; there is no comment syntax;
+  // - body lines are joined as they are (blanks, digits, any byte kept); empty lines are skipped;
+  // - LF or CR LF line ends; every CR is dropped; a byte 26 ends the text;
+  // - a header with no body gives an empty sequence; nothing is checked against an alphabet.
   std::uint32_t LoadFasta(const std::string& fileName);
   // Parses FASTA text already in memory, appending its records; the reader's rules.
   std::uint32_t AddFastaText(std::string_view text);
@@ -43,9 +52,9 @@ class TSeqSet {
   // The writers throw EInOutError when the file cannot be written.
   void SaveFasta(const std::string& fileName, bool append) const;
   void SaveNexus(const std::string& fileName);
-  // The bytes the writers put into the file.
-  std::string FastaText() const;
-  std::string NexusText();
+  // The bytes the writers put into the file, piece by piece (the NEXUS form pads the set).
+  void WriteFasta(const TChunkSink& sink) const;
+  void WriteNexus(const TChunkSink& sink);
 };
 
 struct TIupacBase {

@@ -1,5 +1,6 @@
 // TSeqSet as an alignment: length, padding, column deletion and the two writers.
 #include <algorithm>
+#include <cstring>
 
 #include "ktSeq.h"
 #include "ktio/ktfile.h"
@@ -33,66 +34,75 @@ void TSeqSet::DeleteColumns(std::uint32_t pos, std::int32_t n) {
 }
 
 // A column goes when every sequence long enough to reach it holds "-" or "~" there (a shorter
-// sequence counts as a gap). The columns to keep are found in one pass, then each sequence is
-// rebuilt once.
+// sequence counts as a gap). The columns to keep are found in one pass; then each sequence moves
+// its kept runs of columns down in place, once.
 void TSeqSet::RemoveGapOnlyColumns() {
   if (Count == 0) return;
-  const TSeq& first = Seqs.front();
-  const std::string gapList = first.AltGapChar + first.GapChar;
-  std::array<bool, 256> isGap{};
-  for (char c : gapList) isGap[static_cast<unsigned char>(c)] = true;
+  const char gap = Seqs.front().GapChar[0];
+  const char altGap = Seqs.front().AltGapChar[0];
 
   const std::uint32_t length = MaxLength();
-  std::vector<char> keep(length, 0);
+  std::vector<unsigned char> keep(length, 0);
   for (const auto& s : Seqs) {
+    const char* p = s.Seq.data();
     const std::size_t n = s.Seq.size();
-    for (std::size_t i = 0; i < n; ++i) keep[i] |= static_cast<char>(!isGap[static_cast<unsigned char>(s.Seq[i])]);
+    for (std::size_t i = 0; i < n; ++i) keep[i] |= static_cast<unsigned char>((p[i] != gap) & (p[i] != altGap));
   }
-  if (std::all_of(keep.begin(), keep.end(), [](char k) { return k != 0; })) return;
+  struct TRun {
+    std::size_t from, count;
+  };
+  std::vector<TRun> runs;
+  for (std::size_t i = 0; i < length;) {
+    while (i < length && !keep[i]) ++i;
+    const std::size_t from = i;
+    while (i < length && keep[i]) ++i;
+    if (i > from) runs.push_back({from, i - from});
+  }
+  if (runs.size() == 1 && runs[0].count == length) return;
   for (auto& s : Seqs) {
-    std::string kept;
-    kept.reserve(s.Seq.size());
-    for (std::size_t i = 0; i < s.Seq.size(); ++i) {
-      if (keep[i]) kept.push_back(s.Seq[i]);
+    const std::size_t n = s.Seq.size();
+    std::size_t to = 0;
+    for (const auto& run : runs) {
+      if (run.from >= n) break;
+      const std::size_t count = std::min(run.count, n - run.from);
+      if (to != run.from) std::memmove(s.Seq.data() + to, s.Seq.data() + run.from, count);
+      to += count;
     }
-    s.Seq = std::move(kept);
+    s.Seq.resize(to);
   }
 }
 
-std::string TSeqSet::FastaText() const {
-  std::size_t size = 0;
-  for (const auto& s : Seqs) size += s.Name.size() + s.Seq.size() + 5;
-  std::string out;
-  out.reserve(size);
+namespace {
+void WriteOrThrow(const std::string& fileName, bool append, const std::function<void(const TChunkSink&)>& produce) {
+  const int code = WriteFileStreamed(fileName, append, produce);
+  if (code != 0) throw EInOutError(WriteFailureText(fileName, code), code);
+}
+}  // namespace
+
+void TSeqSet::WriteFasta(const TChunkSink& sink) const {
   for (const auto& s : Seqs) {
-    out += '>';
-    out += s.Name;
-    out += "\r\n";
-    out += s.Seq;
-    out += "\r\n";
+    sink(">");
+    sink(s.Name);
+    sink("\r\n");
+    sink(s.Seq);
+    sink("\r\n");
   }
-  return out;
 }
 
 void TSeqSet::SaveFasta(const std::string& fileName, bool append) const {
   if (Count == 0) return;
   if (append && !CanOpenForReading(fileName)) append = false;
-  const int code = WriteWholeFile(fileName, FastaText(), append);
-  if (code != 0) throw EInOutError(WriteFailureText(fileName, code), code);
+  WriteOrThrow(fileName, append, [this](const TChunkSink& sink) { WriteFasta(sink); });
 }
 
-std::string TSeqSet::NexusText() {
+void TSeqSet::WriteNexus(const TChunkSink& sink) {
   const std::uint32_t length = MaxLength();
   PadToMaxLength();
-  std::size_t size = 256;
-  for (const auto& s : Seqs) size += 2 * s.Name.size() + s.Seq.size() + 5;
-  std::string out;
-  out.reserve(size);
-  auto line = [&out](std::string_view a, std::string_view b = {}, std::string_view c = {}) {
-    out += a;
-    out += b;
-    out += c;
-    out += "\r\n";
+  auto line = [&sink](std::string_view a, std::string_view b = {}, std::string_view c = {}) {
+    sink(a);
+    sink(b);
+    sink(c);
+    sink("\r\n");
   };
   line("#NEXUS");
   line("BEGIN TAXA;");
@@ -109,12 +119,10 @@ std::string TSeqSet::NexusText() {
   for (const auto& s : Seqs) line(s.Name, "\t", s.Seq);
   line(";");
   line("END;");
-  return out;
 }
 
 // An empty set writes nothing, as the FASTA writer does.
 void TSeqSet::SaveNexus(const std::string& fileName) {
   if (Count == 0) return;
-  const int code = WriteWholeFile(fileName, NexusText(), false);
-  if (code != 0) throw EInOutError(WriteFailureText(fileName, code), code);
+  WriteOrThrow(fileName, false, [this](const TChunkSink& sink) { WriteNexus(sink); });
 }

@@ -11,7 +11,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
-#include <vector>
+#include <memory>
 
 std::string WriteFailureText(const std::string& fileName, int code) {
   return "Cannot write " + fileName + ": " + std::strerror(code);
@@ -36,8 +36,7 @@ bool CanOpenForReading(const std::string& fileName) {
   return ok;
 }
 
-bool ReadWholeFile(const std::string& fileName, std::string& contents) {
-  contents.clear();
+bool ReadFileChunks(const std::string& fileName, const std::function<bool(std::string_view)>& piece) {
   if (fileName.empty()) return false;
   const int fd = ::open(fileName.c_str(), O_RDONLY | O_CLOEXEC);
   if (fd < 0) return false;
@@ -46,21 +45,32 @@ bool ReadWholeFile(const std::string& fileName, std::string& contents) {
     ::close(fd);
     return false;
   }
-  if (S_ISREG(st.st_mode) && st.st_size > 0) contents.reserve(static_cast<std::size_t>(st.st_size));
-  std::vector<char> buf(1 << 20);
-  for (;;) {
-    const ssize_t n = ::read(fd, buf.data(), buf.size());
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      const int code = errno;
-      ::close(fd);
-      throw EInOutError(ReadFailureText(fileName, code), code);
+  constexpr std::size_t kChunk = std::size_t{1} << 20;
+  const auto buf = std::make_unique_for_overwrite<char[]>(kChunk);
+  try {
+    for (;;) {
+      const ssize_t n = ::read(fd, buf.get(), kChunk);
+      if (n < 0) {
+        if (errno == EINTR) continue;
+        const int code = errno;
+        throw EInOutError(ReadFailureText(fileName, code), code);
+      }
+      if (n == 0 || !piece(std::string_view(buf.get(), static_cast<std::size_t>(n)))) break;
     }
-    if (n == 0) break;
-    contents.append(buf.data(), static_cast<std::size_t>(n));
+  } catch (...) {
+    ::close(fd);
+    throw;
   }
   ::close(fd);
   return true;
+}
+
+bool ReadWholeFile(const std::string& fileName, std::string& contents) {
+  contents.clear();
+  return ReadFileChunks(fileName, [&contents](std::string_view piece) {
+    contents.append(piece);
+    return true;
+  });
 }
 
 namespace {
@@ -184,18 +194,20 @@ int WriteWholeFile(const std::string& fileName, std::string_view contents, bool 
   return WriteFileStreamed(fileName, append, [contents](const TChunkSink& sink) { sink(contents); });
 }
 
+std::string FolderOf(const std::string& fileName) {
+  const std::uint32_t p = CharPosBack('/', fileName, static_cast<std::uint32_t>(fileName.size()));
+  return fileName.substr(0, p);
+}
+
+std::string ProgramDir() {
+  std::error_code ec;
+  return FolderOf(std::filesystem::read_symlink("/proc/self/exe", ec).string());
+}
+
 bool SameFile(const std::string& a, const std::string& b) {
   std::error_code ec;
   if (std::filesystem::equivalent(a, b, ec)) return true;
   const auto ca = std::filesystem::weakly_canonical(a, ec);
   const auto cb = std::filesystem::weakly_canonical(b, ec);
   return !ec && ca == cb;
-}
-
-std::string ProgramDir() {
-  std::error_code ec;
-  const std::string self = std::filesystem::read_symlink("/proc/self/exe", ec).string();
-  if (ec) return {};
-  const std::uint32_t slash = CharPosBack('/', self, static_cast<std::uint32_t>(self.size()));
-  return self.substr(0, slash);
 }

@@ -162,8 +162,10 @@ std::string NormalizeSeparators(std::string_view s, std::string_view separators,
 
 std::string UpperCaseAscii(std::string_view s) {
   std::string out(s);
+  // Branch-free so that the loop vectorises.
   for (char& c : out) {
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 32);
+    const auto u = static_cast<unsigned char>(c);
+    c = static_cast<char>(u - (static_cast<unsigned char>(u - 'a') < 26 ? 32 : 0));
   }
   return out;
 }

@@ -15,9 +15,7 @@ void Ttf::AddLines(std::int32_t n) {
 }
 
 void Ttf::LoadFromFile(const std::string& fileName) {
-  std::string text;
-  if (!ReadWholeFile(fileName, text)) return;
-  ForEachTextLine(text, [this](std::string_view line) { Lines.emplace_back(line); });
+  ForEachFileLine(fileName, [this](std::string_view line) { Lines.emplace_back(line); });
   UpdateCount();
 }
 

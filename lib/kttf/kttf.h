@@ -5,28 +5,76 @@
 #include <string>
 #include <string_view>
 
+#include "ktio/ktfile.h"
 #include "ktio/ktio.h"
 
-// Calls `line` for every line of `text` by the reading rules of all text files: a line ends
-// at LF, every CR is dropped, a byte 26 ends the text, a last line without a break counts, a
-// break at the very end adds no empty line.
+// Splits text into lines by the reading rules of all text files: a line ends at LF, every CR
+// is dropped, a byte 26 ends the text, a last line without a break counts, a break at the very
+// end adds no empty line. The text may come in pieces; a line may span pieces.
+class TLineSplitter {
+ public:
+  // Calls `line` for every line the piece completes. False once the text has ended.
+  template <typename F>
+  bool Feed(std::string_view piece, F&& line) {
+    if (ended_) return false;
+    if (const auto eof = piece.find('\x1a'); eof != std::string_view::npos) {
+      piece = piece.substr(0, eof);
+      ended_ = true;
+    }
+    for (;;) {
+      const auto lf = piece.find('\n');
+      if (lf == std::string_view::npos) {
+        carry_.append(piece);
+        break;
+      }
+      std::string_view whole = piece.substr(0, lf);
+      if (!carry_.empty()) {
+        carry_.append(whole);
+        whole = carry_;
+      }
+      line(WithoutCr(whole));
+      carry_.clear();
+      piece.remove_prefix(lf + 1);
+    }
+    return !ended_;
+  }
+
+  // The last line, when the text did not end with a break.
+  template <typename F>
+  void Finish(F&& line) {
+    if (!carry_.empty()) line(WithoutCr(carry_));
+    carry_.clear();
+  }
+
+ private:
+  std::string_view WithoutCr(std::string_view s) {
+    if (s.find('\r') == std::string_view::npos) return s;
+    stripped_.clear();
+    for (char c : s) {
+      if (c != '\r') stripped_.push_back(c);
+    }
+    return stripped_;
+  }
+
+  std::string carry_;
+  std::string stripped_;
+  bool ended_ = false;
+};
+
 template <typename F>
 void ForEachTextLine(std::string_view text, F&& line) {
-  if (const auto eof = text.find('\x1a'); eof != std::string_view::npos) text = text.substr(0, eof);
-  std::string stripped;
-  while (!text.empty()) {
-    const auto lf = text.find('\n');
-    std::string_view piece = text.substr(0, lf);
-    text = lf == std::string_view::npos ? std::string_view{} : text.substr(lf + 1);
-    if (piece.find('\r') != std::string_view::npos) {
-      stripped.clear();
-      for (char c : piece) {
-        if (c != '\r') stripped.push_back(c);
-      }
-      piece = stripped;
-    }
-    line(piece);
-  }
+  TLineSplitter splitter;
+  splitter.Feed(text, line);
+  splitter.Finish(line);
+}
+
+// The lines of a file, read piece by piece; false when it cannot be opened.
+template <typename F>
+bool ForEachFileLine(const std::string& fileName, F&& line) {
+  TLineSplitter splitter;
+  if (!ReadFileChunks(fileName, [&](std::string_view piece) { return splitter.Feed(piece, line); })) return false;
+  splitter.Finish(line);
+  return true;
 }
 
 class Ttf {

@@ -44,6 +44,12 @@ TEST(ReadWholeFile, MissingAndDirectory) {
   std::string text = "stale";
   EXPECT_FALSE(ReadWholeFile(dir / "nope", text));
   EXPECT_EQ(text, "");
+  const std::string big(3u << 20, 'x');  // more than one piece
+  WriteText(dir / "f", big + "abc");
+  EXPECT_TRUE(ReadWholeFile(dir / "f", text));
+  EXPECT_EQ(text, big + "abc");
+  EXPECT_TRUE(ReadWholeFile("/dev/null", text));  // not a regular file: read until its end
+  EXPECT_EQ(text, "");
   EXPECT_FALSE(ReadWholeFile(dir.Path().string(), text));
   EXPECT_FALSE(FileExists(dir.Path().string()));
   EXPECT_FALSE(FileExists(""));
@@ -56,9 +62,13 @@ TEST(SameFile, ThroughDifferentSpellings) {
   EXPECT_FALSE(SameFile(dir / "a.fas", dir / "b.fas"));
 }
 
-TEST(ProgramDir, IsTheFolderOfTheRunningProgramWithItsSlash) {
+TEST(ProgramDir, FolderOfTheRunningProgram) {
+  EXPECT_EQ(FolderOf("/usr/bin/quarvo"), "/usr/bin/");
+  EXPECT_EQ(FolderOf("/quarvo"), "/");
+  EXPECT_EQ(FolderOf("quarvo"), "");
+  EXPECT_EQ(FolderOf(""), "");
   const std::string dir = ProgramDir();
   ASSERT_FALSE(dir.empty());
   EXPECT_EQ(dir.back(), '/');
-  EXPECT_TRUE(FileExists(dir + "ktio_test"));
+  EXPECT_TRUE(std::filesystem::exists(dir + "ktio_test"));
 }

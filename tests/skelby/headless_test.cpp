@@ -51,7 +51,7 @@ TEST(SkelbyHeadless, WorkedExampleFromTheExamplesFolder) {
 TEST(SkelbyHeadless, SameBytesAsTheLiteralFormOnAnyThreadCount) {
   TTempDir dir;
   const std::string fas = dir / "rich.fas";
-  WriteText(fas, RandomAlignment(9, 2500, 5, kRichMix).FastaText());
+  RandomAlignment(9, 2500, 5, kRichMix).SaveFasta(fas, false);
   TSeqSet set;
   set.LoadFasta(fas);
   const std::string expected =
@@ -134,7 +134,7 @@ TEST(SkelbyHeadless, PlotIsWellFormedWithOneLinePerPairAndTheAverage) {
   for (const TCase& c : cases) {
     TSeqSet set = RandomAlignment(c.seqs, 3000, c.seqs, kRealisticMix);
     set.Seqs[0].Name = "a&b <c> \"d\" \x01 \xff\xfe caf\xc3\xa9";  // markup, a control byte, bytes that are no UTF-8
-    WriteText(dir / "in.fas", set.FastaText());
+    set.SaveFasta(dir / "in.fas", false);
     const std::string svg = dir / "plot.svg";
     const TRunResult r = RunCommand(dir, Skelby("-s 7 -w " + c.lengths + " --plot " + Quoted(svg) + " -o " +
                                                 Quoted(dir / "out.txt") + " " + Quoted(dir / "in.fas")));
@@ -146,7 +146,7 @@ TEST(SkelbyHeadless, PlotIsWellFormedWithOneLinePerPairAndTheAverage) {
 TEST(SkelbyHeadless, ProgressBarOnlyOnATerminal) {
   TTempDir dir;
   const std::string fas = dir / "in.fas";
-  WriteText(fas, RandomAlignment(6, 2000, 1, kRealisticMix).FastaText());
+  RandomAlignment(6, 2000, 1, kRealisticMix).SaveFasta(fas, false);
   const std::string tool = ToolPath("skelby");
   const std::string out = dir / "out.txt";
   int terminal = -1;

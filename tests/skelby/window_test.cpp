@@ -13,6 +13,7 @@
 #include "SkelbyFixtures.h"
 #include "TForm1.h"
 #include "TestFiles.h"
+#include "WindowChecks.h"
 #include "ktui/TQueuedUiHost.h"
 
 namespace {
@@ -101,13 +102,9 @@ TEST_F(SkelbyWindow, ControlsAsDesigned) {
     if (auto* e = qobject_cast<QLineEdit*>(w)) text = e->text();
     if (auto* g = qobject_cast<QGroupBox*>(w)) text = g->title();
     EXPECT_EQ(text, p.text) << p.name;
-    // Whatever font stands in for the designed one, the caption shows whole.
-    const int needed = qobject_cast<QPushButton*>(w) != nullptr ? w->fontMetrics().horizontalAdvance(text) + 4
-                       : qobject_cast<QGroupBox*>(w) != nullptr ? w->fontMetrics().horizontalAdvance(text)
-                                                                : w->sizeHint().width();
-    EXPECT_LE(needed, w->width()) << p.name;
   }
   EXPECT_FALSE(Control<QLabel>("Label3")->text().isEmpty());
+  EXPECT_EQ(ClippedCaptions(form_), std::vector<std::string>{});
   // The four check boxes are fixed: checked but for "Display results on screen", all disabled.
   for (const char* name : {"CheckBox1", "CheckBox2", "CheckBox3", "CheckBox4"}) {
     EXPECT_FALSE(Control<QCheckBox>(name)->isEnabled()) << name;

@@ -47,6 +47,20 @@ struct TRunResult {
   std::string err;
 };
 
+// One word for a shell command line, whatever it holds.
+inline std::string ShellQuoted(const std::string& word) {
+  std::string q(1, '\'');
+  for (const char c : word) {
+    if (c == '\'') {
+      q.append("'\\''");
+    } else {
+      q.push_back(c);
+    }
+  }
+  q.push_back('\'');
+  return q;
+}
+
 // Runs `command` (a shell command line) with stdout and stderr captured into files of `dir`.
 inline TRunResult RunCommand(const TTempDir& dir, const std::string& command) {
   const std::string outPath = dir / ".stdout";

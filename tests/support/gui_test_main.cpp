@@ -3,9 +3,12 @@
 
 #include <QApplication>
 
+#include "WindowMain.h"
+
 int main(int argc, char** argv) {
   qputenv("QT_QPA_PLATFORM", "offscreen");
   QApplication app(argc, argv);
+  InstallFontStandIns();
   ::testing::InitGoogleTest(&argc, argv);
   return RUN_ALL_TESTS();
 }

@@ -1,0 +1,113 @@
+#include "Frame.h"
+
+#include <limits>
+
+#include "ktio/numtext.h"
+
+namespace pellow {
+
+std::optional<std::int32_t> FrameInt(std::string_view text) {
+  const auto v = TextToInt64(text);
+  if (!v || *v < std::numeric_limits<std::int32_t>::min() || *v > std::numeric_limits<std::int32_t>::max()) {
+    return std::nullopt;
+  }
+  return static_cast<std::int32_t>(*v);
+}
+
+namespace {
+// 32-bit subtraction that wraps instead of overflowing, as the parameters are 32-bit numbers.
+std::int32_t Minus(std::int32_t a, std::int32_t b) {
+  return static_cast<std::int32_t>(static_cast<std::uint32_t>(a) - static_cast<std::uint32_t>(b));
+}
+}  // namespace
+
+bool ReadFrameParams(const TFrameInputs& in, FrameParams& p, TUiHost& host) {
+  const auto fail = [&host] {
+    host.ShowError(kInvalidInputValues);
+    return false;
+  };
+  p.UseMajor = in.useMajor;
+  p.UseMinor = in.useMinor;
+  const auto frameSize = FrameInt(in.frameSizeText);
+  if (!frameSize) return fail();
+  p.FrameSize = *frameSize;
+  p.FrameColour = in.frameColour;
+  p.MajorColour = in.majorColour;
+  p.MinorColour = in.minorColour;
+  const auto firstMark = FrameInt(in.firstMarkText);
+  if (!firstMark) return fail();
+  p.FirstOffset = Minus(*firstMark, 1);
+  const auto majorEvery = FrameInt(in.majorEveryText);
+  if (!majorEvery) return fail();
+  p.MajorEvery = *majorEvery;
+  const auto minorEvery = FrameInt(in.minorEveryText);
+  if (!minorEvery) return fail();
+  p.MinorEvery = *minorEvery;
+  const auto majorLength = FrameInt(in.majorLengthText);
+  if (!majorLength) return fail();
+  p.MajorInset = Minus(p.FrameSize, *majorLength);
+  const auto minorLength = FrameInt(in.minorLengthText);
+  if (!minorLength) return fail();
+  p.MinorInset = Minus(p.FrameSize, *minorLength);
+  return true;
+}
+
+void HorzMarks(TBitmap& bitmap, std::int64_t start, std::int64_t end, std::int32_t inset, std::uint8_t index,
+               std::int32_t step) {
+  if (start < 0 || start > end || inset < 0 || start >= bitmap.Height() || step < 1) return;
+  const std::int64_t length = bitmap.Width() - 2 * std::int64_t{inset};
+  if (length < 1) return;
+  for (std::int64_t p = start; p <= end; p += step) {
+    HorzLine(&bitmap, {inset, static_cast<std::int32_t>(p)}, static_cast<std::int32_t>(length), index);
+  }
+}
+
+void VertMarks(TBitmap& bitmap, std::int64_t start, std::int64_t end, std::int32_t inset, std::uint8_t index,
+               std::int32_t step) {
+  if (start < 0 || start > end || inset < 0 || start >= bitmap.Width() || step < 1) return;
+  const std::int64_t length = bitmap.Height() - 2 * std::int64_t{inset};
+  if (length < 1) return;
+  for (std::int64_t p = start; p <= end; p += step) {
+    VertLine(&bitmap, {static_cast<std::int32_t>(p), inset}, static_cast<std::int32_t>(length), index);
+  }
+}
+
+std::unique_ptr<TBitmap> MakeFrame(const TBitmap& source, const FrameParams& params) {
+  if (!IsIndexed(source.PixelFormat())) throw EFrameRefused("Only an 8-bit image can be framed.");
+  const std::int64_t f = params.FrameSize;
+  if (f < 0) throw EFrameRefused("The frame size " + std::to_string(f) + " is negative: no frame was made.");
+  const std::int64_t w = source.Width();
+  const std::int64_t h = source.Height();
+  const std::int64_t bigW = w + 2 * f;
+  const std::int64_t bigH = h + 2 * f;
+  auto d = TBitmap::SizeFits(TPixelFormat::pf8bit, bigW, bigH)
+               ? NewBitmap8(static_cast<std::int32_t>(bigW), static_cast<std::int32_t>(bigH))
+               : nullptr;
+  if (!d) {
+    throw EFrameRefused("The frame size " + std::to_string(f) + " makes an image of " + std::to_string(bigW) + " x " +
+                        std::to_string(bigH) + " pixels, too large to make.");
+  }
+
+  PalRecord record;
+  GetPaletteEntries(source.Palette(), 0, 256, record.palPalEntry.data());
+  SetPalColour(record, FrameSlot, params.FrameColour);
+  SetPalColour(record, MajorSlot, params.MajorColour);
+  SetPalColour(record, MinorSlot, params.MinorColour);
+  d->SetPalette(CreatePalette256(record));
+  FillBitmap(d.get(), FrameSlot);
+
+  const std::int64_t first = f + params.FirstOffset;
+  if (params.UseMinor) {
+    HorzMarks(*d, first, bigH - 1 - f, params.MinorInset, MinorSlot, params.MinorEvery);
+    VertMarks(*d, first, bigW - 1 - f, params.MinorInset, MinorSlot, params.MinorEvery);
+  }
+  if (params.UseMajor) {
+    HorzMarks(*d, first, bigH - 1 - f, params.MajorInset, MajorSlot, params.MajorEvery);
+    VertMarks(*d, first, bigW - 1 - f, params.MajorInset, MajorSlot, params.MajorEvery);
+  }
+  const auto fs = static_cast<std::int32_t>(f);
+  CopyBlock(&source, {0, 0, source.Width() - 1, source.Height() - 1}, {fs, fs}, d.get());
+  return d;
+}
+
+}  // namespace pellow

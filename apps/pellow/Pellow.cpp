@@ -1,0 +1,77 @@
+#include "Pellow.h"
+
+namespace pellow {
+
+TFileQuestion TPellow::BmpQuestion(std::string proposedName) const {
+  TFileQuestion question;
+  question.startDir = programDir_;
+  question.proposedName = std::move(proposedName);
+  question.filter = kBmpFilter;
+  return question;
+}
+
+bool TPellow::LoadBmp() {
+  const auto name = host_.AskOpenFile(BmpQuestion({}));
+  if (!name) return false;
+  // Read into a new bitmap first: a file that cannot be read leaves the loaded image as it was.
+  auto bitmap = std::make_unique<TBitmap>();
+  bitmap->LoadFromFile(*name);
+  loaded_ = std::move(bitmap);
+  if (loaded_->PixelFormat() != TPixelFormat::pf8bit) host_.ShowError(kNot8Bit);
+  displayed_ = std::make_unique<TBitmap>(*loaded_);
+  return true;
+}
+
+bool TPellow::MakeFrameFromLoaded(const TFrameInputs& inputs) {
+  const bool allRead = ReadFrameParams(inputs, params_, host_);
+  if (loaded_) displayed_ = MakeFrame(*loaded_, params_);
+  return allRead;
+}
+
+void TPellow::CheckPal() {
+  if (displayed_) PaletteSwatch(*displayed_);
+}
+
+void TPellow::SaveBmp() {
+  if (!displayed_) return;
+  TFileQuestion question = BmpQuestion(kProposedName);
+  question.askOverwrite = true;
+  const auto name = host_.AskSaveFile(question);
+  if (name) displayed_->SaveToFile(*name);
+}
+
+void TPellow::About() {
+  host_.ShowMessage(std::string(kTitle) +
+                    "\nFrames an 8-bit BMP image with a band carrying major and minor tick marks, "
+                    "shows its palette and saves it as a BMP file.");
+}
+
+std::optional<std::uint32_t> TPellow::PickColour() {
+  const auto colour = host_.AskColour(lastColour_);
+  if (colour) lastColour_ = *colour;
+  return colour;
+}
+
+std::optional<std::int32_t> TPellow::EditValue(std::string_view text) {
+  const auto v = FrameInt(text);
+  if (!v || *v < 0) {
+    host_.ShowError(kNotValid);
+    return std::nullopt;
+  }
+  return v;
+}
+
+void TPellow::CheckWholeEdit(std::string_view text) { EditValue(text); }
+
+void TPellow::CheckFirstMarkEdit(std::string_view text) {
+  if (EditValue(text) == 0) host_.ShowError(kBelowOne);
+}
+
+void TPellow::CheckLengthEdit(std::string_view text, std::string_view frameSizeText) {
+  const auto length = EditValue(text);
+  // While "Frame Sz" holds no number there is nothing to compare with.
+  const auto frameSize = FrameInt(frameSizeText);
+  if (length && frameSize && *length > *frameSize) host_.ShowError(kAboveFrame);
+}
+
+}  // namespace pellow

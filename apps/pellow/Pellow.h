@@ -1,0 +1,63 @@
+#pragma once
+// Pellow's handlers, free of any window: the loaded image, the displayed one, the frame
+// parameters and the last colour chosen live as long as the program.
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "Frame.h"
+#include "ktImage/ktImage.h"
+#include "ktui/TUiHost.h"
+
+namespace pellow {
+
+inline constexpr const char* kTitle = "Pellow 0.01";
+inline constexpr const char* kVersion = "0.01";
+inline constexpr const char* kBmpFilter = "Bitmap Files (*.bmp) [8-bit!] (*.bmp)";
+inline constexpr const char* kProposedName = "output.bmp";
+inline constexpr const char* kNot8Bit = "Not an 8-bit image!!!";
+inline constexpr const char* kNotValid = "Not a valid input value!";
+inline constexpr const char* kBelowOne = "Value cannot be larger smaller than 1!";
+inline constexpr const char* kAboveFrame = "Value cannot be larger than Frame Size!";
+
+class TPellow {
+ public:
+  // programDir: where the file dialogs start.
+  TPellow(TUiHost& host, std::string programDir) : host_(host), programDir_(std::move(programDir)) {}
+
+  // "Load BMP". Returns whether a file was loaded and put on display.
+  bool LoadBmp();
+  // "Make Frame": reads the parameters, then frames the loaded image whatever that reported.
+  // Returns whether every parameter was read.
+  bool MakeFrameFromLoaded(const TFrameInputs& inputs);
+  void CheckPal();  // "Check Pal"
+  void SaveBmp();   // "Save BMP"
+  void About();     // "(c)"
+  // A click on a colour panel: the colour dialog, starting at the colour chosen last.
+  std::optional<std::uint32_t> PickColour();
+
+  // The checks made on every change of an edit.
+  void CheckWholeEdit(std::string_view text);                                     // "Frame Sz", the spacings
+  void CheckFirstMarkEdit(std::string_view text);                                 // "1st Mark"
+  void CheckLengthEdit(std::string_view text, std::string_view frameSizeText);  // the mark lengths
+
+  const TBitmap* Loaded() const { return loaded_.get(); }
+  const TBitmap* Displayed() const { return displayed_.get(); }
+  const FrameParams& Params() const { return params_; }
+
+ private:
+  // The value of a non-negative whole-number edit; warns and gives none otherwise.
+  std::optional<std::int32_t> EditValue(std::string_view text);
+  TFileQuestion BmpQuestion(std::string proposedName) const;
+
+  TUiHost& host_;
+  std::string programDir_;
+  std::unique_ptr<TBitmap> loaded_;
+  std::unique_ptr<TBitmap> displayed_;
+  FrameParams params_;
+  std::uint32_t lastColour_ = 0;
+};
+
+}  // namespace pellow

@@ -1,0 +1,95 @@
+#include "PellowHeadless.h"
+
+#include <functional>
+
+#include "Pellow.h"
+#include "ktio/ktfile.h"
+#include "ktui/Headless.h"
+
+namespace pellow {
+
+namespace {
+// "RRGGBB" in web order to a colour value with red in the low byte.
+std::optional<std::uint32_t> WebColour(const std::string& text) {
+  if (text.size() != 6 || text.find_first_not_of("0123456789abcdefABCDEF") != std::string::npos) return std::nullopt;
+  const auto rgb = static_cast<std::uint32_t>(std::stoul(text, nullptr, 16));
+  return ((rgb >> 16) & 0xFF) | (rgb & 0xFF00) | ((rgb & 0xFF) << 16);
+}
+
+// A text option: the edit's initial text unless given; given, it is one change of the edit,
+// checked as the window checks it.
+struct TEditOption {
+  const char* name;
+  const char* help;
+  std::string* text;
+  std::function<void(TPellow&)> check;
+  CLI::Option* option = nullptr;
+};
+}  // namespace
+
+int RunHeadless(int argc, char** argv) {
+  CLI::App app("Pellow: frames an 8-bit BMP image with a band carrying tick marks.", "pellow");
+  TFrameInputs in;
+  std::string frameColour = "FFFFFF";
+  std::string majorColour = "000000";
+  std::string minorColour = "808080";
+  bool noFrame = false;
+  bool swatch = false;
+  std::string out;
+  std::string input;
+  TEditOption edits[] = {
+      {"--frame-size", "\"Frame Sz\" (default 5)", &in.frameSizeText,
+       [&in](TPellow& p) { p.CheckWholeEdit(in.frameSizeText); }},
+      {"--first-mark", "\"1st Mark\" (default 1)", &in.firstMarkText,
+       [&in](TPellow& p) { p.CheckFirstMarkEdit(in.firstMarkText); }},
+      {"--major-every", "\"Major Mark Every\" (default 100)", &in.majorEveryText,
+       [&in](TPellow& p) { p.CheckWholeEdit(in.majorEveryText); }},
+      {"--minor-every", "\"Minor Mark Every\" (default 10)", &in.minorEveryText,
+       [&in](TPellow& p) { p.CheckWholeEdit(in.minorEveryText); }},
+      {"--major-length", "\"Major Mark Length\" (default 4)", &in.majorLengthText,
+       [&in](TPellow& p) { p.CheckLengthEdit(in.majorLengthText, in.frameSizeText); }},
+      {"--minor-length", "\"Minor Mark Length\" (default 2)", &in.minorLengthText,
+       [&in](TPellow& p) { p.CheckLengthEdit(in.minorLengthText, in.frameSizeText); }},
+  };
+  for (auto& e : edits) e.option = app.add_option(e.name, *e.text, e.help);
+  app.add_option("--frame-colour", frameColour, "\"Frame Col\" as RRGGBB (default FFFFFF)");
+  app.add_option("--major-colour", majorColour, "\"Major Mark Col\" as RRGGBB (default 000000)");
+  app.add_option("--minor-colour", minorColour, "\"Minor Mark Col\" as RRGGBB (default 808080)");
+  app.add_flag("--major,!--no-major", in.useMajor, "\"Use Major Marks\" (default on)");
+  app.add_flag("--minor,!--no-minor", in.useMinor, "\"Use Minor Marks\" (default off)");
+  app.add_flag("--no-frame", noFrame, "Save the loaded image without making a frame");
+  app.add_flag("--swatch", swatch, "Save the 16 x 16 view of the palette (\"Check Pal\")");
+  app.add_option("-o,--output", out, "Output BMP file, - for standard output")->required();
+  app.add_option("input", input, "8-bit BMP file")->required();
+  if (const int code = ktcli::Parse(app, argc, argv, "pellow", kVersion); code >= 0) return code;
+
+  const std::pair<const std::string*, std::uint32_t*> colours[] = {
+      {&frameColour, &in.frameColour}, {&majorColour, &in.majorColour}, {&minorColour, &in.minorColour}};
+  for (const auto& [text, value] : colours) {
+    const auto colour = WebColour(*text);
+    if (!colour) return ktcli::UsageError(app, "pellow", "a colour is six hex digits RRGGBB, not " + *text);
+    *value = *colour;
+  }
+
+  TQueuedUiHost host("pellow");
+  if (out != "-" && SameFile(input, out)) {
+    host.ShowError("Output file " + out + " is also the input");
+    return ktcli::kExitMessage;
+  }
+  TPellow pellow(host, {});
+  RunGuarded(host, [&] {
+    host.QueueFile(input);
+    pellow.LoadBmp();
+    for (const auto& e : edits) {
+      if (e.option->count() > 0) e.check(pellow);
+    }
+    // Without previous parameters to fall back on, unreadable ones stop the run.
+    if (!noFrame && !pellow.MakeFrameFromLoaded(in)) return;
+    if (swatch) pellow.CheckPal();
+    host.QueueFile(out);
+    pellow.SaveBmp();
+  });
+  return ktcli::ExitStatus(host);
+}
+
+}  // namespace pellow

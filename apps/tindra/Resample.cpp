@@ -1,0 +1,171 @@
+#include "Resample.h"
+
+#include <algorithm>
+#include <stdexcept>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
+namespace tindra {
+
+void TRandomStream::Skip(std::uint64_t steps) {
+  // Square-and-multiply over the affine step x -> a x + c: after the loop the state is
+  // accMul * state + accAdd with the step applied `steps` times.
+  std::uint32_t mul = 134775813u;
+  std::uint32_t add = 1u;
+  std::uint32_t accMul = 1u;
+  std::uint32_t accAdd = 0u;
+  for (; steps != 0; steps >>= 1) {
+    if (steps & 1u) {
+      accMul *= mul;
+      accAdd = accAdd * mul + add;
+    }
+    add = (mul + 1u) * add;
+    mul *= mul;
+  }
+  RandomState = accMul * RandomState + accAdd;
+}
+
+std::string ResampleRefusal(const TSeqSet& set, const std::string& fileName) {
+  if (set.Seqs.empty()) return "No sequence could be read from " + fileName;
+  for (std::size_t i = 0; i < set.Seqs.size(); ++i) {
+    if (set.Seqs[i].Seq.empty()) {
+      return "Sequence " + IntStr(static_cast<std::uint32_t>(i + 1)) + " (" + set.Seqs[i].Name + ") in " + fileName +
+             " is empty";
+    }
+  }
+  return {};
+}
+
+namespace {
+
+// Lengths up to this many draws are drawn once and kept; longer ones are replayed from the
+// stream for every sequence, so memory stays bounded whatever the length.
+constexpr std::uint32_t kDrawChunk = 1u << 20;
+
+// Eight words w[k] (byte r: sequence r at drawn column k) become eight rows of eight
+// characters: out[r * stride + k] := byte r of w[k].
+void Transpose8(const std::uint64_t* w, char* out, std::size_t stride) {
+#if defined(__SSE2__)
+  const __m128i x0 = _mm_set_epi64x(static_cast<long long>(w[1]), static_cast<long long>(w[0]));
+  const __m128i x1 = _mm_set_epi64x(static_cast<long long>(w[3]), static_cast<long long>(w[2]));
+  const __m128i x2 = _mm_set_epi64x(static_cast<long long>(w[5]), static_cast<long long>(w[4]));
+  const __m128i x3 = _mm_set_epi64x(static_cast<long long>(w[7]), static_cast<long long>(w[6]));
+  // Interleave bytes, then pairs, then quads: each step doubles the run of one sequence.
+  const __m128i y0 = _mm_unpacklo_epi8(x0, _mm_srli_si128(x0, 8));
+  const __m128i y1 = _mm_unpacklo_epi8(x1, _mm_srli_si128(x1, 8));
+  const __m128i y2 = _mm_unpacklo_epi8(x2, _mm_srli_si128(x2, 8));
+  const __m128i y3 = _mm_unpacklo_epi8(x3, _mm_srli_si128(x3, 8));
+  const __m128i z0 = _mm_unpacklo_epi16(y0, y1);
+  const __m128i z1 = _mm_unpackhi_epi16(y0, y1);
+  const __m128i z2 = _mm_unpacklo_epi16(y2, y3);
+  const __m128i z3 = _mm_unpackhi_epi16(y2, y3);
+  const __m128i rows[4] = {_mm_unpacklo_epi32(z0, z2), _mm_unpackhi_epi32(z0, z2), _mm_unpacklo_epi32(z1, z3),
+                           _mm_unpackhi_epi32(z1, z3)};
+  for (std::size_t p = 0; p < 4; ++p) {
+    _mm_storel_epi64(reinterpret_cast<__m128i*>(out + 2 * p * stride), rows[p]);
+    _mm_storel_epi64(reinterpret_cast<__m128i*>(out + (2 * p + 1) * stride), _mm_srli_si128(rows[p], 8));
+  }
+#else
+  for (std::size_t r = 0; r < 8; ++r) {
+    for (std::size_t k = 0; k < 8; ++k) out[r * stride + k] = static_cast<char>(w[k] >> (8 * r));
+  }
+#endif
+}
+
+// Rows of eight sequences at the drawn columns: row r of `out` (n characters) for sequence r of
+// the group whose words are `tile`.
+void GatherGroup(const std::uint64_t* tile, const std::uint32_t* cols, std::uint32_t n, char* out) {
+  std::uint32_t j = 0;
+  for (; j + 8 <= n; j += 8) {
+    std::uint64_t w[8];
+    for (std::uint32_t k = 0; k < 8; ++k) w[k] = tile[cols[j + k]];
+    Transpose8(w, out + j, n);
+  }
+  for (; j < n; ++j) {
+    const std::uint64_t w = tile[cols[j]];
+    for (std::size_t r = 0; r < 8; ++r) out[r * n + j] = static_cast<char>(w >> (8 * r));
+  }
+}
+
+}  // namespace
+
+TResampler::TResampler(const TSeqSet& set) : set_(set), columns_(set.MaxLength()) {
+  const auto& seqs = set.Seqs;
+  if (seqs.empty() ||
+      std::any_of(seqs.begin(), seqs.end(), [this](const TSeq& s) { return s.Seq.size() != columns_; })) {
+    throw std::logic_error("resampling needs a padded set without empty sequences");
+  }
+  tiles_.assign((seqs.size() + 7) / 8 * std::size_t{columns_}, 0);
+  for (std::size_t i = 0; i < seqs.size(); ++i) {
+    std::uint64_t* tile = tiles_.data() + i / 8 * columns_;
+    const unsigned shift = 8 * (i % 8);
+    for (std::uint32_t c = 0; c < columns_; ++c) {
+      tile[c] |= std::uint64_t{static_cast<unsigned char>(seqs[i].Seq[c])} << shift;
+    }
+  }
+}
+
+void TResampler::PutHeader(std::size_t i, const TChunkSink& sink) const {
+  sink(">");
+  sink(set_.Seqs[i].Name);
+  sink("\r\n");
+}
+
+void TResampler::Write(std::uint32_t length, TRandomStream& random, const TChunkSink& sink) const {
+  if (length <= kDrawChunk) {
+    WriteDrawnOnce(length, random, sink);
+  } else {
+    WriteReplayed(length, random, sink);
+  }
+}
+
+void TResampler::WriteDrawnOnce(std::uint32_t length, TRandomStream& random, const TChunkSink& sink) const {
+  ADWord cols(length);
+  for (auto& c : cols) c = random.RandomIndex(columns_);
+  std::string rows(8 * std::size_t{length}, '\0');
+  const std::size_t count = set_.Seqs.size();
+  for (std::size_t first = 0; first < count; first += 8) {
+    GatherGroup(tiles_.data() + first / 8 * columns_, cols.data(), length, rows.data());
+    for (std::size_t r = 0; r < 8 && first + r < count; ++r) {
+      PutHeader(first + r, sink);
+      sink(std::string_view(rows).substr(r * length, length));
+      sink("\r\n");
+    }
+  }
+}
+
+void TResampler::WriteReplayed(std::uint32_t length, TRandomStream& random, const TChunkSink& sink) const {
+  ADWord cols(kDrawChunk);
+  std::string chars(kDrawChunk, '\0');
+  const TRandomStream start = random;
+  for (std::size_t i = 0; i < set_.Seqs.size(); ++i) {
+    PutHeader(i, sink);
+    TRandomStream stream = start;
+    const char* const seq = set_.Seqs[i].Seq.data();
+    for (std::uint32_t done = 0; done < length;) {
+      const std::uint32_t n = std::min(kDrawChunk, length - done);
+      for (std::uint32_t j = 0; j < n; ++j) cols[j] = stream.RandomIndex(columns_);
+      for (std::uint32_t j = 0; j < n; ++j) chars[j] = seq[cols[j]];
+      sink(std::string_view(chars).substr(0, n));
+      done += n;
+    }
+    sink("\r\n");
+    random = stream;
+  }
+}
+
+void ResampleColumns(const TSeqSet& set, std::uint32_t length, TRandomStream& random, Ttf& buffer) {
+  std::string bytes;
+  TResampler(set).Write(length, random, [&bytes](std::string_view piece) { bytes.append(piece); });
+  buffer.AddLines(static_cast<std::int32_t>(set.Seqs.size()));
+  std::size_t at = 0;
+  for (std::size_t i = 0; i < set.Seqs.size(); ++i) {
+    const std::size_t size = 1 + set.Seqs[i].Name.size() + 2 + length;
+    buffer.Lines[i] = bytes.substr(at, size);
+    at += size + 2;
+  }
+}
+
+}  // namespace tindra

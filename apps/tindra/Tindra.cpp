@@ -1,0 +1,79 @@
+#include "Tindra.h"
+
+#include <limits>
+
+#include "ktio/ktfile.h"
+#include "ktio/numtext.h"
+
+namespace tindra {
+
+void TTindra::ChooseInputFile() {
+  TFileQuestion question;
+  question.startDir = programDir_;
+  question.filter = "FASTA files (*.fas);;All files (*)";
+  const auto path = host_.AskOpenFile(question);
+  if (!path) return;
+  if (FileExists(*path)) {
+    inputFile_ = *path;
+  } else {
+    host_.ShowMessage("Specified file " + *path + " does not exist");
+  }
+}
+
+void TTindra::Resample(const std::string& lengthText, std::uint32_t replicates) {
+  if (!FileExists(inputFile_)) {
+    host_.ShowError("Input file " + inputFile_ + " does not exist");
+    return;
+  }
+  TSeqSet set;
+  set.LoadFasta(inputFile_);
+  set.PadToMaxLength();
+  if (const std::string refusal = ResampleRefusal(set, inputFile_); !refusal.empty()) {
+    host_.ShowError(refusal);
+    return;
+  }
+  const auto value = TextToInt64(lengthText);
+  if (!value) {
+    host_.ShowError("Not a valid number: " + lengthText);
+    return;
+  }
+  if (*value <= 0) {
+    host_.ShowError(kLengthNotPositive);
+    return;
+  }
+  if (*value > std::numeric_limits<std::uint32_t>::max()) {
+    host_.ShowError(kLengthTooLarge);
+    return;
+  }
+  TFileQuestion question;
+  question.proposedName = kProposedName;
+  question.askOverwrite = true;
+  const auto fileName = host_.AskSaveFile(question);
+  if (!fileName) return;
+  if (fileName->empty()) {
+    host_.ShowError(kNoOutputName);
+    return;
+  }
+  Write(set, static_cast<std::uint32_t>(*value), replicates, *fileName);
+}
+
+void TTindra::Write(const TSeqSet& set, std::uint32_t length, std::uint32_t replicates, const std::string& fileName) {
+  // A run uses up its draws whether or not they reach the file, so the next run goes on from
+  // the same place in the stream either way.
+  TRandomStream draws = random_;
+  random_.Skip(std::uint64_t{length} * replicates);
+  host_.SetBusy(true);
+  const TResampler resampler(set);
+  const int code = WriteFileStreamed(fileName, false, [&](const TChunkSink& sink) {
+    for (std::uint32_t r = 0; r < replicates; ++r) resampler.Write(length, draws, sink);
+  });
+  host_.SetBusy(false);
+  if (code != 0) host_.ShowError(WriteFailureText(fileName, code));
+}
+
+void TTindra::About() {
+  host_.ShowMessage(std::string(kTitle) + " " + kVersion +
+                    "\nResamples the columns of a FASTA alignment with replacement, for bootstrapping.");
+}
+
+}  // namespace tindra

@@ -1,0 +1,45 @@
+#include "TindraHeadless.h"
+
+#include <limits>
+
+#include "Tindra.h"
+#include "ktio/ktfile.h"
+#include "ktui/Headless.h"
+
+namespace tindra {
+
+int RunHeadless(int argc, char** argv) {
+  CLI::App app("Tindra: resamples the columns of a FASTA alignment with replacement.", "tindra");
+  std::string length = "100";
+  std::uint32_t replicates = 1;
+  std::uint32_t seed = 0;
+  std::string out = "-";
+  std::string input;
+  app.add_option("-l,--length", length, "Length of the resampled sequences, as typed in the window")
+      ->capture_default_str();
+  app.add_option("-n,--replicates", replicates, "How many resamplings to write, one after the other")
+      ->capture_default_str()
+      ->check(CLI::Range(std::uint32_t{1}, std::numeric_limits<std::uint32_t>::max()));
+  app.add_option("--seed", seed, "The generator's starting state, 0 to 4294967295")->capture_default_str();
+  app.add_option("-o,--output", out, "Output file, - for standard output")->capture_default_str();
+  app.add_option("input", input, "FASTA file")->required();
+  if (const int code = ktcli::Parse(app, argc, argv, "tindra", kVersion); code >= 0) return code;
+
+  TQueuedUiHost host("tindra");
+  TTindra tindra(host, ProgramDir());
+  tindra.Random().RandomState = seed;
+  RunGuarded(host, [&] {
+    host.QueueFile(input);
+    tindra.ChooseInputFile();
+    if (!tindra.InputChosen()) return;
+    if (out != "-" && SameFile(input, out)) {
+      host.ShowError("Output file " + out + " is also an input");
+      return;
+    }
+    host.QueueFile(out);
+    tindra.Resample(length, replicates);
+  });
+  return ktcli::ExitStatus(host);
+}
+
+}  // namespace tindra

@@ -1,0 +1,65 @@
+// The sequence library on a large alignment: reading, gap-column removal, NEXUS writing.
+// The alignment is made in memory: 1000 sequences of 30,000 columns in lines of 60.
+#include <benchmark/benchmark.h>
+
+#include <random>
+
+#include "ktSeq/ktSeq.h"
+
+namespace {
+const std::string& AlignmentText() {
+  static const std::string text = [] {
+    std::mt19937 rng(1);
+    const std::string bases = "ACGT";
+    std::string ancestor(30000, 'A');
+    for (auto& c : ancestor) c = bases[rng() % 4];
+    std::string out;
+    for (int i = 0; i < 1000; ++i) {
+      std::string s = ancestor;
+      for (int k = 0; k < 1500; ++k) s[rng() % s.size()] = "ACGTN-"[rng() % 6];
+      for (std::size_t c = 0; c < s.size(); c += 997) s[c] = '-';  // gap-only columns
+      out += ">seq" + std::to_string(i) + "\n";
+      for (std::size_t k = 0; k < s.size(); k += 60) out += s.substr(k, 60) + "\n";
+    }
+    return out;
+  }();
+  return text;
+}
+
+void BM_ReadFasta(benchmark::State& state) {
+  const std::string& text = AlignmentText();
+  for (auto _ : state) {
+    TSeqSet set;
+    benchmark::DoNotOptimize(set.AddFastaText(text));
+  }
+  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * text.size()));
+}
+BENCHMARK(BM_ReadFasta)->Unit(benchmark::kMillisecond);
+
+void BM_RemoveGapOnlyColumns(benchmark::State& state) {
+  TSeqSet loaded;
+  loaded.AddFastaText(AlignmentText());
+  for (auto _ : state) {
+    state.PauseTiming();
+    TSeqSet set = loaded;
+    state.ResumeTiming();
+    set.RemoveGapOnlyColumns();
+    benchmark::DoNotOptimize(set.Seqs.data());
+  }
+}
+BENCHMARK(BM_RemoveGapOnlyColumns)->Unit(benchmark::kMillisecond);
+
+void BM_WriteNexus(benchmark::State& state) {
+  TSeqSet set;
+  set.AddFastaText(AlignmentText());
+  std::size_t bytes = 0;
+  for (auto _ : state) {
+    set.WriteNexus([&bytes](std::string_view piece) { bytes += piece.size(); });
+  }
+  benchmark::DoNotOptimize(bytes);
+  state.SetBytesProcessed(static_cast<std::int64_t>(bytes));
+}
+BENCHMARK(BM_WriteNexus)->Unit(benchmark::kMillisecond);
+}  // namespace
+
+BENCHMARK_MAIN();

@@ -1,0 +1,14 @@
+#pragma once
+// Opening a tool's window from its program without linking Qt into it.
+
+#include <string>
+
+// Loads <tool>-window.so from the program's folder and runs the window until it is closed;
+// returns its exit code, or 1 with a message on stderr when the module cannot be loaded.
+int RunWindowModule(const std::string& tool, int argc, char** argv);
+
+#ifdef KT_GUI
+inline constexpr bool kWindowBuilt = true;
+#else
+inline constexpr bool kWindowBuilt = false;
+#endif

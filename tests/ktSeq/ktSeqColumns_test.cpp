@@ -1,0 +1,141 @@
+#include <gtest/gtest.h>
+
+#include <random>
+
+#include "LiteralSeq.h"
+#include "TestFiles.h"
+#include "ktSeq/ktSeq.h"
+#include "ktio/ktfile.h"
+
+namespace {
+using TRecords = std::vector<std::pair<std::string, std::string>>;
+
+TSeqSet SetOf(const TRecords& records) {
+  TSeqSet set;
+  for (const auto& [name, seq] : records) {
+    TSeq& s = set.Seqs.emplace_back();
+    s.Name = name;
+    s.Seq = s.RawSeq = seq;
+  }
+  set.Count = static_cast<std::uint32_t>(set.Seqs.size());
+  return set;
+}
+
+TSeqSet SetOf(const AString& seqs) {
+  TRecords records;
+  for (const auto& s : seqs) records.emplace_back("n", s);
+  return SetOf(records);
+}
+}  // namespace
+
+TEST(RemoveGapOnlyColumns, Examples) {
+  struct Row {
+    AString before, after;
+  };
+  const Row rows[] = {
+      {{"A-C", "A~C", "AGC"}, {"A-C", "A~C", "AGC"}},
+      {{"A-C", "A~C"}, {"AC", "AC"}},
+      {{"ACGT", "AC--"}, {"ACGT", "AC--"}},
+      {{"AC--", "A"}, {"AC", "A"}},
+      {{"A?C", "A.C", "ANC", "AXC"}, {"A?C", "A.C", "ANC", "AXC"}},
+      {{"--", "~~"}, {"", ""}},
+      {{"", ""}, {"", ""}},
+  };
+  for (const auto& r : rows) {
+    TSeqSet set = SetOf(r.before);
+    set.RemoveGapOnlyColumns();
+    EXPECT_EQ(set.GetSequences(), r.after);
+    EXPECT_EQ(set.Seqs[0].RawSeq, r.before[0]);  // the raw text is never touched
+  }
+}
+
+TEST(RemoveGapOnlyColumns, SameAsColumnByColumnOnRandomAlignments) {
+  std::mt19937 rng(11);
+  const std::string alphabet = "--~~-A?N.";
+  for (int trial = 0; trial < 500; ++trial) {
+    AString seqs(1 + rng() % 5);
+    for (auto& s : seqs) {
+      s.resize(rng() % 12);
+      for (auto& c : s) c = alphabet[rng() % alphabet.size()];
+    }
+    TSeqSet fast = SetOf(seqs), literal = SetOf(seqs);
+    fast.RemoveGapOnlyColumns();
+    LiteralRemoveGapOnlyColumns(literal);
+    EXPECT_EQ(fast.GetSequences(), literal.GetSequences());
+  }
+}
+
+TEST(Columns, LengthPaddingDeletion) {
+  TSeqSet empty;
+  EXPECT_EQ(empty.MaxLength(), 0u);
+  empty.PadToMaxLength();
+  empty.RemoveGapOnlyColumns();
+  EXPECT_TRUE(empty.GetSequences().empty());
+
+  TSeqSet set = SetOf(AString{"ACGT", "", "A"});
+  EXPECT_EQ(set.MaxLength(), 4u);
+  set.PadToMaxLength();
+  EXPECT_EQ(set.GetSequences(), (AString{"ACGT", "", "A---"}));
+
+  TSeqSet del = SetOf(AString{"ABCDE", "AB", "ABC"});
+  del.DeleteColumns(3, 2);
+  EXPECT_EQ(del.GetSequences(), (AString{"ABE", "AB", "AB"}));
+  del.DeleteColumns(2, 10);
+  EXPECT_EQ(del.GetSequences(), (AString{"A", "A", "A"}));
+  del.DeleteColumns(5, 1);
+  del.DeleteColumns(1, 0);
+  EXPECT_EQ(del.GetSequences(), (AString{"A", "A", "A"}));
+}
+
+TEST(Writers, NexusOfTheWorkedExampleThenFasta) {
+  TTempDir dir;
+  TSeqSet set = SetOf(TRecords{{"a", "ACGT"}, {"b", "AC"}});
+  set.SaveNexus(dir / "out.nex");
+  EXPECT_EQ(ReadText(dir / "out.nex"),
+            "#NEXUS\r\nBEGIN TAXA;\r\nDIMENSIONS NTAX=2;\r\nTAXLABELS\r\na\r\nb\r\n;\r\nEND;\r\n\r\n"
+            "BEGIN CHARACTERS;\r\nDIMENSIONS NCHAR=4;\r\nFORMAT DATATYPE=DNA MISSING=? GAP=-;\r\nMATRIX\r\n"
+            "a\tACGT\r\nb\tAC--\r\n;\r\nEND;\r\n");
+  // The padding stays for the next write.
+  set.SaveFasta(dir / "out.fas", false);
+  EXPECT_EQ(ReadText(dir / "out.fas"), ">a\r\nACGT\r\n>b\r\nAC--\r\n");
+  set.SaveFasta(dir / "out.fas", true);
+  EXPECT_EQ(ReadText(dir / "out.fas"), ">a\r\nACGT\r\n>b\r\nAC--\r\n>a\r\nACGT\r\n>b\r\nAC--\r\n");
+}
+
+TEST(Writers, DataTypeLineAndNamesAsStored) {
+  TTempDir dir;
+  for (std::uint8_t type : {0, 1, 2, 3}) {
+    TSeqSet set = SetOf(TRecords{{"x y;z", "AC"}});
+    set.SeqType = type;
+    set.SaveNexus(dir / "t.nex");
+    const std::string text = ReadText(dir / "t.nex");
+    const bool protein = text.find("FORMAT DATATYPE=PROTEIN MISSING=? GAP=-;\r\n") != std::string::npos;
+    const bool dna = text.find("FORMAT DATATYPE=DNA MISSING=? GAP=-;\r\n") != std::string::npos;
+    EXPECT_EQ(protein, type == 3);
+    EXPECT_EQ(dna, type != 3);
+    EXPECT_NE(text.find("TAXLABELS\r\nx y;z\r\n;\r\n"), std::string::npos);
+    EXPECT_NE(text.find("MATRIX\r\nx y;z\tAC\r\n"), std::string::npos);
+  }
+}
+
+TEST(Writers, EmptySetLeavesTheFileAlone) {
+  TTempDir dir;
+  WriteText(dir / "keep.fas", "old");
+  TSeqSet set;
+  set.SaveFasta(dir / "keep.fas", false);
+  set.SaveNexus(dir / "keep.fas");
+  EXPECT_EQ(ReadText(dir / "keep.fas"), "old");
+}
+
+TEST(Writers, UnwritableFileIsAnErrorNamingIt) {
+  TTempDir dir;
+  TSeqSet set = SetOf(TRecords{{"a", "A"}});
+  const std::string bad = dir / "no/such/out.fas";
+  try {
+    set.SaveFasta(bad, false);
+    FAIL() << "no error";
+  } catch (const EInOutError& e) {
+    EXPECT_EQ(std::string(e.what()), "Cannot write " + bad + ": No such file or directory");
+  }
+  EXPECT_THROW(set.SaveNexus(dir.Path().string()), EInOutError);
+}

@@ -1,0 +1,155 @@
+#include "kttf/kttf.h"
+
+#include <gtest/gtest.h>
+
+#include "TestFiles.h"
+
+namespace {
+Ttf Of(AString lines) {
+  Ttf t;
+  t.Lines = std::move(lines);
+  t.UpdateCount();
+  return t;
+}
+
+AString LoadedLines(const std::string& bytes) {
+  TTempDir dir;
+  WriteText(dir / "f.txt", bytes);
+  Ttf t;
+  t.LoadFromFile(dir / "f.txt");
+  EXPECT_EQ(t.Count, t.Lines.size());
+  return t.Lines;
+}
+}  // namespace
+
+TEST(TtfLoad, LineRules) {
+  struct Row {
+    std::string bytes;
+    AString lines;
+  };
+  const Row rows[] = {
+      {"", {}},
+      {"a", {"a"}},
+      {"a\n", {"a"}},
+      {"a\nb", {"a", "b"}},
+      {"a\r\nb\r\n", {"a", "b"}},
+      {"\n", {""}},
+      {"a\n\nb\n", {"a", "", "b"}},
+      {"a\rb\r\n", {"ab"}},             // a CR anywhere is dropped
+      {"a\nb\x1a" "c\nd\n", {"a", "b"}},  // byte 26 ends the text
+      {"\x1a" "a\n", {}},
+      {std::string("a\0b\n", 4), {std::string("a\0b", 3)}},
+      {"  \n", {"  "}},
+  };
+  for (const auto& r : rows) EXPECT_EQ(LoadedLines(r.bytes), r.lines);
+}
+
+TEST(TtfLoad, AppendsAndIgnoresMissingFiles) {
+  TTempDir dir;
+  WriteText(dir / "f.txt", "x\ny\n");
+  Ttf t = Of({"first"});
+  t.LoadFromFile(dir / "f.txt");
+  t.LoadFromFile(dir / "missing.txt");
+  EXPECT_EQ(t.Lines, (AString{"first", "x", "y"}));
+  EXPECT_EQ(t.Count, 3u);
+}
+
+TEST(TtfSave, CrLfAfterEveryLineCreateAndAppend) {
+  TTempDir dir;
+  const std::string f = dir / "out.txt";
+  Ttf t = Of({"a", "", "b"});
+  EXPECT_EQ(t.SaveToFile(f, true), 0);  // append to a missing file creates it
+  EXPECT_EQ(ReadText(f), "a\r\n\r\nb\r\n");
+  EXPECT_EQ(t.SaveToFile(f, true), 0);
+  EXPECT_EQ(ReadText(f), "a\r\n\r\nb\r\na\r\n\r\nb\r\n");
+  EXPECT_EQ(t.SaveToFile(f, false), 0);
+  EXPECT_EQ(ReadText(f), "a\r\n\r\nb\r\n");
+  EXPECT_NE(t.SaveToFile(dir / "no/such/dir.txt", false), 0);
+}
+
+TEST(TtfLines, CountsAndEmptyLines) {
+  Ttf t;
+  EXPECT_EQ(t.LastIndex(), -1);
+  t.AddLines(2);
+  EXPECT_EQ(t.Count, 2u);
+  EXPECT_EQ(t.LastIndex(), 1);
+  t.AddLines(0);
+  EXPECT_EQ(t.Count, 2u);
+
+  Ttf e = Of({"a", "", "b", ""});
+  EXPECT_EQ(e.DeleteEmptyLines(), 2u);
+  EXPECT_EQ(e.Lines, (AString{"a", "b"}));
+  EXPECT_EQ(e.Count, 2u);
+  Ttf blanks = Of({" "});
+  EXPECT_EQ(blanks.DeleteEmptyLines(), 0u);
+  Ttf none;
+  EXPECT_EQ(none.DeleteEmptyLines(), 0u);
+
+  Ttf n = Of({" a\t b ", "\t"});
+  n.NormalizeLines(" \t");
+  EXPECT_EQ(n.Lines, (AString{"a b", ""}));
+}
+
+TEST(TtfFindText, HitsLinesAndPositions) {
+  const Ttf t = Of({">a", "AC", ">b"});
+  std::uint32_t line = 0, pos = 9;
+  EXPECT_EQ(t.FindText(">", line, pos), 2u);
+  EXPECT_EQ(line, 0u);
+  EXPECT_EQ(pos, 1u);
+  line = 1;
+  EXPECT_EQ(t.FindText(">", line, pos), 1u);
+  EXPECT_EQ(line, 2u);
+
+  line = 3, pos = 7;  // beyond the last line: untouched
+  EXPECT_EQ(t.FindText(">", line, pos), 0u);
+  EXPECT_EQ(line, 3u);
+  EXPECT_EQ(pos, 7u);
+  line = 1, pos = 7;  // not found: both reset
+  EXPECT_EQ(t.FindText("Z", line, pos), 0u);
+  EXPECT_EQ(line, 0u);
+  EXPECT_EQ(pos, 0u);
+  line = 0;
+  EXPECT_EQ(t.FindText("", line, pos), 0u);  // empty text is never found
+  const Ttf x = Of({"xx>y>"});
+  line = 0;
+  EXPECT_EQ(x.FindText(">", line, pos), 1u);
+  EXPECT_EQ(pos, 3u);
+}
+
+TEST(TtfFindBlock, StartAndEndLines) {
+  const Ttf t = Of({"[Scores]", "1", "2", "[end]", "[scores]", "x"});
+  std::uint32_t s = 9, e = 9;
+  t.FindBlock("[SCORES]", "[END]", 0, 100, true, false, s, e);
+  EXPECT_EQ(s, 0u);  // a start line at index 0 is found
+  EXPECT_EQ(e, 3u);
+  t.FindBlock("[SCORES]", "[END]", 1, 100, true, false, s, e);
+  EXPECT_EQ(s, 4u);
+  EXPECT_EQ(e, 6u);  // no end after the start: toLine + 1 (toLine clipped to the last line)
+  t.FindBlock("[SCORES]", "[END]", 0, 100, true, true, s, e);
+  EXPECT_EQ(s, 0u);
+  EXPECT_EQ(e, 0u);  // case-sensitive: not there
+  t.FindBlock("core", "nd", 0, 5, false, true, s, e);
+  EXPECT_EQ(s, 0u);
+  EXPECT_EQ(e, 3u);
+  t.FindBlock("[scores]", "[scores]", 1, 5, true, true, s, e);
+  EXPECT_EQ(s, 4u);
+  EXPECT_EQ(e, 4u);  // the start line is examined for the end text too
+  t.FindBlock("", "x", 0, 5, true, true, s, e);
+  EXPECT_EQ(s + e, 0u);
+  t.FindBlock("x", "x", 6, 9, true, true, s, e);
+  EXPECT_EQ(s + e, 0u);
+  t.FindBlock("x", "x", 4, 3, true, true, s, e);
+  EXPECT_EQ(s + e, 0u);
+}
+
+TEST(TtfJoin, AllAndRanges) {
+  Ttf t = Of({"l0", "l1", "l2", "l3"});
+  EXPECT_EQ(t.JoinLines(2, 2, ","), "l2");
+  EXPECT_EQ(t.JoinLines(3, 2, ","), "");
+  EXPECT_EQ(t.JoinLines(1, 3, ", "), "l1, l2, l3");
+  EXPECT_EQ(t.JoinLines(1, 4, ","), "");
+  EXPECT_EQ(t.JoinLinesPlain(0, 1), "l0l1");
+  t.Lines.push_back("l4");  // JoinAll re-reads the length of Lines
+  EXPECT_EQ(t.JoinAll(";"), "l0;l1;l2;l3;l4;");
+  EXPECT_EQ(t.Count, 5u);
+}

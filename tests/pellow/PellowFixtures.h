@@ -1,0 +1,61 @@
+#pragma once
+// Small images for Pellow's tests, and the pixels of a bitmap as text.
+
+#include <memory>
+#include <string>
+
+#include "ktImage/ktImage.h"
+
+namespace pellow_test {
+
+// 4 x 3, indices 20..31 row by row, a 256-entry palette whose entry i is (i, 255 - i, i / 2).
+inline TBitmap Source43() {
+  TBitmap b = *NewBitmap8(4, 3);
+  TPalette palette(256);
+  for (int i = 0; i < 256; ++i) {
+    palette[static_cast<std::size_t>(i)] = {static_cast<std::uint8_t>(i), static_cast<std::uint8_t>(255 - i),
+                                            static_cast<std::uint8_t>(i / 2), 0};
+  }
+  b.SetPalette(palette);
+  for (std::int32_t y = 0; y < 3; ++y) {
+    for (std::int32_t x = 0; x < 4; ++x) b.ScanLine(y)[x] = static_cast<std::uint8_t>(20 + 4 * y + x);
+  }
+  return b;
+}
+
+// One character per pixel: 'F' frame (10), 'M' major (11), 'm' minor (12), 'S' an index of the
+// source 4 x 3 (20..31), '?' anything else.
+inline std::string Picture(const TBitmap& b) {
+  std::string s;
+  for (std::int32_t y = 0; y < b.Height(); ++y) {
+    for (std::int32_t x = 0; x < b.Width(); ++x) {
+      const int v = b.ScanLine(y)[x];
+      s += v == 10 ? 'F' : v == 11 ? 'M' : v == 12 ? 'm' : (v >= 20 && v <= 31) ? 'S' : '?';
+    }
+    s += '\n';
+  }
+  return s;
+}
+
+// The two worked examples on Source43: frame 2, first mark 1, major marks every 2 of length 1;
+// and frame 3 with major marks every 2 of length 2 over minor ones every 1 of length 1.
+inline const std::string kMajorEveryTwo =
+    "FFFFFFFF\n"
+    "FFMFMFFF\n"
+    "FMSSSSMF\n"
+    "FFSSSSFF\n"
+    "FMSSSSMF\n"
+    "FFMFMFFF\n"
+    "FFFFFFFF\n";
+inline const std::string kMajorOverMinor =
+    "FFFFFFFFFF\n"
+    "FFFMFMFFFF\n"
+    "FFFMmMmFFF\n"
+    "FMMSSSSMMF\n"
+    "FFmSSSSmFF\n"
+    "FMMSSSSMMF\n"
+    "FFFMmMmFFF\n"
+    "FFFMFMFFFF\n"
+    "FFFFFFFFFF\n";
+
+}  // namespace pellow_test

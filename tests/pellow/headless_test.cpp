@@ -1,0 +1,194 @@
+#include <gtest/gtest.h>
+
+#include "PellowFixtures.h"
+#include "TestFiles.h"
+#include "ktImage/ktBmp.h"
+
+namespace {
+
+using pellow_test::Picture;
+using pellow_test::Source43;
+
+class PellowHeadless : public ::testing::Test {
+ protected:
+  void SetUp() override { Source43().SaveToFile(in_); }
+
+  // Runs pellow with these arguments, each passed as it stands.
+  TRunResult Run(const std::vector<std::string>& args) {
+    std::string line = ShellQuoted(ToolPath("pellow"));
+    for (const auto& a : args) line.append(" ").append(ShellQuoted(a));
+    return RunCommand(dir_, line);
+  }
+
+  TBitmap Output() const {
+    TBitmap b;
+    b.LoadFromFile(out_);
+    return b;
+  }
+
+  TTempDir dir_;
+  const std::string in_ = dir_ / "in.bmp";
+  const std::string out_ = dir_ / "out.bmp";
+};
+
+TEST_F(PellowHeadless, FramesTheFourByThreeExample) {
+  const auto r = Run({"--frame-size", "2", "--major-every", "2", "--major-length", "1", "-o", out_, in_});
+  EXPECT_EQ(r.exitCode, 0);
+  EXPECT_EQ(r.err, "");
+  const TBitmap b = Output();
+  EXPECT_EQ(Picture(b), pellow_test::kMajorEveryTwo);
+  EXPECT_EQ(b.Palette()[10], (TPaletteEntry{255, 255, 255, 0}));
+  EXPECT_EQ(b.Palette()[11], (TPaletteEntry{0, 0, 0, 0}));
+  EXPECT_EQ(b.Palette()[12], (TPaletteEntry{128, 128, 128, 0}));
+  EXPECT_EQ(b.Palette()[20], Source43().Palette()[20]);
+}
+
+TEST_F(PellowHeadless, OptionsSetTheControls) {
+  const auto r = Run({"--frame-size", "3", "--first-mark", "1", "--major-every", "2", "--minor-every", "1", "--major-length",
+                      "2", "--minor-length", "1", "--minor", "--frame-colour", "102030", "--major-colour", "A0B0C0",
+                      "--minor-colour", "0a0b0c", "-o", out_, in_});
+  EXPECT_EQ(r.exitCode, 0) << r.err;
+  const TBitmap b = Output();
+  EXPECT_EQ(Picture(b), pellow_test::kMajorOverMinor);
+  EXPECT_EQ(b.Palette()[10], (TPaletteEntry{0x10, 0x20, 0x30, 0}));
+  EXPECT_EQ(b.Palette()[11], (TPaletteEntry{0xA0, 0xB0, 0xC0, 0}));
+  EXPECT_EQ(b.Palette()[12], (TPaletteEntry{0x0A, 0x0B, 0x0C, 0}));
+  // Without marks, the band alone.
+  ASSERT_EQ(Run({"--frame-size", "1", "--no-major", "-o", out_, in_}).exitCode, 0);
+  EXPECT_EQ(Picture(Output()), "FFFFFF\nFSSSSF\nFSSSSF\nFSSSSF\nFFFFFF\n");
+}
+
+TEST_F(PellowHeadless, DefaultsAreTheWindowsInitialValues) {
+  ASSERT_EQ(Run({"-o", out_, in_}).exitCode, 0);
+  const TBitmap b = Output();
+  ASSERT_EQ(b.Width(), 14);
+  // Frame 5, first mark 1, major marks of length 4 every 100: one at image row and column 0.
+  const std::string picture = Picture(b);
+  EXPECT_EQ(picture.substr(15 * 0, 14), "FFFFFFFFFFFFFF");
+  EXPECT_EQ(picture.substr(15 * 1, 14), "FFFFFMFFFFFFFF");
+  EXPECT_EQ(picture.substr(15 * 5, 14), "FMMMMSSSSMMMMF");
+  EXPECT_EQ(picture.substr(15 * 6, 14), "FFFFFSSSSFFFFF");
+}
+
+TEST_F(PellowHeadless, EditWarningsGoToStderrAndTheRunGoesOn) {
+  const struct {
+    std::vector<std::string> args;
+    const char* err;
+  } cases[] = {
+      {{"--major-length", "6"}, "pellow: Value cannot be larger than Frame Size!\n"},
+      {{"--first-mark", "0"}, "pellow: Value cannot be larger smaller than 1!\n"},
+      {{"--minor-every", "-1"}, "pellow: Not a valid input value!\n"},
+      {{"--minor-every", " 5"}, ""},
+      {{"--frame-size", "3", "--major-length", "4", "--minor-length", "2"}, "pellow: Value cannot be larger than Frame Size!\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.args.front());
+    std::filesystem::remove(out_);
+    std::vector<std::string> args = c.args;
+    args.insert(args.end(), {"-o", out_, in_});
+    const auto r = Run(args);
+    EXPECT_EQ(r.exitCode, *c.err == '\0' ? 0 : 1);
+    EXPECT_EQ(r.err, c.err);
+    EXPECT_TRUE(FileExists(out_));
+  }
+  // A length above the frame size draws no marks of that family.
+  Run({"--major-length", "6", "-o", out_, in_});
+  EXPECT_EQ(Picture(Output()).find('M'), std::string::npos);
+}
+
+TEST_F(PellowHeadless, UnreadableParametersWriteNothing) {
+  const auto r = Run({"--frame-size", "abc", "-o", out_, in_});
+  EXPECT_EQ(r.exitCode, 1);
+  EXPECT_EQ(r.err, "pellow: Not a valid input value!\npellow: Invalid input values\n");
+  EXPECT_FALSE(FileExists(out_));
+}
+
+TEST_F(PellowHeadless, RefusalsWriteNothing) {
+  const std::string bad = dir_ / "bad.bmp";
+  WriteText(bad, "BM");
+  const std::string missing = dir_ / "missing.bmp";
+  const struct {
+    std::vector<std::string> args;
+    std::string err;
+  } cases[] = {
+      {{missing}, "pellow: Cannot load " + missing + ": No such file or directory\n"},
+      {{bad}, "pellow: Cannot load " + bad + ": the file header is truncated\n"},
+      {{"--frame-size", "-2", in_},
+       "pellow: Not a valid input value!\npellow: The frame size -2 is negative: no frame was made.\n"},
+      {{"--frame-size", "100000", in_},
+       "pellow: The frame size 100000 makes an image of 200004 x 200003 pixels, too large to make.\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.err);
+    std::vector<std::string> args = {"-o", out_};
+    args.insert(args.end(), c.args.begin(), c.args.end());
+    const auto r = Run(args);
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_EQ(r.err, c.err);
+    EXPECT_FALSE(FileExists(out_));
+  }
+}
+
+TEST_F(PellowHeadless, AnImageThatIsNot8BitIsSavedOnlyAsLoaded) {
+  TBitmap rgb;
+  rgb.SetWidth(2);
+  rgb.SetHeight(1);
+  rgb.ScanLine(0)[0] = 9;
+  const std::string in24 = dir_ / "rgb.bmp";
+  rgb.SaveToFile(in24);
+  auto r = Run({"-o", out_, in24});
+  EXPECT_EQ(r.exitCode, 1);
+  EXPECT_EQ(r.err, "pellow: Not an 8-bit image!!!\npellow: Only an 8-bit image can be framed.\n");
+  EXPECT_FALSE(FileExists(out_));
+  r = Run({"--no-frame", "-o", out_, in24});
+  EXPECT_EQ(r.exitCode, 1);
+  EXPECT_EQ(r.err, "pellow: Not an 8-bit image!!!\n");
+  EXPECT_EQ(ReadText(out_), ReadText(in24));
+}
+
+TEST_F(PellowHeadless, SwatchSavesThePaletteView) {
+  ASSERT_EQ(Run({"--swatch", "--frame-colour", "010203", "-o", out_, in_}).exitCode, 0);
+  const TBitmap b = Output();
+  ASSERT_EQ(b.Width(), 16);
+  ASSERT_EQ(b.Height(), 16);
+  EXPECT_EQ(b.ScanLine(0)[10], 10);
+  EXPECT_EQ(b.Palette()[10], (TPaletteEntry{1, 2, 3, 0}));
+  // Of the loaded image, unframed.
+  ASSERT_EQ(Run({"--swatch", "--no-frame", "-o", out_, in_}).exitCode, 0);
+  EXPECT_EQ(Output().Palette(), Source43().Palette());
+}
+
+TEST_F(PellowHeadless, OutputProblems) {
+  auto r = Run({"-o", in_, in_});
+  EXPECT_EQ(r.exitCode, 1);
+  EXPECT_EQ(r.err, "pellow: Output file " + in_ + " is also the input\n");
+  const std::string nowhere = dir_ / "no/out.bmp";
+  r = Run({"-o", nowhere, in_});
+  EXPECT_EQ(r.exitCode, 1);
+  EXPECT_EQ(r.err, "pellow: Cannot write " + nowhere + ": No such file or directory\n");
+  r = Run({"--no-frame", "-o", "-", in_});
+  EXPECT_EQ(r.exitCode, 0);
+  EXPECT_EQ(r.out, ReadText(in_));
+}
+
+TEST_F(PellowHeadless, CommandLineErrorsAndInformation) {
+  const std::vector<std::vector<std::string>> wrong = {{"--bogus", "-o", "a.bmp", "x.bmp"},
+                                                      {"-o", "a.bmp"},
+                                                      {"x.bmp"},
+                                                      {"--frame-colour", "12345", "-o", "a.bmp", "x.bmp"},
+                                                      {"--minor-colour", "GG0000", "-o", "a.bmp", "x.bmp"}};
+  for (const auto& args : wrong) {
+    SCOPED_TRACE(args.front());
+    const auto r = Run(args);
+    EXPECT_EQ(r.exitCode, 2);
+    EXPECT_NE(r.err.find("Usage"), std::string::npos);
+  }
+  auto r = Run({"--version"});
+  EXPECT_EQ(r.exitCode, 0);
+  EXPECT_EQ(r.out, "pellow 0.01\n");
+  r = Run({"--help"});
+  EXPECT_EQ(r.exitCode, 0);
+  EXPECT_NE(r.out.find("--major-every"), std::string::npos);
+}
+
+}  // namespace

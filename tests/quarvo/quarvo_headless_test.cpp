@@ -1,0 +1,100 @@
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include "QuarvoFixtures.h"
+#include "TestFiles.h"
+#include "quarvo/Quarvo.h"
+
+namespace {
+struct TQuarvoRun : ::testing::Test {
+  TTempDir dir;
+  void SetUp() override {
+    WriteText(dir / "a.fas", kFileA);
+    WriteText(dir / "b.fas", kFileB);
+    WriteText(dir / "gappy.fas", kGappy);
+  }
+  TRunResult Quarvo(const std::string& args) { return RunCommand(dir, "cd '" + dir.Path().string() + "' && " + ToolPath("quarvo") + " " + args); }
+};
+}  // namespace
+
+TEST_F(TQuarvoRun, NexusOfTwoFilesByteForByte) {
+  const auto r = Quarvo("-o out.nex a.fas b.fas");
+  EXPECT_EQ(r.exitCode, 0) << r.err;
+  EXPECT_EQ(r.err, "");
+  EXPECT_EQ(ReadText(dir / "out.nex"), kNexusAB);
+}
+
+TEST_F(TQuarvoRun, FormatTypeAndGapOptions) {
+  struct Row {
+    const char* args;
+    const char* out;
+    std::string expected;
+  };
+  const Row rows[] = {
+      {"-o out.fasta a.fas b.fas", "out.fasta", ">a\r\nACGT\r\n>b\r\nAC\r\n"},
+      {"-f fasta -o out.txt b.fas a.fas", "out.txt", ">b\r\nAC\r\n>a\r\nACGT\r\n"},
+      {"--format nexus -o out.txt a.fas b.fas", "out.txt", kNexusAB},
+      {"-g -o out.fa gappy.fas", "out.fa", ">s1\r\nAC\r\n>s2\r\nAG\r\n"},
+      {"--remove-gap-columns -o out.fa gappy.fas gappy.fas", "out.fa", ">s1\r\nAC\r\n>s2\r\nAG\r\n>s1\r\nAC\r\n>s2\r\nAG\r\n"},
+      {"-o out.fa gappy.fas", "out.fa", ">s1\r\nA-C-\r\n>s2\r\nA~G\r\n"},
+  };
+  for (const auto& row : rows) {
+    const auto r = Quarvo(row.args);
+    EXPECT_EQ(r.exitCode, 0) << row.args << r.err;
+    EXPECT_EQ(ReadText(dir / row.out), row.expected) << row.args;
+  }
+  auto r = Quarvo("-t protein -o p.NEX a.fas");
+  EXPECT_EQ(r.exitCode, 0);
+  EXPECT_NE(ReadText(dir / "p.NEX").find("FORMAT DATATYPE=PROTEIN MISSING=? GAP=-;\r\n"), std::string::npos);
+  r = Quarvo("--type dna -o d.nxs a.fas");
+  EXPECT_NE(ReadText(dir / "d.nxs").find("FORMAT DATATYPE=DNA MISSING=? GAP=-;\r\n"), std::string::npos);
+}
+
+TEST_F(TQuarvoRun, StandardOutput) {
+  const auto r = Quarvo("-f fasta -o - a.fas");
+  EXPECT_EQ(r.exitCode, 0);
+  EXPECT_EQ(r.out, ">a\r\nACGT\r\n");
+}
+
+TEST_F(TQuarvoRun, RefusalsAndTheirExitCodes) {
+  WriteText(dir / "none.fas", "no header here\n");
+  WriteText(dir / "keep.nex", "old");
+  struct Row {
+    const char* args;
+    int exitCode;
+    std::string errStart;
+  };
+  const Row rows[] = {
+      {"-o keep.nex a.fas missing.fas", 1, "quarvo: Input file missing.fas does not exist\n"},
+      {"-o keep.nex none.fas", 1, std::string("quarvo: ") + quarvo::kNothingLoaded + "\n"},
+      {"-o keep.nex keep.nex", 1, "quarvo: Output file keep.nex is also an input\n"},
+      {"-o ./keep.nex a.fas keep.nex", 1, "quarvo: Output file ./keep.nex is also an input\n"},
+      {"-o out.txt a.fas", 2, "quarvo: cannot tell the format from the name out.txt"},
+      {"-f xml -o out.nex a.fas", 2, "quarvo: "},
+      {"-o out.nex", 2, "quarvo: "},
+      {"a.fas", 2, "quarvo: "},
+      {"--bogus -o out.nex a.fas", 2, "quarvo: "},
+  };
+  for (const auto& row : rows) {
+    const auto r = Quarvo(row.args);
+    EXPECT_EQ(r.exitCode, row.exitCode) << row.args;
+    EXPECT_EQ(r.err.substr(0, row.errStart.size()), row.errStart) << row.args;
+    EXPECT_EQ(ReadText(dir / "keep.nex"), "old") << row.args;
+    EXPECT_FALSE(std::filesystem::exists(dir / "out.nex")) << row.args;
+  }
+}
+
+TEST_F(TQuarvoRun, UnwritableOutputNamesTheFileAndTheReason) {
+  const auto r = Quarvo("-o no/such/out.nex a.fas");
+  EXPECT_EQ(r.exitCode, 1);
+  EXPECT_EQ(r.err, "quarvo: Cannot write no/such/out.nex: No such file or directory\n");
+}
+
+TEST_F(TQuarvoRun, HelpAndVersion) {
+  auto r = Quarvo("--help");
+  EXPECT_EQ(r.exitCode, 0);
+  EXPECT_NE(r.out.find("--remove-gap-columns"), std::string::npos);
+  r = Quarvo("--version");
+  EXPECT_EQ(r.exitCode, 0);
+  EXPECT_EQ(r.out, std::string("quarvo ") + quarvo::kVersion + "\n");
+}

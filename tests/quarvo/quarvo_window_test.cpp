@@ -1,0 +1,152 @@
+#include <gtest/gtest.h>
+
+#include <QTest>
+
+#include "QuarvoFixtures.h"
+#include "TestFiles.h"
+#include "WindowChecks.h"
+#include "ktui/TQueuedUiHost.h"
+#include "quarvo/TForm1.h"
+#include "ui_TForm1.h"
+
+using quarvo::TForm1;
+
+namespace {
+struct TQuarvoWindow : ::testing::Test {
+  TTempDir dir;
+  TQueuedUiHost host;
+  TForm1 form{&host};
+  quarvo::Ui::TForm1& ui = form.Controls();
+
+  void SetUp() override {
+    WriteText(dir / "a.fas", kFileA);
+    WriteText(dir / "b.fas", kFileB);
+    WriteText(dir / "gappy.fas", kGappy);
+  }
+  void Load(const std::string& name) {
+    host.QueueFile(dir / name);
+    ui.Button2->click();
+  }
+  void Save(QPushButton* button, const std::optional<std::string>& name) {
+    host.QueueFile(name ? std::optional(dir / *name) : std::nullopt);
+    button->click();
+  }
+};
+}  // namespace
+
+TEST_F(TQuarvoWindow, StartsAsDesigned) {
+  EXPECT_EQ(form.windowTitle(), "Quarvo");
+  EXPECT_EQ(form.size(), QSize(184, 116));
+  EXPECT_EQ(ui.Button2->text(), "LoadSeq");
+  EXPECT_EQ(ui.Button1->text(), "Make NEX");
+  EXPECT_EQ(ui.Button4->text(), "Make FAS");
+  EXPECT_EQ(ui.Button3->text(), "(c)");
+  EXPECT_EQ(ui.RadioGroup1->title(), "Seq Type");
+  EXPECT_TRUE(ui.RadioGroup1Item0->isChecked());
+  EXPECT_FALSE(ui.RadioGroup1Item1->isChecked());
+  EXPECT_EQ(ui.CheckBox1->text(), "Remove Gap-Only Columns");
+  EXPECT_FALSE(ui.CheckBox1->isChecked());
+  EXPECT_EQ(ui.Button4->geometry(), QRect(16, 71, 75, 16));
+  EXPECT_EQ(ClippedCaptions(form), std::vector<std::string>{});
+  // Tab order: Button1, Button2, the radio group, CheckBox1, Button3, Button4.
+  const QWidget* expected[] = {ui.Button1, ui.Button2, ui.RadioGroup1Item0, ui.CheckBox1, ui.Button3, ui.Button4};
+  for (std::size_t i = 0; i + 1 < std::size(expected); ++i) {
+    EXPECT_EQ(expected[i]->nextInFocusChain(), expected[i + 1]) << i;
+  }
+}
+
+TEST_F(TQuarvoWindow, TwoLoadsThenNexusIsTheExampleFile) {
+  Load("a.fas");
+  Load("b.fas");
+  Save(ui.Button1, "out.nex");
+  EXPECT_EQ(ReadText(dir / "out.nex"), kNexusAB);
+  EXPECT_TRUE(host.Shown().empty());
+  // Padding done by the NEXUS writer stays for the FASTA writer.
+  Save(ui.Button4, "out.fas");
+  EXPECT_EQ(ReadText(dir / "out.fas"), ">a\r\nACGT\r\n>b\r\nAC--\r\n");
+}
+
+TEST_F(TQuarvoWindow, LoadingTwiceDoublesTheRecords) {
+  Load("a.fas");
+  Load("a.fas");
+  Save(ui.Button4, "out.fas");
+  EXPECT_EQ(ReadText(dir / "out.fas"), ">a\r\nACGT\r\n>a\r\nACGT\r\n");
+}
+
+TEST_F(TQuarvoWindow, ProteinChangesOnlyTheNexusFormatLine) {
+  Load("a.fas");
+  ui.RadioGroup1Item1->click();
+  Save(ui.Button1, "p.nex");
+  Save(ui.Button4, "p.fas");
+  ui.RadioGroup1Item0->click();
+  Save(ui.Button1, "d.nex");
+  Save(ui.Button4, "d.fas");
+  std::string protein = ReadText(dir / "p.nex");
+  const std::string dna = ReadText(dir / "d.nex");
+  const std::string line = "FORMAT DATATYPE=PROTEIN MISSING=? GAP=-;";
+  ASSERT_NE(protein.find(line), std::string::npos);
+  protein.replace(protein.find(line), line.size(), "FORMAT DATATYPE=DNA MISSING=? GAP=-;");
+  EXPECT_EQ(protein, dna);
+  EXPECT_EQ(ReadText(dir / "p.fas"), ReadText(dir / "d.fas"));
+}
+
+TEST_F(TQuarvoWindow, RemovedColumnsStayRemoved) {
+  Load("gappy.fas");
+  ui.CheckBox1->click();
+  Save(ui.Button1, "g.nex");
+  EXPECT_NE(ReadText(dir / "g.nex").find("MATRIX\r\ns1\tAC\r\ns2\tAG\r\n"), std::string::npos);
+  ui.CheckBox1->click();  // unchecked again: the columns do not come back
+  Save(ui.Button4, "g.fas");
+  EXPECT_EQ(ReadText(dir / "g.fas"), ">s1\r\nAC\r\n>s2\r\nAG\r\n");
+}
+
+TEST_F(TQuarvoWindow, CancelledSaveChangesNothing) {
+  Load("gappy.fas");
+  ui.CheckBox1->click();
+  ui.RadioGroup1Item1->click();
+  Save(ui.Button1, std::nullopt);
+  EXPECT_EQ(form.Logic().Set().SeqType, 0);
+  EXPECT_EQ(form.Logic().Set().GetSequences(), (AString{"A-C-", "A~G"}));
+  Save(ui.Button4, std::nullopt);
+  EXPECT_EQ(form.Logic().Set().GetSequences(), (AString{"A-C-", "A~G"}));
+  EXPECT_TRUE(host.Shown().empty());
+}
+
+TEST_F(TQuarvoWindow, SaveDialogOffersTheLastName) {
+  Load("a.fas");
+  Save(ui.Button1, "first.nex");
+  Save(ui.Button4, std::nullopt);
+  ASSERT_EQ(host.FileQuestions().size(), 3u);
+  EXPECT_EQ(host.FileQuestions()[1].proposedName, "");
+  EXPECT_EQ(host.FileQuestions()[2].proposedName, dir / "first.nex");
+  EXPECT_TRUE(host.FileQuestions()[2].askOverwrite);
+}
+
+TEST_F(TQuarvoWindow, NothingLoadedWritesNothingAndSaysSo) {
+  Load("missing.fas");  // ignored without a word
+  EXPECT_TRUE(host.Shown().empty());
+  Save(ui.Button4, "out.fas");
+  Save(ui.Button1, "out.nex");
+  EXPECT_FALSE(std::filesystem::exists(dir / "out.fas"));
+  EXPECT_FALSE(std::filesystem::exists(dir / "out.nex"));
+  ASSERT_EQ(host.Shown().size(), 2u);
+  EXPECT_EQ(host.Shown()[0].kind, TQueuedUiHost::TKind::Message);
+  EXPECT_EQ(host.Shown()[0].text, quarvo::kNothingLoaded);
+}
+
+TEST_F(TQuarvoWindow, UnwritableFileGivesAnErrorBoxAndTheProgramGoesOn) {
+  Load("a.fas");
+  Save(ui.Button4, "no/such/out.fas");
+  ASSERT_EQ(host.Shown().size(), 1u);
+  EXPECT_EQ(host.Shown()[0].kind, TQueuedUiHost::TKind::Error);
+  EXPECT_EQ(host.Shown()[0].text, "Cannot write " + (dir / "no/such/out.fas") + ": No such file or directory");
+  Save(ui.Button4, "out.fas");
+  EXPECT_EQ(ReadText(dir / "out.fas"), ">a\r\nACGT\r\n");
+}
+
+TEST_F(TQuarvoWindow, NoticeInAPlainBox) {
+  ui.Button3->click();
+  ASSERT_EQ(host.Shown().size(), 1u);
+  EXPECT_EQ(host.Shown()[0].kind, TQueuedUiHost::TKind::Message);
+  EXPECT_NE(host.Shown()[0].text.find("Quarvo"), std::string::npos);
+}

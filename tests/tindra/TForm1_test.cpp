@@ -1,0 +1,143 @@
+// The real window, driven through its buttons and its edit on the offscreen platform.
+#include "TForm1.h"
+
+#include <gtest/gtest.h>
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+
+#include "TestFiles.h"
+#include "WindowChecks.h"
+#include "ktio/ktfile.h"
+#include "ktui/TQueuedUiHost.h"
+
+namespace tindra {
+namespace {
+
+using TKind = TQueuedUiHost::TKind;
+
+// The controls, found by their object names.
+struct TControls {
+  QPushButton* Button1;
+  QPushButton* Button2;
+  QPushButton* Button3;
+  QLineEdit* Edit1;
+  QLabel* Label1;
+};
+
+TControls ControlsOf(TForm1& form) {
+  TControls c{form.findChild<QPushButton*>("Button1"), form.findChild<QPushButton*>("Button2"),
+              form.findChild<QPushButton*>("Button3"), form.findChild<QLineEdit*>("Edit1"),
+              form.findChild<QLabel*>("Label1")};
+  if (!c.Button1 || !c.Button2 || !c.Button3 || !c.Edit1 || !c.Label1) throw std::runtime_error("a control is missing");
+  return c;
+}
+
+// The next control that the Tab key reaches.
+QWidget* NextTabStop(QWidget* w) {
+  do {
+    w = w->nextInFocusChain();
+  } while ((w->focusPolicy() & Qt::TabFocus) == 0);
+  return w;
+}
+
+struct TWindow {
+  TTempDir dir;
+  TQueuedUiHost host;
+  TForm1 form{&host};
+  TControls c = ControlsOf(form);
+  std::string input = dir / "ab.fas";
+
+  TWindow() { WriteText(input, ">a\nACGTACGTAC\n>b\nacg\n"); }
+  void Choose(const std::optional<std::string>& file) {
+    host.QueueFile(file);
+    QTest::mouseClick(c.Button2, Qt::LeftButton);
+  }
+  void TypeLength(const QString& text) {
+    c.Edit1->clear();
+    QTest::keyClicks(c.Edit1, text);
+  }
+  void Resample(const std::optional<std::string>& out) {
+    host.QueueFile(out);
+    QTest::mouseClick(c.Button1, Qt::LeftButton);
+  }
+};
+
+TEST(TindraWindow, StartsAsDesigned) {
+  TWindow w;
+  auto& c = w.c;
+  EXPECT_EQ(w.form.windowTitle(), "Tindra");
+  EXPECT_EQ(w.form.size(), QSize(164, 176));
+  EXPECT_EQ(c.Button1->text(), "Resample");
+  EXPECT_FALSE(c.Button1->isEnabled());
+  EXPECT_EQ(c.Button2->text(), "Choose Input File");
+  EXPECT_EQ(c.Edit1->text(), "100");
+  EXPECT_EQ(c.Label1->text(), "Length of resampled seq");
+  EXPECT_EQ(c.Button3->text(), "About");
+  EXPECT_EQ(ClippedCaptions(w.form), std::vector<std::string>{});
+  // Tab order: Resample, Choose Input File, the length, About.
+  EXPECT_EQ(NextTabStop(c.Button1), c.Button2);
+  EXPECT_EQ(NextTabStop(c.Button2), c.Edit1);
+  EXPECT_EQ(NextTabStop(c.Edit1), c.Button3);
+  EXPECT_EQ(NextTabStop(c.Button3), c.Button1);
+}
+
+TEST(TindraWindow, ChoosingEnablesResampleAndAMissingFileChangesNothing) {
+  TWindow w;
+  const std::string missing = w.dir / "missing.fas";
+  w.Choose(missing);
+  EXPECT_FALSE(w.c.Button1->isEnabled());
+  w.Choose(std::nullopt);
+  EXPECT_FALSE(w.c.Button1->isEnabled());
+  w.Choose(w.input);
+  EXPECT_TRUE(w.c.Button1->isEnabled());
+  w.Choose(missing);
+  EXPECT_TRUE(w.c.Button1->isEnabled());
+  EXPECT_EQ(w.form.Logic().InputFile(), w.input);
+  ASSERT_EQ(w.host.Shown().size(), 2u);
+  EXPECT_EQ(w.host.Shown()[1].kind, TKind::Message);
+  EXPECT_EQ(w.host.Shown()[1].text, "Specified file " + missing + " does not exist");
+  EXPECT_EQ(w.host.FileQuestions()[0].startDir, ProgramDir());
+}
+
+TEST(TindraWindow, TwoPressesWriteTheExampleAndItsSecondRun) {
+  TWindow w;
+  w.Choose(w.input);
+  w.TypeLength("5");
+  w.Resample(w.dir / "first.fas");
+  w.Resample(w.dir / "second.fas");
+  EXPECT_TRUE(w.host.Shown().empty());
+  EXPECT_EQ(ReadText(w.dir / "first.fas"), ">a\r\nAAAGG\r\n>b\r\nAA-GG\r\n");
+  EXPECT_EQ(ReadText(w.dir / "second.fas"), ">a\r\nGTCTA\r\n>b\r\n--C--\r\n");
+  ASSERT_EQ(w.host.FileQuestions().size(), 3u);
+  EXPECT_EQ(w.host.FileQuestions()[2].proposedName, "resampled.fas");
+}
+
+TEST(TindraWindow, ABadLengthIsAnErrorBeforeAnyDialog) {
+  TWindow w;
+  w.Choose(w.input);
+  w.TypeLength("7 ");
+  w.Resample(w.dir / "out.fas");
+  w.TypeLength("0");
+  w.Resample(w.dir / "out.fas");
+  ASSERT_EQ(w.host.Shown().size(), 2u);
+  EXPECT_EQ(w.host.Shown()[0].kind, TKind::Error);
+  EXPECT_EQ(w.host.Shown()[0].text, "Not a valid number: 7 ");
+  EXPECT_EQ(w.host.Shown()[1].text, "Resampled sequence must have a length >0!");
+  EXPECT_EQ(w.host.FileQuestions().size(), 1u);
+  EXPECT_FALSE(std::filesystem::exists(w.dir / "out.fas"));
+  EXPECT_TRUE(w.c.Button1->isEnabled());
+  EXPECT_EQ(w.c.Edit1->text(), "0");
+}
+
+TEST(TindraWindow, AboutShowsANotice) {
+  TWindow w;
+  QTest::mouseClick(w.c.Button3, Qt::LeftButton);
+  ASSERT_EQ(w.host.Shown().size(), 1u);
+  EXPECT_EQ(w.host.Shown()[0].kind, TKind::Message);
+}
+
+}  // namespace
+}  // namespace tindra

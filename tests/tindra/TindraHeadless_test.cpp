@@ -1,0 +1,95 @@
+// The command line, run as a separate program.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "TestFiles.h"
+
+namespace {
+
+const char* const kAbFasta = ">a\nACGTACGTAC\n>b\nacg\n";
+
+struct THeadless {
+  TTempDir dir;
+  std::string input = dir / "ab.fas";
+  THeadless() { WriteText(input, kAbFasta); }
+  TRunResult Run(const std::string& args) {
+    std::string command = ToolPath("tindra");
+    command.append(" ").append(args);
+    return RunCommand(dir, command);
+  }
+};
+
+TEST(TindraHeadless, ReplicatesAreTheWindowsPressesInOrder) {
+  THeadless h;
+  const auto r = h.Run("-l 5 -n 2 '" + h.input + "'");
+  EXPECT_EQ(r.exitCode, 0);
+  EXPECT_EQ(r.err, "");
+  EXPECT_EQ(r.out, ">a\r\nAAAGG\r\n>b\r\nAA-GG\r\n>a\r\nGTCTA\r\n>b\r\n--C--\r\n");
+}
+
+TEST(TindraHeadless, SeedIsTheStartingStateAndOutputGoesToTheFile) {
+  THeadless h;
+  // From state 1 the draws over ten columns go on 1, 9, 3, 3.
+  const auto r = h.Run("--seed 1 --length ' 4' -o '" + (h.dir / "out.fas") + "' '" + h.input + "'");
+  EXPECT_EQ(r.exitCode, 0);
+  EXPECT_EQ(r.out, "");
+  EXPECT_EQ(ReadText(h.dir / "out.fas"), ">a\r\nAAGG\r\n>b\r\nA-GG\r\n");
+  // The default length is 100: two entries of 100 characters.
+  const auto d = h.Run("'" + h.input + "'");
+  EXPECT_EQ(d.out.size(), 2 * (2 + 2 + 100 + 2));
+}
+
+TEST(TindraHeadless, MessagesGoToStderrWithExitOneAndNothingWritten) {
+  THeadless h;
+  WriteText(h.dir / "empty.fas", ">a\nAC\n>b\n");
+  const std::string out = h.dir / "out.fas";
+  struct TCase {
+    std::string args;
+    std::string err;
+  };
+  const TCase cases[] = {
+      {"-o '" + out + "' '" + (h.dir / "missing.fas") + "'",
+       "tindra: Specified file " + (h.dir / "missing.fas") + " does not exist\n"},
+      {"-l '7 ' -o '" + out + "' '" + h.input + "'", "tindra: Not a valid number: 7 \n"},
+      {"-l -3 -o '" + out + "' '" + h.input + "'", "tindra: Resampled sequence must have a length >0!\n"},
+      {"-o '" + out + "' '" + (h.dir / "empty.fas") + "'",
+       "tindra: Sequence 2 (b) in " + (h.dir / "empty.fas") + " is empty\n"},
+      {"-o '' '" + h.input + "'", "tindra: No file to write output to\n"},
+      {"-o '" + (h.dir / "none/out.fas") + "' '" + h.input + "'",
+       "tindra: Cannot write " + (h.dir / "none/out.fas") + ": No such file or directory\n"},
+      // A failure in the middle of writing, not only at the start.
+      {"-l 3000000 -o /dev/full '" + h.input + "'", "tindra: Cannot write /dev/full: No space left on device\n"},
+  };
+  for (const auto& c : cases) {
+    const auto r = h.Run(c.args);
+    EXPECT_EQ(r.exitCode, 1) << c.args;
+    EXPECT_EQ(r.err, c.err);
+    EXPECT_EQ(r.out, "") << c.args;
+    EXPECT_FALSE(std::filesystem::exists(out)) << c.args;
+  }
+}
+
+TEST(TindraHeadless, RefusesToWriteOverItsInput) {
+  THeadless h;
+  const auto r = h.Run("-o '" + h.input + "' '" + h.input + "'");
+  EXPECT_EQ(r.exitCode, 1);
+  EXPECT_EQ(r.err, "tindra: Output file " + h.input + " is also an input\n");
+  EXPECT_EQ(ReadText(h.input), kAbFasta);
+}
+
+TEST(TindraHeadless, ABadCommandLineIsAUsageError) {
+  THeadless h;
+  for (const std::string args : {"-n 0 in.fas", "--seed 4294967296 in.fas", "--seed -1 in.fas", "--bogus in.fas"}) {
+    const auto r = h.Run(args);
+    EXPECT_EQ(r.exitCode, 2) << args;
+    EXPECT_NE(r.err.find("Usage:"), std::string::npos) << args;
+    EXPECT_EQ(r.out, "") << args;
+  }
+  const auto help = h.Run("--help");
+  EXPECT_EQ(help.exitCode, 0);
+  EXPECT_NE(help.out.find("--replicates"), std::string::npos);
+  EXPECT_EQ(h.Run("--version").out, "tindra 1.0\n");
+}
+
+}  // namespace
