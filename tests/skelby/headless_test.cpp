@@ -83,6 +83,7 @@ TEST(SkelbyHeadless, MessagesAndExitCodes) {
       {"-w 4 -o " + Quoted(dir / "missing/out.txt") + " " + Quoted(fas), 1,
        "skelby: Cannot write " + (dir / "missing/out.txt") + ": No such file or directory\n"},
       {"-o " + Quoted(fas) + " " + Quoted(fas), 1, "skelby: Output file " + fas + " is also an input\n"},
+      {"-w 4 --plot " + Quoted(fas) + " " + Quoted(fas), 1, "skelby: Output file " + fas + " is also an input\n"},
       {"-t rna " + Quoted(fas), 2, "skelby: "},
       {"-j 0 " + Quoted(fas), 2, "skelby: "},
       {"--bogus " + Quoted(fas), 2, "skelby: "},

@@ -58,6 +58,7 @@ TEST(MismatchReport, MarksOnlyAPaddedLastWindow) {
   EXPECT_EQ(starts(400, 500), (std::vector<std::string>{"1", "401", "801*[300]"}));
   EXPECT_EQ(starts(250, 500), (std::vector<std::string>{"1", "251", "501"}));
   EXPECT_EQ(starts(7, 1000), (std::vector<std::string>{"1"}));
+  EXPECT_EQ(Lines(Report(set, 1, {25}))[0], "DNA. Windows= 25 SeqLength= 1000.");
 }
 
 TEST(MismatchReport, ProteinTitleAndNamesAsTheyStand) {
