@@ -1,0 +1,44 @@
+// Skelby's fast engine against the literal transcription on any alignment: the same bits in
+// every value. The first bytes choose the number of sequences, the step, the window length
+// and the data type; the rest, cut into equally long sequences, is the alignment.
+#include <bit>
+#include <cstdint>
+#include <string_view>
+
+#include "FuzzCheck.h"
+#include "MismatchEngine.h"
+#include "SkelbyLiteral.h"
+
+namespace {
+bool SameBits(const ASingle& a, const ASingle& b) {
+  if (a.size() != b.size()) return false;
+  for (std::size_t i = 0; i < a.size(); ++i) {
+    if (std::bit_cast<std::uint32_t>(a[i]) != std::bit_cast<std::uint32_t>(b[i])) return false;
+  }
+  return true;
+}
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  if (size < 5) return 0;
+  const std::uint32_t seqs = 2 + data[0] % 4;
+  const std::uint32_t step = 1 + data[1] % 40;
+  const auto type = data[3] % 2 == 0 ? skelby::TSeqType::Nucleotide : skelby::TSeqType::Protein;
+  const std::string_view body(reinterpret_cast<const char*>(data + 4), size - 4);
+  const auto columns = static_cast<std::uint32_t>(body.size() / seqs);
+  if (columns == 0) return 0;
+  const std::uint32_t length = 1 + data[2] % columns;
+  TSeqSet set;
+  for (std::uint32_t s = 0; s < seqs; ++s) set.Seqs.emplace_back().Seq = std::string(body.substr(s * columns, columns));
+  set.Count = seqs;
+
+  const skelby::TScanBlock slow = skelby::literal::AnalyseWindowLength(set, step, length, type);
+  const skelby::TScanBlock fast = skelby::AnalyseWindowLength(set, step, length, type, 2);
+  Check(fast.Pairs.size() == slow.Pairs.size() && fast.PadCount == slow.PadCount);
+  for (std::size_t p = 0; p < fast.Pairs.size(); ++p) {
+    Check(SameBits(fast.Pairs[p].WithGaps, slow.Pairs[p].WithGaps));
+    Check(SameBits(fast.Pairs[p].WithoutGaps, slow.Pairs[p].WithoutGaps));
+  }
+  Check(SameBits(fast.AvgWithGaps, slow.AvgWithGaps) && SameBits(fast.AvgWithoutGaps, slow.AvgWithoutGaps));
+  return 0;
+}
