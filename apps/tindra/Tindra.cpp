@@ -11,13 +11,7 @@ void TTindra::ChooseInputFile() {
   TFileQuestion question;
   question.startDir = programDir_;
   question.filter = "FASTA files (*.fas);;All files (*)";
-  const auto path = host_.AskOpenFile(question);
-  if (!path) return;
-  if (FileExists(*path)) {
-    inputFile_ = *path;
-  } else {
-    host_.ShowMessage("Specified file " + *path + " does not exist");
-  }
+  if (const auto path = AskExistingFile(host_, question)) inputFile_ = *path;
 }
 
 void TTindra::Resample(const std::string& lengthText, std::uint32_t replicates) {

@@ -8,6 +8,8 @@
 #include <exception>
 #include <string>
 
+#include "ktio/ktfile.h"
+
 struct TFileQuestion {
   std::string startDir;      // folder the dialog opens in; empty: the current one
   std::string proposedName;  // name filled in at start
@@ -43,4 +45,15 @@ void RunGuarded(TUiHost& host, F&& handler) {
     host.SetBusy(false);
     host.ShowError("Unexpected error");
   }
+}
+
+// Asks for a file to read. A name that names no file is refused with the message "Specified
+// file NAME does not exist"; nothing when refused or cancelled.
+inline std::optional<std::string> AskExistingFile(TUiHost& host, const TFileQuestion& question) {
+  auto name = host.AskOpenFile(question);
+  if (name && !FileExists(*name)) {
+    host.ShowMessage("Specified file " + *name + " does not exist");
+    return std::nullopt;
+  }
+  return name;
 }
