@@ -44,13 +44,7 @@ void TSkelby::LoadFas() {
   TFileQuestion question;
   question.startDir = ProgramDir;
   question.proposedName = "*.fas";
-  const auto name = host_.AskOpenFile(question);
-  if (!name) return;
-  if (FileExists(*name)) {
-    InputFile = *name;
-  } else {
-    host_.ShowMessage("Specified file " + *name + " does not exist");
-  }
+  if (const auto name = AskExistingFile(host_, question)) InputFile = *name;
 }
 
 void TSkelby::OutputFileClick() {
