@@ -2,6 +2,7 @@
 // Skelby's handlers, free of any window: choose the input and output files, check the
 // settings and the alignment, write the mismatch report.
 
+#include <optional>
 #include <string>
 
 #include "MismatchEngine.h"
