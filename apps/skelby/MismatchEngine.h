@@ -97,8 +97,9 @@ class TScoreTable {
   TCell padCell_;
 };
 
-// Scores runs of windows of one pair; holds the working arrays so that they are reused.
-class TPairScanner {
+// Scores runs of windows of one pair; holds the working arrays so that they are reused. One
+// per thread, each on cache lines of its own.
+class alignas(64) TPairScanner {
  public:
   // One prepared position: the sums over the positions before it (from base_ on; they wrap
   // around 2^32 harmlessly, since only differences within a window are used) and its scores.

@@ -75,7 +75,11 @@ void BuildMismatchReport(const TSeqSet& set, std::uint32_t step, const ADWord& l
 
   std::vector<TFloatTexts> texts(threads);
   TScanners scanners(threads);
-  std::vector<std::string> pieces;
+  // Each piece on cache lines of its own: threads append to them side by side.
+  struct alignas(64) TPiece {
+    std::string Text;
+  };
+  std::vector<TPiece> pieces;
   TScanBlock block;
   for (const TWindowPlan& plan : plans) {
     for (std::uint32_t first = 0; first < plan.Count; first += std::min(rowsPerRun, plan.Count - first)) {
@@ -90,16 +94,16 @@ void BuildMismatchReport(const TSeqSet& set, std::uint32_t step, const ADWord& l
       // Rows are formatted in pieces side by side, then passed on in order.
       for (std::uint32_t from = 0; from < count; from += std::min(rowsPerText, count - from)) {
         const std::uint32_t rows = std::min(rowsPerText, count - from);
-        const std::uint32_t perPiece = std::max<std::uint32_t>(1, rows / (4 * threads));
+        const std::uint32_t perPiece = std::max<std::uint32_t>(1, rows / (2 * threads));
         pieces.resize((rows + perPiece - 1) / perPiece);
         ParallelFor(threads, rows, perPiece, [&](std::size_t begin, std::size_t end, unsigned worker) {
-          std::string& piece = pieces[begin / perPiece];
+          std::string& piece = pieces[begin / perPiece].Text;
           piece.clear();
           piece.reserve((end - begin) * rowText);
           FormatScanRows(block, step, from + static_cast<std::uint32_t>(begin), static_cast<std::uint32_t>(end - begin),
                          texts[worker], piece);
         });
-        for (const std::string& piece : pieces) sink(piece);
+        for (const TPiece& piece : pieces) sink(piece.Text);
         done += rows;
         if (options.Progress) options.Progress(done / work);
       }
