@@ -98,3 +98,19 @@ TEST_F(TQuarvoRun, HelpAndVersion) {
   EXPECT_EQ(r.exitCode, 0);
   EXPECT_EQ(r.out, std::string("quarvo ") + quarvo::kVersion + "\n");
 }
+
+// A large input makes the program start itself again with a huge-page heap: same bytes out.
+TEST_F(TQuarvoRun, LargeInputGivesTheSameBytes) {
+  std::string fasta, fastaOut;
+  for (int i = 0; i < 100; ++i) {
+    std::string seq(50000, "ACGT"[i % 4]);
+    seq[static_cast<std::size_t>(i)] = '-';
+    fasta += ">s" + std::to_string(i) + "\n" + seq + "\n";
+    fastaOut += ">s" + std::to_string(i) + "\r\n" + seq + "\r\n";
+  }
+  WriteText(dir / "big.fas", fasta);
+  ASSERT_GT(fasta.size(), 4u << 20);
+  const auto r = Quarvo("-o big.out.fas big.fas");
+  EXPECT_EQ(r.exitCode, 0) << r.err;
+  EXPECT_TRUE(ReadText(dir / "big.out.fas") == fastaOut);
+}
