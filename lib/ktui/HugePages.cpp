@@ -18,7 +18,7 @@
 
 namespace {
 // Total size of the arguments that name regular files: what the run will hold in memory.
-std::uintmax_t InputBytes(char** argv) {
+[[maybe_unused]] std::uintmax_t InputBytes(char** argv) {
   std::uintmax_t total = 0;
   for (char** arg = argv + 1; *arg != nullptr; ++arg) {
     struct stat st {};
