@@ -65,14 +65,6 @@ bool ReadFileChunks(const std::string& fileName, const std::function<bool(std::s
   return true;
 }
 
-bool ReadWholeFile(const std::string& fileName, std::string& contents) {
-  contents.clear();
-  return ReadFileChunks(fileName, [&contents](std::string_view piece) {
-    contents.append(piece);
-    return true;
-  });
-}
-
 namespace {
 
 void WriteAll(int fd, std::string_view data, const std::string& fileName) {

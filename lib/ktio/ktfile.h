@@ -29,9 +29,6 @@ bool CanOpenForReading(const std::string& fileName);
 // while reading throws EInOutError.
 bool ReadFileChunks(const std::string& fileName, const std::function<bool(std::string_view)>& piece);
 
-// Reads the whole file; false when it cannot be opened.
-bool ReadWholeFile(const std::string& fileName, std::string& contents);
-
 // Writes a file in one piece. Without append a regular file is replaced through a temporary
 // file beside it and a rename, so a failed write leaves the old file whole; devices and pipes
 // are written in place; the name "-" is standard output. Returns 0, or the system's error code

@@ -39,20 +39,35 @@ TEST(WriteWholeFile, KeepsALinkAndTheFileMode) {
   EXPECT_EQ(st.st_mode & 0777, 0640u);
 }
 
-TEST(ReadWholeFile, MissingAndDirectory) {
+namespace {
+// Reads a file whole through ReadFileChunks; false when it cannot be opened.
+bool ReadAll(const std::string& name, std::string& text) {
+  text.clear();
+  return ReadFileChunks(name, [&text](std::string_view piece) {
+    text.append(piece);
+    return true;
+  });
+}
+}  // namespace
+
+TEST(ReadFileChunks, MissingDirectoryDeviceAndManyPieces) {
   TTempDir dir;
   std::string text = "stale";
-  EXPECT_FALSE(ReadWholeFile(dir / "nope", text));
+  EXPECT_FALSE(ReadAll(dir / "nope", text));
   EXPECT_EQ(text, "");
   const std::string big(3u << 20, 'x');  // more than one piece
   WriteText(dir / "f", big + "abc");
-  EXPECT_TRUE(ReadWholeFile(dir / "f", text));
+  EXPECT_TRUE(ReadAll(dir / "f", text));
   EXPECT_EQ(text, big + "abc");
-  EXPECT_TRUE(ReadWholeFile("/dev/null", text));  // not a regular file: read until its end
+  EXPECT_TRUE(ReadAll("/dev/null", text));  // not a regular file: read until its end
   EXPECT_EQ(text, "");
-  EXPECT_FALSE(ReadWholeFile(dir.Path().string(), text));
+  EXPECT_FALSE(ReadAll(dir.Path().string(), text));
   EXPECT_FALSE(FileExists(dir.Path().string()));
   EXPECT_FALSE(FileExists(""));
+  // Stopping early reads no further piece.
+  int pieces = 0;
+  EXPECT_TRUE(ReadFileChunks(dir / "f", [&pieces](std::string_view) { return ++pieces < 1; }));
+  EXPECT_EQ(pieces, 1);
 }
 
 TEST(SameFile, ThroughDifferentSpellings) {
