@@ -16,9 +16,10 @@
 #define KT_ASAN 1
 #endif
 
+#if defined(__GLIBC__) && !defined(KT_ASAN)
 namespace {
 // Total size of the arguments that name regular files: what the run will hold in memory.
-[[maybe_unused]] std::uintmax_t InputBytes(char** argv) {
+std::uintmax_t InputBytes(char** argv) {
   std::uintmax_t total = 0;
   for (char** arg = argv + 1; *arg != nullptr; ++arg) {
     struct stat st {};
@@ -27,6 +28,7 @@ namespace {
   return total;
 }
 }  // namespace
+#endif
 
 void RestartWithHugePageHeap(char** argv) {
 #if defined(__GLIBC__) && !defined(KT_ASAN)
