@@ -1,8 +1,8 @@
 // Any text through the whole-number and real-number rules and back through the number writer.
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
-#include <algorithm>
 #include <string>
 #include <string_view>
 

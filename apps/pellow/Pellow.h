@@ -39,8 +39,8 @@ class TPellow {
   std::optional<std::uint32_t> PickColour();
 
   // The checks made on every change of an edit.
-  void CheckWholeEdit(std::string_view text);                                     // "Frame Sz", the spacings
-  void CheckFirstMarkEdit(std::string_view text);                                 // "1st Mark"
+  void CheckWholeEdit(std::string_view text);                                   // "Frame Sz", the spacings
+  void CheckFirstMarkEdit(std::string_view text);                               // "1st Mark"
   void CheckLengthEdit(std::string_view text, std::string_view frameSizeText);  // the mark lengths
 
   const TBitmap* Loaded() const { return loaded_.get(); }

@@ -36,7 +36,8 @@ int RunHeadless(int argc, char** argv) {
 
   if (format.empty()) format = FormatOfName(out);
   if (format.empty()) {
-    return ktcli::UsageError(app, "quarvo", "cannot tell the format from the name " + out + ": give -f nexus or -f fasta");
+    return ktcli::UsageError(app, "quarvo",
+                             "cannot tell the format from the name " + out + ": give -f nexus or -f fasta");
   }
 
   TQueuedUiHost host("quarvo");

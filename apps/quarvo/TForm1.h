@@ -4,8 +4,8 @@
 #include <QWidget>
 #include <memory>
 
-#include "Quarvo.h"
 #include "QtUiHost.h"
+#include "Quarvo.h"
 
 namespace quarvo {
 

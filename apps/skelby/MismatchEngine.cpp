@@ -112,7 +112,8 @@ TScoreTable::TScoreTable(const TSeqSet& set, TSeqType type) {
   while ((std::size_t{1} << shift_) < alphabet.size()) ++shift_;
   cells_.resize(std::size_t{1} << (2 * shift_));
   for (std::size_t x = 0; x < alphabet.size(); ++x) {
-    for (std::size_t y = 0; y < alphabet.size(); ++y) cells_[(x << shift_) | y] = MakeCell(type, alphabet[x], alphabet[y]);
+    for (std::size_t y = 0; y < alphabet.size(); ++y)
+      cells_[(x << shift_) | y] = MakeCell(type, alphabet[x], alphabet[y]);
   }
   padCell_ = MakeCell(type, kGap, kGap);
 }
@@ -244,7 +245,8 @@ void TPairScanner::Scan(const TScoreTable& table, std::uint32_t a, std::uint32_t
     Prepare(table, a, b, plan.Start(w0), plan.Start(w0 + run - 1) + plan.Length);
     std::uint32_t i = 0;
     if (grouped) {
-      for (; i + kLanes <= run; i += kLanes) ScanGroup(plan, plan.Start(w0 + i), withGaps + done + i, withoutGaps + done + i);
+      for (; i + kLanes <= run; i += kLanes)
+        ScanGroup(plan, plan.Start(w0 + i), withGaps + done + i, withoutGaps + done + i);
     }
     for (; i < run; ++i) ScanOne(plan, plan.Start(w0 + i), withGaps[done + i], withoutGaps[done + i]);
     done += run;

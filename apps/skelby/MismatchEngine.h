@@ -108,7 +108,7 @@ class alignas(64) TPairScanner {
     std::uint32_t GapFreeQuarters;  // of the scores where neither is a gap
     std::uint32_t GapFreeCount;     // positions where neither is a gap
     float Score;
-    float GapFreeScore;             // the score where neither is a gap, else 0
+    float GapFreeScore;  // the score where neither is a gap, else 0
   };
 
   // Windows first .. first + count - 1 of the pair (a, b) into withGaps and withoutGaps.
@@ -121,8 +121,8 @@ class alignas(64) TPairScanner {
   void ScanOne(const TWindowPlan& plan, std::uint64_t start, float& withGaps, float& withoutGaps) const;
   void ScanGroup(const TWindowPlan& plan, std::uint64_t start, float* withGaps, float* withoutGaps) const;
 
-  std::uint64_t base_ = 0;     // position of entry 0 of the arrays
-  bool exactSums_ = true;      // quarter sums stay exact in 32 bits
+  std::uint64_t base_ = 0;  // position of entry 0 of the arrays
+  bool exactSums_ = true;   // quarter sums stay exact in 32 bits
   std::vector<TPosition> at_;
   // The first position at or after each whose score is not a whole number of quarters.
   std::vector<std::uint32_t> nextOdd_;

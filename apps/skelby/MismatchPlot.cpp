@@ -36,8 +36,8 @@ std::pair<std::uint32_t, std::size_t> DecodeUtf8(std::string_view s, std::size_t
     code = (code << 6) | (c & 0x3Fu);
   }
   constexpr std::uint32_t kLeast[] = {0, 0, 0x80, 0x800, 0x10000};
-  const bool valid = code >= kLeast[length] && code <= 0x10FFFF && (code < 0xD800 || code > 0xDFFF) &&
-                     code != 0xFFFE && code != 0xFFFF;
+  const bool valid = code >= kLeast[length] && code <= 0x10FFFF && (code < 0xD800 || code > 0xDFFF) && code != 0xFFFE &&
+                     code != 0xFFFF;
   return {code, valid ? length : 0};
 }
 
@@ -54,11 +54,20 @@ std::string XmlText(std::string_view s) {
       continue;
     }
     switch (c) {
-      case '&': out += "&amp;"; break;
-      case '<': out += "&lt;"; break;
-      case '>': out += "&gt;"; break;
-      case '"': out += "&quot;"; break;
-      default: out += c < 0x20 || c == 0x7F ? '?' : static_cast<char>(c);
+      case '&':
+        out += "&amp;";
+        break;
+      case '<':
+        out += "&lt;";
+        break;
+      case '>':
+        out += "&gt;";
+        break;
+      case '"':
+        out += "&quot;";
+        break;
+      default:
+        out += c < 0x20 || c == 0x7F ? '?' : static_cast<char>(c);
     }
     ++i;
   }
@@ -148,14 +157,16 @@ void TMismatchPlot::DrawChart(const TChart& chart, double top, std::string& svg)
   svg += "<text x=\"" + Num(kLeft + kPlotWidth / 2) + "\" y=\"" + Num(py(0) + 45) +
          "\" text-anchor=\"middle\" font-size=\"13\">Window start</text>\n";
   const double midY = py(0.5);
-  svg += "<text x=\"" + Num(kLeft - 50) + "\" y=\"" + Num(midY) + "\" transform=\"rotate(-90 " + Num(kLeft - 50) +
-         " " + Num(midY) + ")\" text-anchor=\"middle\" font-size=\"13\">Mismatch with gaps (S+Gaps)</text>\n";
+  svg += "<text x=\"" + Num(kLeft - 50) + "\" y=\"" + Num(midY) + "\" transform=\"rotate(-90 " + Num(kLeft - 50) + " " +
+         Num(midY) + ")\" text-anchor=\"middle\" font-size=\"13\">Mismatch with gaps (S+Gaps)</text>\n";
 
   // Data: the band, the pairs, the average on top.
   if (!named) {
     std::string band;
-    for (std::size_t i = 0; i < chart.Low.size(); ++i) band += Num(px(chart.Starts[i])) + "," + Num(py(chart.Low[i])) + " ";
-    for (std::size_t i = chart.High.size(); i-- > 0;) band += Num(px(chart.Starts[i])) + "," + Num(py(chart.High[i])) + " ";
+    for (std::size_t i = 0; i < chart.Low.size(); ++i)
+      band += Num(px(chart.Starts[i])) + "," + Num(py(chart.Low[i])) + " ";
+    for (std::size_t i = chart.High.size(); i-- > 0;)
+      band += Num(px(chart.Starts[i])) + "," + Num(py(chart.High[i])) + " ";
     svg += "<polygon points=\"" + band + "\" fill=\"#9ecae1\" fill-opacity=\"0.5\" stroke=\"none\"/>\n";
   }
   // The more pairs, the fainter each, so that together they stay a light shade.
@@ -177,8 +188,10 @@ void TMismatchPlot::DrawChart(const TChart& chart, double top, std::string& svg)
       entries.emplace_back(std::string("stroke=\"") + kColours[p] + "\" stroke-width=\"1.5\"", XmlText(labels_[p]));
     }
   } else {
-    entries.emplace_back("stroke=\"#9ecae1\" stroke-width=\"8\"", "range of the " + std::to_string(labels_.size()) + " pairs");
-    if (!chart.Pairs.empty()) entries.emplace_back("stroke=\"#555555\" stroke-opacity=\"0.4\" stroke-width=\"1\"", "each pair");
+    entries.emplace_back("stroke=\"#9ecae1\" stroke-width=\"8\"",
+                         "range of the " + std::to_string(labels_.size()) + " pairs");
+    if (!chart.Pairs.empty())
+      entries.emplace_back("stroke=\"#555555\" stroke-opacity=\"0.4\" stroke-width=\"1\"", "each pair");
   }
   if (averages_) entries.emplace_back("stroke=\"black\" stroke-width=\"2.5\"", "Average");
   const double legendX = kLeft + kPlotWidth + 20;

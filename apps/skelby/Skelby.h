@@ -28,8 +28,8 @@ class TProgress {
 
 // What "Work" takes beyond the window's controls; the command line sets them.
 struct TWorkExtras {
-  unsigned Threads = 0;      // 0: one per core
-  std::string PlotFile;      // an SVG chart of the with-gaps measure, when not empty
+  unsigned Threads = 0;  // 0: one per core
+  std::string PlotFile;  // an SVG chart of the with-gaps measure, when not empty
   TProgress* Progress = nullptr;
 };
 
@@ -37,11 +37,11 @@ class TSkelby {
  public:
   explicit TSkelby(TUiHost& host);
 
-  void LoadFas();     // "Load FAS"
+  void LoadFas();          // "Load FAS"
   void OutputFileClick();  // "Output File"
   void Work(const std::string& stepText, const std::string& lengthsText, TSeqType type,
             const TWorkExtras& extras = {});  // "Work"
-  void About();       // "(c)"
+  void About();                               // "(c)"
 
   std::string InputFile;
   std::string OutputFile = "output.txt";

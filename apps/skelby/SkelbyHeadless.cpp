@@ -10,9 +10,10 @@
 namespace skelby {
 
 int RunHeadless(int argc, char** argv) {
-  CLI::App app("Skelby: slides windows along a FASTA alignment and reports how strongly every pair of sequences "
-               "differs in each window.",
-               "skelby");
+  CLI::App app(
+      "Skelby: slides windows along a FASTA alignment and reports how strongly every pair of sequences "
+      "differs in each window.",
+      "skelby");
   std::string step = "1";
   std::string lengths = "25";
   std::string type = "dna";
@@ -45,7 +46,8 @@ int RunHeadless(int argc, char** argv) {
   extras.Threads = threads;
   extras.PlotFile = plot;
   extras.Progress = &bar;
-  RunGuarded(host, [&] { skelby.Work(step, lengths, type == "protein" ? TSeqType::Protein : TSeqType::Nucleotide, extras); });
+  RunGuarded(host,
+             [&] { skelby.Work(step, lengths, type == "protein" ? TSeqType::Protein : TSeqType::Nucleotide, extras); });
   return ktcli::ExitStatus(host);
 }
 

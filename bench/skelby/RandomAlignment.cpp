@@ -19,11 +19,16 @@ TSeqSet RandomAlignment(std::uint32_t seqs, std::uint32_t length, std::uint64_t 
       std::string_view run;
       const double roll = chance(random);
       double edge = mix.Gap;
-      if (roll < edge) run = "-";
-      else if (roll < (edge += mix.TwoBase)) run = kTwo;
-      else if (roll < (edge += mix.ThreeBase)) run = kThree;
-      else if (roll < (edge += mix.AnyBase)) run = "N";
-      else if (roll < (edge += mix.Other)) run = kOther;
+      if (roll < edge)
+        run = "-";
+      else if (roll < (edge += mix.TwoBase))
+        run = kTwo;
+      else if (roll < (edge += mix.ThreeBase))
+        run = kThree;
+      else if (roll < (edge += mix.AnyBase))
+        run = "N";
+      else if (roll < (edge += mix.Other))
+        run = kOther;
       if (run.empty()) {
         if (chance(random) < mix.Change) seq.Seq[p] = pick(kBases);
         ++p;

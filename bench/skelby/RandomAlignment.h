@@ -7,12 +7,12 @@
 #include "ktSeq/ktSeq.h"
 
 struct TAlignmentMix {
-  double Change = 0.1;       // a position differs from the ancestor
-  double Gap = 0.005;        // a run of gaps starts
-  double TwoBase = 0.002;    // a run of R, Y, K, M, S, W starts
-  double ThreeBase = 0.0015; // a run of B, D, H, V starts
-  double AnyBase = 0.001;    // a run of N starts
-  double Other = 0;          // a run of lower case, U, X, ?, ~, * or a blank starts
+  double Change = 0.1;        // a position differs from the ancestor
+  double Gap = 0.005;         // a run of gaps starts
+  double TwoBase = 0.002;     // a run of R, Y, K, M, S, W starts
+  double ThreeBase = 0.0015;  // a run of B, D, H, V starts
+  double AnyBase = 0.001;     // a run of N starts
+  double Other = 0;           // a run of lower case, U, X, ?, ~, * or a blank starts
   std::uint32_t LongestRun = 1;
 };
 

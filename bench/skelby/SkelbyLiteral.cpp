@@ -32,7 +32,8 @@ std::uint32_t ScanWindows(std::string a, std::string b, std::uint32_t step, std:
       const std::size_t at = std::size_t{w} * step + k - 1;
       const char ca = a[at];
       const char cb = b[at];
-      const float m = type == TSeqType::Nucleotide ? CompareNucleotides(ca, cb) : (CompareResidues(ca, cb) ? 1.0f : 0.0f);
+      const float m =
+          type == TSeqType::Nucleotide ? CompareNucleotides(ca, cb) : (CompareResidues(ca, cb) ? 1.0f : 0.0f);
       total = total + m;
       if (ca != kGap && cb != kGap) {
         gapFree = gapFree + m;
@@ -54,8 +55,8 @@ TScanBlock AnalyseWindowLength(const TSeqSet& set, std::uint32_t step, std::uint
       TPairScan pair;
       pair.First = i;
       pair.Second = j;
-      const std::uint32_t pad = literal::ScanWindows(set.Seqs[i].Seq, set.Seqs[j].Seq, step, length, type, pair.WithGaps,
-                                            pair.WithoutGaps);
+      const std::uint32_t pad =
+          literal::ScanWindows(set.Seqs[i].Seq, set.Seqs[j].Seq, step, length, type, pair.WithGaps, pair.WithoutGaps);
       if (block.Pairs.empty()) block.PadCount = pad;
       block.Pairs.push_back(std::move(pair));
     }
@@ -81,8 +82,8 @@ void FormatScanBlock(const TScanBlock& block, std::uint32_t step, TSeqType type,
   const std::uint32_t windows = block.WindowCount;
   const std::uint32_t top = report.Count;
   report.AddLines(static_cast<std::int32_t>(windows + 3));
-  report.Lines[top] = std::string(type == TSeqType::Nucleotide ? "DNA" : "Protein") + ". Windows= " +
-                      IntStr(block.WindowLength) + " SeqLength= " + IntStr(block.SequenceLength) + ".";
+  report.Lines[top] = std::string(type == TSeqType::Nucleotide ? "DNA" : "Protein") +
+                      ". Windows= " + IntStr(block.WindowLength) + " SeqLength= " + IntStr(block.SequenceLength) + ".";
   std::string labels;
   std::string titles = "StartPos";
   for (const TPairScan& pair : block.Pairs) {
@@ -113,7 +114,8 @@ void FormatScanBlock(const TScanBlock& block, std::uint32_t step, TSeqType type,
 
 Ttf BuildMismatchReport(const TSeqSet& set, std::uint32_t step, const ADWord& lengths, TSeqType type) {
   Ttf report;
-  for (std::uint32_t length : lengths) FormatScanBlock(literal::AnalyseWindowLength(set, step, length, type), step, type, set, report);
+  for (std::uint32_t length : lengths)
+    FormatScanBlock(literal::AnalyseWindowLength(set, step, length, type), step, type, set, report);
   return report;
 }
 

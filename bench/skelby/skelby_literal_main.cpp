@@ -19,10 +19,11 @@ int main(int argc, char** argv) {
   CLI11_PARSE(app, argc, argv);
   TSeqSet set;
   set.LoadFasta(in);
-  const ADWord windowLengths = CharCount(',', lengths) > 0 ? skelby::ParseWindowLengths(lengths)
-                                                           : ADWord{TextToUInt32Low(lengths).value_or(0)};
+  const ADWord windowLengths =
+      CharCount(',', lengths) > 0 ? skelby::ParseWindowLengths(lengths) : ADWord{TextToUInt32Low(lengths).value_or(0)};
   const auto seqType = type == "protein" ? skelby::TSeqType::Protein : skelby::TSeqType::Nucleotide;
-  const Ttf report = skelby::literal::BuildMismatchReport(set, TextToUInt32Low(step).value_or(1), windowLengths, seqType);
+  const Ttf report =
+      skelby::literal::BuildMismatchReport(set, TextToUInt32Low(step).value_or(1), windowLengths, seqType);
   if (report.SaveToFile(out, false) != 0) {
     std::cerr << "skelby_literal: cannot write " << out << '\n';
     return 1;

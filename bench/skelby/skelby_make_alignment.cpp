@@ -10,8 +10,9 @@ int main(int argc, char** argv) {
     std::cerr << "usage: skelby_make_alignment SEQS COLUMNS SEED OUT.fas\n";
     return 2;
   }
-  const TSeqSet set = RandomAlignment(static_cast<std::uint32_t>(std::stoul(argv[1])),
-                                      static_cast<std::uint32_t>(std::stoul(argv[2])), std::stoull(argv[3]), kRealisticMix);
+  const TSeqSet set =
+      RandomAlignment(static_cast<std::uint32_t>(std::stoul(argv[1])), static_cast<std::uint32_t>(std::stoul(argv[2])),
+                      std::stoull(argv[3]), kRealisticMix);
   set.SaveFasta(argv[4], false);
   return 0;
 }

@@ -82,17 +82,22 @@ THeader ReadHeader(std::string_view d) {
 
 TPixelFormat FormatOf(const THeader& h) {
   switch (h.bits) {
-    case 1: return TPixelFormat::pf1bit;
-    case 4: return TPixelFormat::pf4bit;
-    case 8: return TPixelFormat::pf8bit;
-    case 24: return TPixelFormat::pf24bit;
+    case 1:
+      return TPixelFormat::pf1bit;
+    case 4:
+      return TPixelFormat::pf4bit;
+    case 8:
+      return TPixelFormat::pf8bit;
+    case 24:
+      return TPixelFormat::pf24bit;
     case 16:
       if (h.kind != THeaderKind::Core) return TPixelFormat::pf16bit;
       break;
     case 32:
       if (h.kind != THeaderKind::Core) return TPixelFormat::pf32bit;
       break;
-    default: break;
+    default:
+      break;
   }
   Fail("unsupported depth of " + Num(h.bits) + " bits per pixel");
 }
@@ -128,7 +133,8 @@ std::size_t ReadMasks(std::string_view d, const THeader& h, TBitmap& bitmap) {
   return end;
 }
 
-void ReadColourTable(std::string_view d, const THeader& h, std::size_t start, std::size_t pixelOffset, TBitmap& bitmap) {
+void ReadColourTable(std::string_view d, const THeader& h, std::size_t start, std::size_t pixelOffset,
+                     TBitmap& bitmap) {
   if (h.coloursUsed > 256) Fail("the colour table has " + Num(h.coloursUsed) + " entries, more than 256");
   const std::size_t entrySize = h.kind == THeaderKind::Core ? 3 : 4;
   const std::size_t declared = h.coloursUsed != 0 ? h.coloursUsed : std::size_t{1} << h.bits;

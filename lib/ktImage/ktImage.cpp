@@ -9,12 +9,18 @@
 
 int BitsPerPixel(TPixelFormat format) {
   switch (format) {
-    case TPixelFormat::pf1bit: return 1;
-    case TPixelFormat::pf4bit: return 4;
-    case TPixelFormat::pf8bit: return 8;
-    case TPixelFormat::pf16bit: return 16;
-    case TPixelFormat::pf24bit: return 24;
-    case TPixelFormat::pf32bit: return 32;
+    case TPixelFormat::pf1bit:
+      return 1;
+    case TPixelFormat::pf4bit:
+      return 4;
+    case TPixelFormat::pf8bit:
+      return 8;
+    case TPixelFormat::pf16bit:
+      return 16;
+    case TPixelFormat::pf24bit:
+      return 24;
+    case TPixelFormat::pf32bit:
+      return 32;
   }
   return 0;
 }
@@ -150,13 +156,12 @@ std::uint8_t* TBitmap::ScanLine(std::int32_t y) {
 }
 
 const std::uint8_t* TBitmap::ScanLine(std::int32_t y) const {
-  if (y < 0 || y >= height_ || width_ == 0) throw std::out_of_range("Scan line " + std::to_string(y) + " is outside the bitmap");
+  if (y < 0 || y >= height_ || width_ == 0)
+    throw std::out_of_range("Scan line " + std::to_string(y) + " is outside the bitmap");
   return pixels_.Data() + static_cast<std::size_t>(height_ - 1 - y) * static_cast<std::size_t>(RowBytes());
 }
 
-std::string_view TBitmap::RowsBottomUp() const {
-  return {reinterpret_cast<const char*>(pixels_.Data()), PixelBytes()};
-}
+std::string_view TBitmap::RowsBottomUp() const { return {reinterpret_cast<const char*>(pixels_.Data()), PixelBytes()}; }
 
 void TBitmap::RowToRgb(std::int32_t y, std::uint32_t* out) const {
   const std::uint8_t* row = ScanLine(y);
@@ -169,7 +174,9 @@ void TBitmap::RowToRgb(std::int32_t y, std::uint32_t* out) const {
         out[x] = i < palette_.size() ? Rgb(palette_[i].peRed, palette_[i].peGreen, palette_[i].peBlue) : Rgb(0, 0, 0);
         break;
       }
-      case TPixelFormat::pf24bit: out[x] = Rgb(row[3 * x + 2], row[3 * x + 1], row[3 * x]); break;
+      case TPixelFormat::pf24bit:
+        out[x] = Rgb(row[3 * x + 2], row[3 * x + 1], row[3 * x]);
+        break;
       case TPixelFormat::pf16bit:
       case TPixelFormat::pf32bit: {
         const int size = PixelSize(format_);

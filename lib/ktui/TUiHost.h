@@ -4,8 +4,8 @@
 // the command line gave, the tests with answers queued in advance.
 
 #include <cstdint>
-#include <optional>
 #include <exception>
+#include <optional>
 #include <string>
 
 #include "ktio/ktfile.h"

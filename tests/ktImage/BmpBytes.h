@@ -14,10 +14,10 @@ struct TBmpLayout {
   std::uint16_t bits = 8;
   std::uint32_t compression = 0;
   std::uint32_t coloursUsed = 0;
-  std::vector<std::uint32_t> masks;              // after a 40-byte header, else inside the header
+  std::vector<std::uint32_t> masks;                  // after a 40-byte header, else inside the header
   std::vector<std::array<std::uint8_t, 3>> palette;  // red, green, blue
-  std::string pixels;                            // as stored in the file
-  std::optional<std::uint32_t> offset;           // the pixel data offset, when not the natural one
+  std::string pixels;                                // as stored in the file
+  std::optional<std::uint32_t> offset;               // the pixel data offset, when not the natural one
 };
 
 inline void PutLE(std::string& s, std::uint32_t v, int bytes) {

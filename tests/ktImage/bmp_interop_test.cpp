@@ -23,20 +23,23 @@ std::string Rgb(const TBitmap& b) {
   std::vector<std::uint32_t> row(static_cast<std::size_t>(b.Width()));
   for (std::int32_t y = 0; y < b.Height(); ++y) {
     b.RowToRgb(y, row.data());
-    for (const std::uint32_t p : row) bytes += {static_cast<char>(p >> 16), static_cast<char>(p >> 8), static_cast<char>(p)};
+    for (const std::uint32_t p : row)
+      bytes += {static_cast<char>(p >> 16), static_cast<char>(p >> 8), static_cast<char>(p)};
   }
   return bytes;
 }
 
 std::string Indices(const TBitmap& b) {
   std::string bytes;
-  for (std::int32_t y = 0; y < b.Height(); ++y) bytes.append(reinterpret_cast<const char*>(b.ScanLine(y)), static_cast<std::size_t>(b.Width()));
+  for (std::int32_t y = 0; y < b.Height(); ++y)
+    bytes.append(reinterpret_cast<const char*>(b.ScanLine(y)), static_cast<std::size_t>(b.Width()));
   return bytes;
 }
 
 std::string PaletteRgb(const TBitmap& b) {
   std::string bytes;
-  for (const auto& e : b.Palette()) bytes += {static_cast<char>(e.peRed), static_cast<char>(e.peGreen), static_cast<char>(e.peBlue)};
+  for (const auto& e : b.Palette())
+    bytes += {static_cast<char>(e.peRed), static_cast<char>(e.peGreen), static_cast<char>(e.peBlue)};
   return bytes;
 }
 
@@ -154,8 +157,9 @@ TEST_F(BmpInterop, PellowsFrameReadsBackInPillow) {
   const std::string in = dir_ / "in.bmp";
   const std::string out = dir_ / "out.bmp";
   Indexed(TPixelFormat::pf8bit, 4, 3, 256).SaveToFile(in);
-  const auto r = RunCommand(dir_, ShellQuoted(ToolPath("pellow")) + " --frame-size 2 --major-every 2 --major-length 1 -o " +
-                                      ShellQuoted(out) + " " + ShellQuoted(in));
+  const auto r =
+      RunCommand(dir_, ShellQuoted(ToolPath("pellow")) + " --frame-size 2 --major-every 2 --major-length 1 -o " +
+                           ShellQuoted(out) + " " + ShellQuoted(in));
   ASSERT_EQ(r.exitCode, 0) << r.err;
   Decode({out});
   TBitmap framed;

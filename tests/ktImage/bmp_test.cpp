@@ -12,7 +12,8 @@ const std::vector<std::array<std::uint8_t, 3>> kRgbPalette = {{255, 0, 0}, {0, 2
 
 std::vector<std::array<std::uint8_t, 3>> Greys(int n) {
   std::vector<std::array<std::uint8_t, 3>> p;
-  for (int i = 0; i < n; ++i) p.push_back({static_cast<std::uint8_t>(i), static_cast<std::uint8_t>(i), static_cast<std::uint8_t>(i)});
+  for (int i = 0; i < n; ++i)
+    p.push_back({static_cast<std::uint8_t>(i), static_cast<std::uint8_t>(i), static_cast<std::uint8_t>(i)});
   return p;
 }
 
@@ -89,7 +90,8 @@ std::vector<TReadCase> ReadCases() {
   one.bits = 1;
   one.palette = {{0, 0, 0}, {255, 255, 255}};
   one.pixels = Bytes({0x00, 0x40, 0, 0, 0xAA, 0xC0, 0, 0});
-  cases.push_back({"1-bit", one, TPixelFormat::pf1bit, {{1, 0, 1, 0, 1, 0, 1, 0, 1, 1}, {0, 0, 0, 0, 0, 0, 0, 0, 0, 1}}});
+  cases.push_back(
+      {"1-bit", one, TPixelFormat::pf1bit, {{1, 0, 1, 0, 1, 0, 1, 0, 1, 1}, {0, 0, 0, 0, 0, 0, 0, 0, 0, 1}}});
 
   TBmpLayout four;
   four.width = 3;
@@ -145,8 +147,13 @@ std::vector<TReadCase> ReadCases() {
   rle8.compression = 1;
   rle8.palette = Greys(256);
   rle8.pixels = Bytes({3, 4, 5, 6, 0, 0, 0, 3, 0x41, 0x42, 0x43, 0, 0, 2, 2, 0, 3, 7, 0, 0, 0, 2, 3, 1, 2, 9, 0, 1});
-  cases.push_back({"RLE8", rle8, TPixelFormat::pf8bit,
-                   {{0, 0, 0, 9, 9, 0, 0, 0}, {0, 0, 0, 0, 0, 0, 0, 0}, {0x41, 0x42, 0x43, 0, 0, 7, 7, 7}, {4, 4, 4, 6, 6, 6, 6, 6}}});
+  cases.push_back({"RLE8",
+                   rle8,
+                   TPixelFormat::pf8bit,
+                   {{0, 0, 0, 9, 9, 0, 0, 0},
+                    {0, 0, 0, 0, 0, 0, 0, 0},
+                    {0x41, 0x42, 0x43, 0, 0, 7, 7, 7},
+                    {4, 4, 4, 6, 6, 6, 6, 6}}});
 
   TBmpLayout rle4;
   rle4.width = 6;
@@ -168,7 +175,8 @@ TEST(ReadBmp, ReadsEveryVariant) {
     if (IsIndexed(b.PixelFormat())) {
       ASSERT_EQ(b.Palette().size(), c.layout.palette.size());
       for (std::size_t i = 0; i < c.layout.palette.size(); ++i) {
-        EXPECT_EQ(b.Palette()[i], (TPaletteEntry{c.layout.palette[i][0], c.layout.palette[i][1], c.layout.palette[i][2], 0}));
+        EXPECT_EQ(b.Palette()[i],
+                  (TPaletteEntry{c.layout.palette[i][0], c.layout.palette[i][1], c.layout.palette[i][2], 0}));
       }
     }
   }
@@ -235,7 +243,8 @@ TEST(ReadBmp, RefusesHostileFilesWithTheReason) {
       {"compressed top-down", rleWith(Bytes({0, 1}), -2), "a top-down image cannot be compressed"},
       {"rows past the last", rleWith(Bytes({0, 0, 0, 0, 0, 0})), "the compressed pixel data goes past the last row"},
       {"move past the last row", rleWith(Bytes({0, 2, 0, 3})), "the compressed pixel data moves past the last row"},
-      {"run after a move to the end", rleWith(Bytes({0, 2, 0, 2, 1, 1})), "the compressed pixel data goes past the last row"},
+      {"run after a move to the end", rleWith(Bytes({0, 2, 0, 2, 1, 1})),
+       "the compressed pixel data goes past the last row"},
       {"RLE cut short", rleWith(Bytes({2, 1, 0})), "the compressed pixel data is truncated"},
       {"literal cut short", rleWith(Bytes({0, 3, 1})), "the compressed pixel data is truncated"},
       {"RLE without end", rleWith(Bytes({2, 1, 0, 0})), "the compressed pixel data is truncated"},
@@ -294,9 +303,7 @@ TEST(WriteBmp, WritesTheFileByteForByte) {
   EXPECT_EQ(v4, MakeBmp(rgb565));
 }
 
-TEST(WriteBmp, AnEmptyBitmapIsRefused) {
-  EXPECT_THROW(Encode(TBitmap()), EInvalidGraphic);
-}
+TEST(WriteBmp, AnEmptyBitmapIsRefused) { EXPECT_THROW(Encode(TBitmap()), EInvalidGraphic); }
 
 TEST(BmpFiles, FailuresNameTheFileAndTheReason) {
   TTempDir dir;

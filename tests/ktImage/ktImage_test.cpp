@@ -50,11 +50,16 @@ TEST(Lines, DrawOnlyRunsThatLieInside) {
     std::int32_t count;
     int changed;  // pixels set
   } cases[] = {
-      {"horizontal inside", true, {2, 3}, 4, 4},  {"horizontal past the right", true, {2, 3}, 9, 0},
-      {"horizontal below", true, {2, 10}, 1, 0},   {"horizontal count 0", true, {2, 3}, 0, 0},
-      {"horizontal negative x", true, {-1, 3}, 2, 0}, {"horizontal huge count", true, {2, 3}, 0x7FFFFFFF, 0},
-      {"vertical inside", false, {3, 2}, 8, 8},   {"vertical at the width", false, {10, 0}, 1, 0},
-      {"vertical past the bottom", false, {3, 2}, 9, 0}, {"vertical negative y", false, {3, -1}, 2, 0},
+      {"horizontal inside", true, {2, 3}, 4, 4},
+      {"horizontal past the right", true, {2, 3}, 9, 0},
+      {"horizontal below", true, {2, 10}, 1, 0},
+      {"horizontal count 0", true, {2, 3}, 0, 0},
+      {"horizontal negative x", true, {-1, 3}, 2, 0},
+      {"horizontal huge count", true, {2, 3}, 0x7FFFFFFF, 0},
+      {"vertical inside", false, {3, 2}, 8, 8},
+      {"vertical at the width", false, {10, 0}, 1, 0},
+      {"vertical past the bottom", false, {3, 2}, 9, 0},
+      {"vertical negative y", false, {3, -1}, 2, 0},
       {"vertical huge count", false, {3, 2}, 0x7FFFFFFF, 0},
   };
   for (const auto& c : cases) {

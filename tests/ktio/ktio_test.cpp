@@ -22,12 +22,12 @@ TEST(FloatStrWD, RoundsAt17DigitsThenHalfUp) {
       {-0.5L, 10, 9, "-0.500000000"},
       {0.0L, 10, 9, "0.000000000"},
       {1.0L, 0, 0, "1"},
-      {0.5L, 0, 0, "1"},                 // half rounds up, not to even
+      {0.5L, 0, 0, "1"},  // half rounds up, not to even
       {2.5L, 0, 0, "3"},
-      {9.9996L, 0, 3, "10.000"},         // carry into a new leading digit
+      {9.9996L, 0, 3, "10.000"},  // carry into a new leading digit
       {0.0004L, 0, 3, "0.000"},
       {0.0005L, 0, 3, "0.001"},
-      {0.00005L, 0, 3, "0.000"},         // below the first kept digit's half
+      {0.00005L, 0, 3, "0.000"},  // below the first kept digit's half
       {123456789.125L, 0, 2, "123456789.13"},
       {1e20L, 0, 1, "100000000000000000000.0"},
       {-1234.5678L, 12, 2, "    -1234.57"},
@@ -59,7 +59,7 @@ TEST(Search, CharAndSubstringPositions) {
   EXPECT_EQ(CharPosBack('\\', path, static_cast<std::uint32_t>(path.size())), 7u);
   EXPECT_EQ(CharPosBack('\\', path, 0), 0u);  // only position 1 is examined
   EXPECT_EQ(CharPosBack('C', path, 0), 1u);
-  EXPECT_EQ(CharPosBack('x', "ab", 3), 0u);    // start beyond the end
+  EXPECT_EQ(CharPosBack('x', "ab", 3), 0u);  // start beyond the end
   EXPECT_EQ(CharPosFrom('b', "abab", 0), 2u);
   EXPECT_EQ(CharPosFrom('b', "abab", 3), 4u);
   EXPECT_EQ(CharPosFrom('b', "abab", 5), 0u);
@@ -104,12 +104,8 @@ TEST(Transforms, NormalizeSeparators) {
     std::uint32_t fields;
   };
   const Row rows[] = {
-      {"", "", 0},
-      {" \t \t", "", 0},
-      {"word", "word", 1},
-      {"  a\t\tb  c ", "a b c", 3},
-      {"\ta b", "a b", 2},
-      {" x", "x", 1},
+      {"", "", 0},         {" \t \t", "", 0}, {"word", "word", 1}, {"  a\t\tb  c ", "a b c", 3},
+      {"\ta b", "a b", 2}, {" x", "x", 1},
   };
   for (const auto& r : rows) {
     std::uint32_t n = 99;

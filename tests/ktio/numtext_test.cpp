@@ -54,10 +54,10 @@ TEST(TextToReal, DecimalPointSignExponent) {
     std::optional<long double> value;
   };
   const Row rows[] = {
-      {"0.5", 0.5L},   {"-2.25", -2.25L}, {"+3", 3.0L},    {"1e3", 1000.0L}, {"1.5E-2", 0.015L},
-      {".5", 0.5L},    {"5.", 5.0L},      {" 7 ", 7.0L},   {"", std::nullopt}, {"1,5", std::nullopt},
-      {"abc", std::nullopt}, {"inf", std::nullopt}, {"nan", std::nullopt}, {"1e", std::nullopt},
-      {"--1", std::nullopt}, {"0x10", std::nullopt}, {"1 2", std::nullopt},
+      {"0.5", 0.5L},          {"-2.25", -2.25L},     {"+3", 3.0L},          {"1e3", 1000.0L},     {"1.5E-2", 0.015L},
+      {".5", 0.5L},           {"5.", 5.0L},          {" 7 ", 7.0L},         {"", std::nullopt},   {"1,5", std::nullopt},
+      {"abc", std::nullopt},  {"inf", std::nullopt}, {"nan", std::nullopt}, {"1e", std::nullopt}, {"--1", std::nullopt},
+      {"0x10", std::nullopt}, {"1 2", std::nullopt},
   };
   for (const auto& r : rows) EXPECT_EQ(TextToReal(r.text), r.value) << '"' << r.text << '"';
 }

@@ -35,9 +35,13 @@ TEST(TtfLoad, LineRules) {
       {"a\r\nb\r\n", {"a", "b"}},
       {"\n", {""}},
       {"a\n\nb\n", {"a", "", "b"}},
-      {"a\rb\r\n", {"ab"}},             // a CR anywhere is dropped
-      {"a\nb\x1a" "c\nd\n", {"a", "b"}},  // byte 26 ends the text
-      {"\x1a" "a\n", {}},
+      {"a\rb\r\n", {"ab"}},  // a CR anywhere is dropped
+      {"a\nb\x1a"
+       "c\nd\n",
+       {"a", "b"}},  // byte 26 ends the text
+      {"\x1a"
+       "a\n",
+       {}},
       {std::string("a\0b\n", 4), {std::string("a\0b", 3)}},
       {"  \n", {"  "}},
   };

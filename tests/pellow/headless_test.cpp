@@ -44,9 +44,28 @@ TEST_F(PellowHeadless, FramesTheFourByThreeExample) {
 }
 
 TEST_F(PellowHeadless, OptionsSetTheControls) {
-  const auto r = Run({"--frame-size", "3", "--first-mark", "1", "--major-every", "2", "--minor-every", "1", "--major-length",
-                      "2", "--minor-length", "1", "--minor", "--frame-colour", "102030", "--major-colour", "A0B0C0",
-                      "--minor-colour", "0a0b0c", "-o", out_, in_});
+  const auto r = Run({"--frame-size",
+                      "3",
+                      "--first-mark",
+                      "1",
+                      "--major-every",
+                      "2",
+                      "--minor-every",
+                      "1",
+                      "--major-length",
+                      "2",
+                      "--minor-length",
+                      "1",
+                      "--minor",
+                      "--frame-colour",
+                      "102030",
+                      "--major-colour",
+                      "A0B0C0",
+                      "--minor-colour",
+                      "0a0b0c",
+                      "-o",
+                      out_,
+                      in_});
   EXPECT_EQ(r.exitCode, 0) << r.err;
   const TBitmap b = Output();
   EXPECT_EQ(Picture(b), pellow_test::kMajorOverMinor);
@@ -79,7 +98,8 @@ TEST_F(PellowHeadless, EditWarningsGoToStderrAndTheRunGoesOn) {
       {{"--first-mark", "0"}, "pellow: Value cannot be larger smaller than 1!\n"},
       {{"--minor-every", "-1"}, "pellow: Not a valid input value!\n"},
       {{"--minor-every", " 5"}, ""},
-      {{"--frame-size", "3", "--major-length", "4", "--minor-length", "2"}, "pellow: Value cannot be larger than Frame Size!\n"},
+      {{"--frame-size", "3", "--major-length", "4", "--minor-length", "2"},
+       "pellow: Value cannot be larger than Frame Size!\n"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.args.front());
@@ -173,10 +193,10 @@ TEST_F(PellowHeadless, OutputProblems) {
 
 TEST_F(PellowHeadless, CommandLineErrorsAndInformation) {
   const std::vector<std::vector<std::string>> wrong = {{"--bogus", "-o", "a.bmp", "x.bmp"},
-                                                      {"-o", "a.bmp"},
-                                                      {"x.bmp"},
-                                                      {"--frame-colour", "12345", "-o", "a.bmp", "x.bmp"},
-                                                      {"--minor-colour", "GG0000", "-o", "a.bmp", "x.bmp"}};
+                                                       {"-o", "a.bmp"},
+                                                       {"x.bmp"},
+                                                       {"--frame-colour", "12345", "-o", "a.bmp", "x.bmp"},
+                                                       {"--minor-colour", "GG0000", "-o", "a.bmp", "x.bmp"}};
   for (const auto& args : wrong) {
     SCOPED_TRACE(args.front());
     const auto r = Run(args);

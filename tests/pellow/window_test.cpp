@@ -105,20 +105,31 @@ TEST_F(PellowWindow, StartsAsDesigned) {
     const char* text;
     bool enabled;
   } controls[] = {
-      {ui().Button1, {8, 16, 75, 25}, "Load BMP", true},     {ui().Button2, {8, 344, 75, 25}, "Make Frame", false},
-      {ui().Button3, {8, 433, 75, 25}, "Save BMP", false},   {ui().Edit1, {8, 80, 75, 21}, "5", true},
-      {ui().Edit2, {8, 126, 83, 21}, "1", true},             {ui().Edit3, {8, 202, 73, 21}, "100", true},
-      {ui().Edit4, {110, 202, 73, 21}, "10", true},          {ui().CheckBox1, {8, 160, 97, 17}, "Use Major Marks", true},
-      {ui().CheckBox2, {111, 160, 97, 17}, "Use Minor Marks", true}, {ui().Edit5, {8, 248, 73, 21}, "4", true},
-      {ui().Edit6, {110, 248, 73, 21}, "2", true},           {ui().Button4, {111, 344, 72, 25}, "Check Pal", false},
-      {ui().Button5, {160, 433, 23, 25}, "(c)", true},       {ui().Panel1, {110, 80, 74, 21}, "", true},
-      {ui().Panel2, {110, 294, 73, 21}, "", true},           {ui().Panel3, {8, 294, 73, 21}, "", true},
-      {ui().Label1, {8, 61, 95, 15}, "Frame Sz", true},      {ui().Label4, {110, 61, 100, 15}, "Frame Col", true},
-      {ui().Label3, {8, 107, 95, 15}, "1st Mark", true},     {ui().Label2, {8, 183, 100, 15}, "Major Mark Every", true},
+      {ui().Button1, {8, 16, 75, 25}, "Load BMP", true},
+      {ui().Button2, {8, 344, 75, 25}, "Make Frame", false},
+      {ui().Button3, {8, 433, 75, 25}, "Save BMP", false},
+      {ui().Edit1, {8, 80, 75, 21}, "5", true},
+      {ui().Edit2, {8, 126, 83, 21}, "1", true},
+      {ui().Edit3, {8, 202, 73, 21}, "100", true},
+      {ui().Edit4, {110, 202, 73, 21}, "10", true},
+      {ui().CheckBox1, {8, 160, 97, 17}, "Use Major Marks", true},
+      {ui().CheckBox2, {111, 160, 97, 17}, "Use Minor Marks", true},
+      {ui().Edit5, {8, 248, 73, 21}, "4", true},
+      {ui().Edit6, {110, 248, 73, 21}, "2", true},
+      {ui().Button4, {111, 344, 72, 25}, "Check Pal", false},
+      {ui().Button5, {160, 433, 23, 25}, "(c)", true},
+      {ui().Panel1, {110, 80, 74, 21}, "", true},
+      {ui().Panel2, {110, 294, 73, 21}, "", true},
+      {ui().Panel3, {8, 294, 73, 21}, "", true},
+      {ui().Label1, {8, 61, 95, 15}, "Frame Sz", true},
+      {ui().Label4, {110, 61, 100, 15}, "Frame Col", true},
+      {ui().Label3, {8, 107, 95, 15}, "1st Mark", true},
+      {ui().Label2, {8, 183, 100, 15}, "Major Mark Every", true},
       {ui().Label6, {110, 183, 100, 15}, "Minor Mark Every", true},
       {ui().Label7, {8, 229, 100, 15}, "Major Mark Length", true},
       {ui().Label8, {110, 229, 100, 15}, "Minor Mark Length", true},
-      {ui().Label9, {11, 275, 95, 15}, "Major Mark Col", true}, {ui().Label5, {110, 275, 100, 15}, "Minor Mark Col", true},
+      {ui().Label9, {11, 275, 95, 15}, "Major Mark Col", true},
+      {ui().Label5, {110, 275, 100, 15}, "Minor Mark Col", true},
       {ui().Image1, {214, 17, 458, 441}, "", true},
   };
   for (const auto& c : controls) {
@@ -142,7 +153,7 @@ TEST_F(PellowWindow, StartsAsDesigned) {
 
 TEST_F(PellowWindow, TabOrderFollowsTheDesign) {
   for (QPushButton* b : {ui().Button2, ui().Button3, ui().Button4}) b->setEnabled(true);
-  const std::vector<QWidget*> order = {ui().Button1, ui().Button2, ui().Button3,   ui().Edit1, ui().Edit2,
+  const std::vector<QWidget*> order = {ui().Button1, ui().Button2, ui().Button3,   ui().Edit1,     ui().Edit2,
                                        ui().Edit3,   ui().Edit4,   ui().CheckBox1, ui().CheckBox2, ui().Edit5,
                                        ui().Edit6,   ui().Button4, ui().Button5};
   QWidget* w = ui().Button1;

@@ -13,7 +13,9 @@ struct TQuarvoRun : ::testing::Test {
     WriteText(dir / "b.fas", kFileB);
     WriteText(dir / "gappy.fas", kGappy);
   }
-  TRunResult Quarvo(const std::string& args) { return RunCommand(dir, "cd '" + dir.Path().string() + "' && " + ToolPath("quarvo") + " " + args); }
+  TRunResult Quarvo(const std::string& args) {
+    return RunCommand(dir, "cd '" + dir.Path().string() + "' && " + ToolPath("quarvo") + " " + args);
+  }
 };
 }  // namespace
 
@@ -35,7 +37,8 @@ TEST_F(TQuarvoRun, FormatTypeAndGapOptions) {
       {"-f fasta -o out.txt b.fas a.fas", "out.txt", ">b\r\nAC\r\n>a\r\nACGT\r\n"},
       {"--format nexus -o out.txt a.fas b.fas", "out.txt", kNexusAB},
       {"-g -o out.fa gappy.fas", "out.fa", ">s1\r\nAC\r\n>s2\r\nAG\r\n"},
-      {"--remove-gap-columns -o out.fa gappy.fas gappy.fas", "out.fa", ">s1\r\nAC\r\n>s2\r\nAG\r\n>s1\r\nAC\r\n>s2\r\nAG\r\n"},
+      {"--remove-gap-columns -o out.fa gappy.fas gappy.fas", "out.fa",
+       ">s1\r\nAC\r\n>s2\r\nAG\r\n>s1\r\nAC\r\n>s2\r\nAG\r\n"},
       {"-o out.fa gappy.fas", "out.fa", ">s1\r\nA-C-\r\n>s2\r\nA~G\r\n"},
   };
   for (const auto& row : rows) {

@@ -12,15 +12,37 @@ TEST(CompareNucleotides, ScoresBasesCodesGapsAndUnknownCharacters) {
     float score;
   };
   const TCase cases[] = {
-      {'A', 'A', 0},    {'A', 'C', 1},    {'N', 'A', 0.75f}, {'N', 'C', 0.75f}, {'N', 'G', 0.75f}, {'N', 'T', 0.75f},
-      {'N', 'N', 0.75f}, {'R', 'A', 0.5f}, {'R', 'R', 0.5f}, {'R', 'Y', 1},     {'W', 'S', 1},     {'B', 'N', 0.75f},
-      {'B', 'C', 2.0f / 3}, {'D', 'H', 7.0f / 9}, {'R', 'B', 5.0f / 6},
+      {'A', 'A', 0},
+      {'A', 'C', 1},
+      {'N', 'A', 0.75f},
+      {'N', 'C', 0.75f},
+      {'N', 'G', 0.75f},
+      {'N', 'T', 0.75f},
+      {'N', 'N', 0.75f},
+      {'R', 'A', 0.5f},
+      {'R', 'R', 0.5f},
+      {'R', 'Y', 1},
+      {'W', 'S', 1},
+      {'B', 'N', 0.75f},
+      {'B', 'C', 2.0f / 3},
+      {'D', 'H', 7.0f / 9},
+      {'R', 'B', 5.0f / 6},
       // Only "-" is a gap; an unknown character expands to "?".
-      {'-', '-', 0},    {'-', 'A', 1},    {'-', 'N', 1},     {'~', 'N', 1},     {'?', 'N', 1},     {'~', '~', 0},
+      {'-', '-', 0},
+      {'-', 'A', 1},
+      {'-', 'N', 1},
+      {'~', 'N', 1},
+      {'?', 'N', 1},
+      {'~', '~', 0},
       // U is no code here: equal unknowns match, anything else does not.
-      {'U', 'T', 1},    {'U', 'U', 0},    {'U', 'Y', 1},     {'X', 'Z', 1},
+      {'U', 'T', 1},
+      {'U', 'U', 0},
+      {'U', 'Y', 1},
+      {'X', 'Z', 1},
       // Lower case counts as upper case.
-      {'a', 'A', 0},    {'y', 'C', 0.5f}, {'n', 'n', 0.75f},
+      {'a', 'A', 0},
+      {'y', 'C', 0.5f},
+      {'n', 'n', 0.75f},
   };
   for (const TCase& c : cases) {
     EXPECT_EQ(CompareNucleotides(c.a, c.b), c.score) << c.a << " against " << c.b;
@@ -44,8 +66,8 @@ TEST(PlanWindows, PlacesTheWindowsAndThePadding) {
     std::uint32_t n, length, step, count, pad;
   };
   const TCase cases[] = {
-      {100, 25, 10, 9, 5}, {100, 25, 25, 4, 0}, {30, 25, 10, 2, 5},  {100, 100, 7, 1, 0},
-      {100, 10, 20, 6, 10}, {1000, 500, 400, 3, 300}, {10, 4, 4, 3, 2}, {50, 1, 1000, 2, 951},
+      {100, 25, 10, 9, 5},  {100, 25, 25, 4, 0},      {30, 25, 10, 2, 5}, {100, 100, 7, 1, 0},
+      {100, 10, 20, 6, 10}, {1000, 500, 400, 3, 300}, {10, 4, 4, 3, 2},   {50, 1, 1000, 2, 951},
   };
   for (const TCase& c : cases) {
     const TWindowPlan plan = PlanWindows(c.n, c.step, c.length);
@@ -107,7 +129,8 @@ TEST(AnalyseWindowLength, PairOrderAndAverages) {
   const TScanBlock block4 = AnalyseWindowLength(four, 1, 2, TSeqType::Nucleotide);
   std::vector<std::pair<std::uint32_t, std::uint32_t>> order;
   for (const TPairScan& p : block4.Pairs) order.emplace_back(p.First, p.Second);
-  EXPECT_EQ(order, (std::vector<std::pair<std::uint32_t, std::uint32_t>>{{0, 1}, {0, 2}, {1, 2}, {0, 3}, {1, 3}, {2, 3}}));
+  EXPECT_EQ(order,
+            (std::vector<std::pair<std::uint32_t, std::uint32_t>>{{0, 1}, {0, 2}, {1, 2}, {0, 3}, {1, 3}, {2, 3}}));
 
   const TScanBlock two = AnalyseWindowLength(MakeSet({{"a", "AC"}, {"b", "AG"}}), 1, 2, TSeqType::Nucleotide);
   EXPECT_TRUE(two.AvgWithGaps.empty());

@@ -84,7 +84,8 @@ TEST(FloatText11, EqualsFloatStrOnRandomFloats) {
   std::vector<float> values;
   std::mt19937 random(11);
   const std::uint32_t one = std::bit_cast<std::uint32_t>(1.0f);
-  for (int i = 0; i < 1000000; ++i) values.push_back(std::bit_cast<float>(static_cast<std::uint32_t>(random() % (one + 1))));
+  for (int i = 0; i < 1000000; ++i)
+    values.push_back(std::bit_cast<float>(static_cast<std::uint32_t>(random() % (one + 1))));
   std::uniform_real_distribution<float> uniform(0, 1);
   for (int i = 0; i < 500000; ++i) values.push_back(uniform(random));
   EXPECT_EQ(Mismatches(values), 0);

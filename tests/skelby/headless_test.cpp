@@ -35,7 +35,8 @@ std::string SvgCounts(const TTempDir& dir, const std::string& svg) {
       "except E.ParseError as e:\n"
       "    print('bad', e); sys.exit()\n"
       "ns = '{http://www.w3.org/2000/svg}'\n"
-      "print(len(list(root.iter(ns + 'polyline'))), len(list(root.iter(ns + 'polygon'))), len(root.findall(ns + 'g')))\n";
+      "print(len(list(root.iter(ns + 'polyline'))), len(list(root.iter(ns + 'polygon'))), len(root.findall(ns + "
+      "'g')))\n";
   WriteText(dir / "count.py", script);
   const TRunResult r = RunCommand(dir, "python3 " + Quoted(dir / "count.py") + " " + Quoted(svg));
   return r.out.empty() ? r.err : r.out.substr(0, r.out.find('\n'));
@@ -45,7 +46,8 @@ std::string SvgCounts(const TTempDir& dir, const std::string& svg) {
 
 TEST(SkelbyHeadless, WorkedExampleFromTheExamplesFolder) {
   TTempDir dir;
-  const TRunResult r = RunCommand(dir, Skelby("-s 4 -w 4,10 " + Quoted(std::string(KT_SOURCE_DIR) + "/examples/skelby/worked.fas")));
+  const TRunResult r =
+      RunCommand(dir, Skelby("-s 4 -w 4,10 " + Quoted(std::string(KT_SOURCE_DIR) + "/examples/skelby/worked.fas")));
   EXPECT_EQ(r.exitCode, 0);
   EXPECT_EQ(r.out, WorkedReport());
   EXPECT_EQ(r.err, "");
@@ -61,7 +63,8 @@ TEST(SkelbyHeadless, SameBytesAsTheLiteralFormOnAnyThreadCount) {
       Joined(skelby::literal::BuildMismatchReport(set, 3, {40, 7, 200}, skelby::TSeqType::Nucleotide));
   for (const std::string threads : {"1", "2", "5"}) {
     const std::string out = dir / ("out" + threads + ".txt");
-    const TRunResult r = RunCommand(dir, Skelby("-j " + threads + " -s 3 -w 40,7,200 -o " + Quoted(out) + " " + Quoted(fas)));
+    const TRunResult r =
+        RunCommand(dir, Skelby("-j " + threads + " -s 3 -w 40,7,200 -o " + Quoted(out) + " " + Quoted(fas)));
     EXPECT_EQ(r.exitCode, 0) << r.err;
     EXPECT_TRUE(ReadText(out) == expected) << "threads " << threads;
   }
@@ -130,10 +133,10 @@ TEST(SkelbyHeadless, PlotIsWellFormedWithOneLinePerPairAndTheAverage) {
     std::string counts;  // polylines, polygons, charts
   };
   const TCase cases[] = {
-      {2, "10,50", "2 0 2"},        // one pair per chart, no average
-      {3, "4,10,60", "12 0 3"},     // three named pairs and the average per chart
-      {12, "25", "67 1 1"},         // 66 faint pairs, the average and the band of their range
-      {26, "25", "1 1 1"},          // 325 pairs: only the band and the average
+      {2, "10,50", "2 0 2"},     // one pair per chart, no average
+      {3, "4,10,60", "12 0 3"},  // three named pairs and the average per chart
+      {12, "25", "67 1 1"},      // 66 faint pairs, the average and the band of their range
+      {26, "25", "1 1 1"},       // 325 pairs: only the band and the average
   };
   for (const TCase& c : cases) {
     TSeqSet set = RandomAlignment(c.seqs, 3000, c.seqs, kRealisticMix);

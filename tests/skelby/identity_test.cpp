@@ -53,7 +53,8 @@ TEST(FastAgainstLiteral, SameBitsInEveryValue) {
     for (const TAlignmentMix& mix : {kRichMix, kRealisticMix}) {
       const TSeqSet set = RandomAlignment(c.seqs, c.columns, seed++, mix);
       for (std::uint32_t length : c.lengths) {
-        SCOPED_TRACE(testing::Message() << c.seqs << " x " << c.columns << ", step " << c.step << ", length " << length);
+        SCOPED_TRACE(testing::Message() << c.seqs << " x " << c.columns << ", step " << c.step << ", length "
+                                        << length);
         const TScanBlock slow = literal::AnalyseWindowLength(set, c.step, length, c.type);
         const TScanBlock fast = AnalyseWindowLength(set, c.step, length, c.type, 3);
         ASSERT_EQ(fast.Pairs.size(), slow.Pairs.size());
@@ -74,10 +75,10 @@ TEST(FastAgainstLiteral, ScanWindowsOfOnePair) {
   const TSeqSet set = RandomAlignment(2, 3000, 99, kRichMix);
   for (std::uint32_t step : {1u, 5u, 64u}) {
     ASingle fastWith, fastWithout, slowWith, slowWithout;
-    const std::uint32_t fastPad = ScanWindows(set.Seqs[0].Seq, set.Seqs[1].Seq, step, 160, TSeqType::Nucleotide,
-                                              fastWith, fastWithout);
-    const std::uint32_t slowPad = literal::ScanWindows(set.Seqs[0].Seq, set.Seqs[1].Seq, step, 160,
-                                                       TSeqType::Nucleotide, slowWith, slowWithout);
+    const std::uint32_t fastPad =
+        ScanWindows(set.Seqs[0].Seq, set.Seqs[1].Seq, step, 160, TSeqType::Nucleotide, fastWith, fastWithout);
+    const std::uint32_t slowPad =
+        literal::ScanWindows(set.Seqs[0].Seq, set.Seqs[1].Seq, step, 160, TSeqType::Nucleotide, slowWith, slowWithout);
     EXPECT_EQ(fastPad, slowPad);
     EXPECT_TRUE(SameBits(fastWith, slowWith)) << step;
     EXPECT_TRUE(SameBits(fastWithout, slowWithout)) << step;
@@ -93,7 +94,8 @@ TEST(FastAgainstLiteral, SameReportBytesInSmallRunsOnManyThreads) {
     options.Threads = 3;
     options.MemoryBudget = 3000;  // a few windows per run, so that runs meet inside every block
     std::string text;
-    BuildMismatchReport(set, c.step, c.lengths, c.type, options, [&text](std::string_view piece) { text.append(piece); });
+    BuildMismatchReport(set, c.step, c.lengths, c.type, options,
+                        [&text](std::string_view piece) { text.append(piece); });
     EXPECT_EQ(text, expected) << c.seqs << " x " << c.columns << ", step " << c.step;
   }
 }

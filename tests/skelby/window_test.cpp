@@ -116,8 +116,8 @@ TEST_F(SkelbyWindow, ControlsAsDesigned) {
 }
 
 TEST_F(SkelbyWindow, TabOrder) {
-  const std::vector<std::string> expected = {"Button1",   "Button2",   "Button3",   "Edit1",
-                                             "Edit2",     "CheckBox1", "CheckBox2", "CheckBox3",
+  const std::vector<std::string> expected = {"Button1",     "Button2",   "Button3",   "Edit1",
+                                             "Edit2",       "CheckBox1", "CheckBox2", "CheckBox3",
                                              "RadioGroup1", "CheckBox4", "Button4"};
   // The focus chain holds every widget; those that take focus by Tab are the tab order, the
   // buttons of the radio group being one stop.

@@ -46,11 +46,13 @@ TEST_F(SkelbyWork, WindowLengthTexts) {
 
 TEST_F(SkelbyWork, StepTexts) {
   const std::string notAcceptable = "Window Step Size is not an acceptable value";
-  for (const std::string text : {"1.5", "a", "", " ", "1 "}) EXPECT_EQ(Work(text, "25"), std::vector{notAcceptable}) << text;
+  for (const std::string text : {"1.5", "a", "", " ", "1 "})
+    EXPECT_EQ(Work(text, "25"), std::vector{notAcceptable}) << text;
   for (const std::string text : {"0", "-3", "4294967296"}) {
     EXPECT_EQ(Work(text, "25"), std::vector<std::string>{"Window Step Size must be at least 1"}) << text;
   }
-  for (const std::string text : {" 10", "+10", "$A", "4294967306", "1000"}) EXPECT_EQ(Work(text, "25"), std::vector{Title100(25)}) << text;
+  for (const std::string text : {" 10", "+10", "$A", "4294967306", "1000"})
+    EXPECT_EQ(Work(text, "25"), std::vector{Title100(25)}) << text;
 }
 
 TEST_F(SkelbyWork, ChecksRunInOrder) {
@@ -61,7 +63,8 @@ TEST_F(SkelbyWork, ChecksRunInOrder) {
   EXPECT_EQ(Work("1", "500"), std::vector<std::string>{"Need at least 2 seqs for this operation!"});
   WriteText(input_, "no header line at all\n");
   EXPECT_EQ(Work("1", "2"), std::vector<std::string>{"Need at least 2 seqs for this operation!"});
-  WriteText(input_, ">a\n" + std::string(100, 'A') + "\n>b\n" + std::string(99, 'A') + "\n>c\n" + std::string(3, 'A') + "\n");
+  WriteText(input_,
+            ">a\n" + std::string(100, 'A') + "\n>b\n" + std::string(99, 'A') + "\n>c\n" + std::string(3, 'A') + "\n");
   EXPECT_EQ(Work("1", "500"), std::vector<std::string>{"FAS Entries are not of identical length!"});
   // The input is looked for first of all.
   skelby_.InputFile.clear();

@@ -150,8 +150,8 @@ TEST(Resample, RefusalsShowTheirErrorAndWriteNothing) {
   for (const auto& c : cases) {
     TChosen t(c.fasta);
     if (c.deleteInput) std::filesystem::remove(t.input);
-    const std::optional<std::string> out = c.outName ? std::optional(c.outName->empty() ? "" : t.dir / *c.outName)
-                                                     : std::nullopt;
+    const std::optional<std::string> out =
+        c.outName ? std::optional(c.outName->empty() ? "" : t.dir / *c.outName) : std::nullopt;
     t.Press("5", out);
     std::string error = c.error;
     if (const auto at = error.find("{in}"); at != std::string::npos) error.replace(at, 4, t.input);
