@@ -10,14 +10,8 @@ namespace {
 constexpr std::size_t kHugePage = std::size_t{2} << 20;
 
 // Under AddressSanitizer every block comes from calloc, so that overruns are caught.
-#if defined(__SANITIZE_ADDRESS__)
+#if defined(KT_SANITIZED)
 constexpr bool kMapLargeBlocks = false;
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-constexpr bool kMapLargeBlocks = false;
-#else
-constexpr bool kMapLargeBlocks = true;
-#endif
 #else
 constexpr bool kMapLargeBlocks = true;
 #endif

@@ -7,16 +7,7 @@
 #include <cstdlib>
 #include <string>
 
-#if defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define KT_ASAN 1
-#endif
-#endif
-#if defined(__SANITIZE_ADDRESS__)
-#define KT_ASAN 1
-#endif
-
-#if defined(__GLIBC__) && !defined(KT_ASAN)
+#if defined(__GLIBC__) && !defined(KT_SANITIZED)
 namespace {
 // Total size of the arguments that name regular files: what the run will hold in memory.
 std::uintmax_t InputBytes(char** argv) {
@@ -31,7 +22,7 @@ std::uintmax_t InputBytes(char** argv) {
 #endif
 
 void RestartWithHugePageHeap(char** argv) {
-#if defined(__GLIBC__) && !defined(KT_ASAN)
+#if defined(__GLIBC__) && !defined(KT_SANITIZED)
   // Starting again costs a few milliseconds; below a few megabytes of input the page faults it
   // saves cost less.
   constexpr std::uintmax_t kWorthIt = std::uintmax_t{4} << 20;

@@ -2,7 +2,7 @@
 // Skelby's measure and report transcribed step by step: every window summed position by
 // position with one score look-up each, the whole report held in memory and every value
 // printed by the general decimal conversion. Slow on purpose: it is the yardstick of the fast
-// program, for its speed (bench/skelby.sh) and for its bits (tests/skelby).
+// program, for its speed (bench/skelby/skelby.sh) and for its bits (tests/skelby).
 
 #include <cstdint>
 #include <string>
