@@ -32,7 +32,7 @@ void BM_ReadFasta(benchmark::State& state) {
     TSeqSet set;
     benchmark::DoNotOptimize(set.AddFastaText(text));
   }
-  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * text.size()));
+  state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(text.size()));
 }
 BENCHMARK(BM_ReadFasta)->Unit(benchmark::kMillisecond);
 

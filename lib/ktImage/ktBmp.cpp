@@ -155,7 +155,7 @@ void ReadRows(std::string_view pixels, int bits, bool topDown, TBitmap& bitmap) 
   const auto stride = static_cast<std::size_t>(Stride(width, bits));
   if (pixels.size() / stride < static_cast<std::size_t>(height)) Fail("the pixel data is truncated");
   for (std::int32_t fileRow = 0; fileRow < height; ++fileRow) {
-    const auto* src = reinterpret_cast<const std::uint8_t*>(pixels.data()) + fileRow * stride;
+    const auto* src = reinterpret_cast<const std::uint8_t*>(pixels.data()) + static_cast<std::size_t>(fileRow) * stride;
     std::uint8_t* dest = bitmap.ScanLine(topDown ? fileRow : height - 1 - fileRow);
     if (bits >= 8) {
       std::memcpy(dest, src, static_cast<std::size_t>(bitmap.RowBytes()));
@@ -217,7 +217,7 @@ void ReadRle(std::string_view data, int bits, TBitmap& bitmap) {
       pos += 2;
       if (y > height) Fail("the compressed pixel data moves past the last row");
     } else {  // `value` pixels stored as they are, padded to a 16-bit boundary
-      const std::size_t bytes = bits == 8 ? value : (value + 1) / 2;
+      const auto bytes = static_cast<std::size_t>(bits == 8 ? value : (value + 1) / 2);
       need(bytes + bytes % 2);
       const std::int64_t inside = place(value);
       for (int i = 0; i < inside; ++i) {

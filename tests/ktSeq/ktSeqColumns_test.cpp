@@ -104,7 +104,7 @@ TEST(Writers, NexusOfTheWorkedExampleThenFasta) {
 
 TEST(Writers, DataTypeLineAndNamesAsStored) {
   TTempDir dir;
-  for (std::uint8_t type : {0, 1, 2, 3}) {
+  for (const std::uint8_t type : {std::uint8_t{0}, std::uint8_t{1}, std::uint8_t{2}, std::uint8_t{3}}) {
     TSeqSet set = SetOf(TRecords{{"x y;z", "AC"}});
     set.SeqType = type;
     set.SaveNexus(dir / "t.nex");
