@@ -8,7 +8,7 @@ packages=(
   qt6-base-dev libgl-dev
   libgtest-dev libgmock-dev googletest
   libcli11-dev libbenchmark-dev
-  clang libclang-rt-14-dev
+  clang clang-format libclang-rt-14-dev
   fonts-urw-base35 fonts-liberation2 fonts-dejavu-core fonts-dejavu-extra
   python3 python3-pil imagemagick
   hyperfine
