@@ -1,8 +1,33 @@
 #include "BitmapView.h"
 
+#include <QAccessibleWidget>
 #include <QPainter>
 
 namespace pellow {
+
+namespace {
+// A screen reader hears the image control as a picture and its size in pixels.
+class TBitmapViewAccessible : public QAccessibleWidget {
+ public:
+  explicit TBitmapViewAccessible(TBitmapView* view) : QAccessibleWidget(view, QAccessible::Graphic) {}
+
+  QString text(QAccessible::Text t) const override {
+    const QImage& image = static_cast<const TBitmapView*>(widget())->Image();
+    if (t == QAccessible::Description) {
+      return image.isNull() ? QStringLiteral("No image")
+                            : QStringLiteral("%1 x %2 pixels").arg(image.width()).arg(image.height());
+    }
+    return QAccessibleWidget::text(t);
+  }
+};
+
+QAccessibleInterface* BitmapViewAccessible(const QString& className, QObject* object) {
+  if (className != QLatin1String(TBitmapView::staticMetaObject.className())) return nullptr;
+  return new TBitmapViewAccessible(static_cast<TBitmapView*>(object));
+}
+}  // namespace
+
+TBitmapView::TBitmapView(QWidget* parent) : QWidget(parent) { QAccessible::installFactory(BitmapViewAccessible); }
 
 QImage BitmapToQImage(const TBitmap& bitmap) {
   QImage image(bitmap.Width(), bitmap.Height(), QImage::Format_RGB32);

@@ -15,7 +15,7 @@ class TBitmapView : public QWidget {
   Q_OBJECT
 
  public:
-  explicit TBitmapView(QWidget* parent = nullptr) : QWidget(parent) {}
+  explicit TBitmapView(QWidget* parent = nullptr);
 
   void SetBitmap(const TBitmap& bitmap);
   const QImage& Image() const { return image_; }

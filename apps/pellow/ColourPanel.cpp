@@ -1,12 +1,40 @@
 #include "ColourPanel.h"
 
+#include <QAccessibleWidget>
 #include <QMouseEvent>
 
 #include "QtUiHost.h"
 
 namespace pellow {
 
+namespace {
+// What a screen reader learns of a colour panel: a button named by its label, whose value is
+// the colour, pressed to choose another one.
+class TColourPanelAccessible : public QAccessibleWidget {
+ public:
+  explicit TColourPanelAccessible(TColourPanel* panel) : QAccessibleWidget(panel, QAccessible::Button) {}
+
+  QString text(QAccessible::Text t) const override {
+    if (t == QAccessible::Value) return Panel()->colour().name().toUpper();
+    return QAccessibleWidget::text(t);
+  }
+  QStringList actionNames() const override { return {pressAction()}; }
+  void doAction(const QString& action) override {
+    if (action == pressAction()) emit Panel()->clicked();
+  }
+
+ private:
+  TColourPanel* Panel() const { return static_cast<TColourPanel*>(widget()); }
+};
+
+QAccessibleInterface* ColourPanelAccessible(const QString& className, QObject* object) {
+  if (className != QLatin1String(TColourPanel::staticMetaObject.className())) return nullptr;
+  return new TColourPanelAccessible(static_cast<TColourPanel*>(object));
+}
+}  // namespace
+
 TColourPanel::TColourPanel(QWidget* parent) : QFrame(parent) {
+  QAccessible::installFactory(ColourPanelAccessible);
   setFrameStyle(QFrame::Panel | QFrame::Raised);
   setAutoFillBackground(true);
   setColour(Qt::black);

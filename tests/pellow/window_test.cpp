@@ -141,6 +141,7 @@ TEST_F(PellowWindow, StartsAsDesigned) {
     EXPECT_EQ(text.toStdString(), c.text);
   }
   EXPECT_EQ(ClippedCaptions(form_), std::vector<std::string>{});
+  EXPECT_EQ(NamelessControls(form_), std::vector<std::string>{});
   EXPECT_TRUE(ui().CheckBox1->isChecked());
   EXPECT_FALSE(ui().CheckBox2->isChecked());
   EXPECT_EQ(ui().Panel1->colour(), QColor(255, 255, 255));
@@ -319,6 +320,27 @@ TEST_F(PellowWindow, ColourPanelsUseTheColourDialog) {
   EXPECT_EQ(Displayed().Palette()[10], (TPaletteEntry{0x10, 0x20, 0x30, 1}));
   EXPECT_EQ(Displayed().Palette()[11], (TPaletteEntry{0, 0, 0, 1}));
   EXPECT_EQ(Displayed().Palette()[12], (TPaletteEntry{255, 0, 0, 1}));
+}
+
+// A screen reader finds each colour panel as a button named by its label, hears its colour, and
+// can press it; the image as a picture with its size.
+TEST_F(PellowWindow, ColourPanelsAndImageSpeakToScreenReaders) {
+  QAccessibleInterface* panel = QAccessible::queryAccessibleInterface(ui().Panel3);
+  ASSERT_NE(panel, nullptr);
+  EXPECT_EQ(panel->role(), QAccessible::Button);
+  EXPECT_EQ(panel->text(QAccessible::Name).toStdString(), "Major Mark Col");
+  EXPECT_EQ(panel->text(QAccessible::Value).toStdString(), "#000000");
+  ASSERT_NE(panel->actionInterface(), nullptr);
+  host_.QueueColour(0x0000FF);
+  panel->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+  EXPECT_EQ(panel->text(QAccessible::Value).toStdString(), "#FF0000");
+
+  QAccessibleInterface* image = QAccessible::queryAccessibleInterface(ui().Image1);
+  ASSERT_NE(image, nullptr);
+  EXPECT_EQ(image->role(), QAccessible::Graphic);
+  EXPECT_EQ(image->text(QAccessible::Description).toStdString(), "No image");
+  Load(in_);
+  EXPECT_EQ(image->text(QAccessible::Description).toStdString(), "4 x 3 pixels");
 }
 
 TEST_F(PellowWindow, CheckPalShowsThePaletteOfTheDisplayedImage) {

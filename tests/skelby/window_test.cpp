@@ -103,6 +103,7 @@ TEST_F(SkelbyWindow, ControlsAsDesigned) {
   }
   EXPECT_FALSE(Control<QLabel>("Label3")->text().isEmpty());
   EXPECT_EQ(ClippedCaptions(form_), std::vector<std::string>{});
+  EXPECT_EQ(NamelessControls(form_), std::vector<std::string>{});
   // The four check boxes are fixed: checked but for "Display results on screen", all disabled.
   for (const char* name : {"CheckBox1", "CheckBox2", "CheckBox3", "CheckBox4"}) {
     EXPECT_FALSE(Control<QCheckBox>(name)->isEnabled()) << name;

@@ -1,9 +1,10 @@
 #pragma once
 // What the window tests share: finding a control by name, walking the tab order, checking
-// that every caption fits.
+// that every caption fits and that a screen reader can name every control.
 
 #include <gtest/gtest.h>
 #include <QAbstractButton>
+#include <QAccessible>
 #include <QCheckBox>
 #include <QGroupBox>
 #include <QLabel>
@@ -59,4 +60,26 @@ inline std::vector<std::string> TabStops(QWidget* first) {
     w = w->nextInFocusChain();
   } while (w != first && w != nullptr);
   return stops;
+}
+
+// The controls of `form` that a screen reader would announce without a name, by object name:
+// an edit or a panel needs a label whose buddy it is, a button its caption.
+inline std::vector<std::string> NamelessControls(const QWidget& form) {
+  std::vector<std::string> nameless;
+  for (QWidget* w : form.findChildren<QWidget*>()) {
+    QAccessibleInterface* a = QAccessible::queryAccessibleInterface(w);
+    if (a == nullptr) continue;
+    switch (a->role()) {
+      case QAccessible::EditableText:
+      case QAccessible::Button:
+      case QAccessible::CheckBox:
+      case QAccessible::RadioButton:
+      case QAccessible::Graphic:
+        if (a->text(QAccessible::Name).isEmpty()) nameless.push_back(w->objectName().toStdString());
+        break;
+      default:
+        break;
+    }
+  }
+  return nameless;
 }

@@ -67,6 +67,7 @@ TEST(TindraWindow, StartsAsDesigned) {
   EXPECT_EQ(c.Label1->text(), "Length of resampled seq");
   EXPECT_EQ(c.Button3->text(), "About");
   EXPECT_EQ(ClippedCaptions(w.form), std::vector<std::string>{});
+  EXPECT_EQ(NamelessControls(w.form), std::vector<std::string>{});
   // Tab order: Resample, Choose Input File, the length, About.
   EXPECT_EQ(TabStops(c.Button1), (std::vector<std::string>{"Button1", "Button2", "Edit1", "Button3"}));
 }
