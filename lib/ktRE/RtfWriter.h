@@ -1,0 +1,21 @@
+#pragma once
+// Saving the view as RTF: the text, its one font and every character's colours and styles.
+//
+// One font, the view's Courier New. Its 15 pixels are 11.25 points at 96 dpi, which RTF's half
+// points cannot hold; the size is written as \fs22 (the half point below, as the font's whole
+// point size, 11, gives). The colour table lists each shown colour (ShownRgb) once, in order of
+// first use; entry 0 is left as the automatic colour, so the window text colour is the reader's
+// default text colour. Characters of equal format are written together: each stretch of one
+// format other than the default is one group, in which a text colour is \cfN, a background is
+// written in every form common readers know (\chshdng0\chcbpatN, \cbN and \highlightN, the last
+// shown exactly only by readers that take any colour there), and styles are \b, \i, \ul and
+// \strike. Every line ends with \par (the last too), so the lines read back are the lines
+// written. Tabs are \tab; backslashes and braces are escaped; bytes below 0x20 and from 0x80 on
+// are \'hh, taken as code page 1252.
+
+#include "ktRE/TRichDocument.h"
+#include "ktio/ktfile.h"
+
+// The whole document, handed to `sink` in pieces of bounded size, byte for byte the same for the
+// same document.
+void WriteRtf(const TRichDocument& view, const TChunkSink& sink);

@@ -1,0 +1,107 @@
+#pragma once
+// Veltra's view without a toolkit: lines of text, the selection, and every character's format.
+//
+// Characters are addressed by one index from 0 over the whole text, in which the break between
+// two lines counts as one character: with lines "AB" and "C", index 2 is the break and 3 is "C".
+// The last line has no break of its own, so the text holds (sum of line lengths) + (lines - 1)
+// characters; a cleared document has no line and no character.
+//
+// Formats are kept per line as runs of equal format (each line's runs also cover its break), so
+// that formatting a stretch touches only the runs of the lines it covers.
+
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+// A colour value: red in the low byte, then green, then blue (0x00BBGGRR). Values with a
+// non-zero high byte are kept as given and shown as ShownRgb says.
+using TREColor = std::uint32_t;
+
+// The style set: one byte of flags.
+enum : std::uint8_t { kREBold = 1, kREItalic = 2, kREUnderline = 4, kREStrikeOut = 8 };
+
+// The view's font, for every character.
+inline constexpr std::string_view kREFontName = "Courier New";
+inline constexpr int kREFontPixels = 15;
+
+struct TCharFormat {
+  std::optional<TREColor> Color;      // none: the window text colour
+  std::optional<TREColor> BackColor;  // none: no background
+  std::uint8_t Style = 0;
+  bool operator==(const TCharFormat&) const = default;
+};
+
+// A run covers the characters of its line from Start up to the next run's Start (the last run
+// up to and including the line's break).
+struct TFormatRun {
+  std::size_t Start = 0;
+  TCharFormat Format;
+};
+
+struct TRgb {
+  std::uint8_t R = 0, G = 0, B = 0;
+  bool operator==(const TRgb&) const = default;
+};
+
+// The colour a value is shown in, by the window and in saved RTF alike. A plain value (high
+// byte 0) is its own red, green and blue. Any other value gets a colour derived from all its 32
+// bits: distinct values almost always get distinct colours, and every channel stays between
+// 0x20 and 0xBF so that the colour shows both as text on white and as a background.
+TRgb ShownRgb(TREColor color);
+
+class TRichDocument {
+ public:
+  // A new line at the end, in the default format.
+  void AppendLine(std::string_view text);
+  // Removes every line; the selection becomes an insertion point at 0.
+  void Clear();
+
+  std::size_t LineCount() const { return lines_.size(); }
+  const std::string& LineText(std::size_t line) const { return lines_[line].Text; }
+  // The runs of one line, in order; together they cover its text and its break.
+  std::span<const TFormatRun> LineRuns(std::size_t line) const { return lines_[line].Runs; }
+  // The format of one character of a line (column = its length: the line's break).
+  const TCharFormat& FormatAt(std::size_t line, std::size_t column) const;
+
+  std::size_t CharCount() const;
+  // The index of the first character of the line; the end of the text for a line past the last.
+  std::size_t LineIndex(std::size_t line) const;
+  // The line that holds the character (a break belongs to the line it ends); an index past the
+  // end counts as the end, which is on the last line. 0 when there is no line.
+  std::size_t LineFromChar(std::size_t index) const;
+
+  std::size_t SelStart() const { return selStart_; }
+  std::size_t SelLength() const { return selLength_; }
+  // As a rich edit control does: setting the start leaves an insertion point there (length 0);
+  // setting the length extends the selection from the start. Both are clipped to the text's end.
+  void SetSelStart(std::size_t start);
+  void SetSelLength(std::size_t length);
+  // Start and length in one step, with one notification (the window reporting the user's choice).
+  void Select(std::size_t start, std::size_t length);
+  // Called after every change of the selection's start or length, whatever caused it.
+  void SetOnSelectionChange(std::function<void()> onChange) { onSelectionChange_ = std::move(onChange); }
+
+  // Changes the format of every selected character; an empty selection changes nothing.
+  void FormatSelection(const std::function<void(TCharFormat&)>& change);
+
+  // The lines, each ending with "\n".
+  std::string PlainText() const;
+
+ private:
+  struct TLine {
+    std::string Text;
+    std::vector<TFormatRun> Runs;
+  };
+  void FormatInLine(TLine& line, std::size_t from, std::size_t to, const std::function<void(TCharFormat&)>& change);
+  void SetSelection(std::size_t start, std::size_t length);
+
+  std::vector<TLine> lines_;
+  std::vector<std::size_t> lineStarts_;  // LineIndex of each line
+  std::size_t selStart_ = 0, selLength_ = 0;
+  std::function<void()> onSelectionChange_;
+};

@@ -1,0 +1,192 @@
+// The view document and the routines that mark it: indexes, the selection, formats and runs.
+#include "ktRE/ktRE.h"
+
+#include <gtest/gtest.h>
+
+#include <utility>
+#include <vector>
+
+#include "RtfReader.h"
+
+namespace {
+
+using TSel = std::pair<std::size_t, std::size_t>;
+
+// Lines "AB", "", "CDE", "FGHI": indexes 0-1 AB, 2 break, 3 break, 4-6 CDE, 7 break, 8-11 FGHI.
+TRichDocument FourLines() {
+  TRichDocument doc;
+  for (const char* l : {"AB", "", "CDE", "FGHI"}) doc.AppendLine(l);
+  return doc;
+}
+
+// Every character's style, line by line, breaks included.
+std::vector<std::vector<std::uint8_t>> Styles(const TRichDocument& doc) {
+  std::vector<std::vector<std::uint8_t>> all;
+  for (const auto& line : ShownContent(doc).Formats) {
+    all.emplace_back();
+    for (const auto& f : line) all.back().push_back(f.Style);
+  }
+  return all;
+}
+
+TEST(ktRE, LineIndexAndLineFromCharCountEachBreakAsOneCharacter) {
+  const TRichDocument doc = FourLines();
+  EXPECT_EQ(doc.CharCount(), 12u);
+  const std::vector<std::size_t> starts = {0, 3, 4, 8};
+  for (std::size_t line = 0; line < starts.size(); ++line) {
+    EXPECT_EQ(RELineIndex(doc, line), starts[line]) << line;
+    EXPECT_EQ(RELineFromChar(doc, RELineIndex(doc, line)), line) << line;
+  }
+  // A break belongs to the line it ends; past the end is the last line.
+  const std::vector<TSel> charToLine = {{1, 0}, {2, 0}, {3, 1}, {7, 2}, {11, 3}, {12, 3}, {999, 3}};
+  for (const auto& [index, line] : charToLine) EXPECT_EQ(RELineFromChar(doc, index), line) << index;
+  EXPECT_EQ(RELineIndex(doc, 4), 12u);  // a line past the last: the end of the text
+  EXPECT_EQ(RELineIndex(doc, 100), 12u);
+
+  TRichDocument empty;
+  EXPECT_EQ(empty.CharCount(), 0u);
+  EXPECT_EQ(RELineFromChar(empty, 5), 0u);
+  EXPECT_EQ(RELineIndex(empty, 0), 0u);
+}
+
+TEST(ktRE, Column0OfLine3IsTheCharacterAtItsLineIndex) {
+  TRichDocument doc = FourLines();
+  REColorRange(doc, 3, 0, 1, 0x0000FF);
+  const std::size_t index = RELineIndex(doc, 3);
+  EXPECT_EQ(doc.LineText(RELineFromChar(doc, index))[0], 'F');
+  EXPECT_EQ(doc.FormatAt(3, 0).Color, 0x0000FFu);
+  EXPECT_FALSE(doc.FormatAt(3, 1).Color);
+  EXPECT_FALSE(doc.FormatAt(2, 3).Color);  // the break before it
+}
+
+TEST(ktRE, RangeRoutinesKeepTheUserSelectionAndReportEveryChange) {
+  TRichDocument doc;
+  doc.AppendLine("0123456789ABCDEFGHIJ");
+  doc.AppendLine("second line");
+  doc.Select(10, 5);
+  std::vector<TSel> seen;
+  doc.SetOnSelectionChange([&] { seen.emplace_back(doc.SelStart(), doc.SelLength()); });
+
+  REColorRange(doc, 1, 2, 4, 0xFF);
+  REBackColorRange(doc, 0, 0, 3, 0x00FFFF);
+  REStyleRange(doc, 1, 0, 6, kREUnderline);
+  REAddStyleRange(doc, 0, 12, 1, kREBold);
+  EXPECT_EQ(TSel(doc.SelStart(), doc.SelLength()), TSel(10, 5));
+  // Each: the stretch's start, its length, the start back as an insertion point, the length back.
+  const std::vector<TSel> first = {{23, 0}, {23, 4}, {10, 0}, {10, 5}};
+  ASSERT_GE(seen.size(), first.size());
+  EXPECT_EQ(std::vector<TSel>(seen.begin(), seen.begin() + 4), first);
+  EXPECT_EQ(seen.size(), 16u);
+  // Only changes are reported: an insertion point at the stretch's start, a stretch of length 0.
+  doc.Select(12, 0);
+  seen.clear();
+  REColorRange(doc, 0, 12, 0, 0xFF);
+  EXPECT_TRUE(seen.empty());
+}
+
+TEST(ktRE, AddingAStyleKeepsTheOthersSettingReplacesThem) {
+  TRichDocument doc;
+  doc.AppendLine("ACGTACGT");
+  REStyleRange(doc, 0, 0, 4, kREUnderline);
+  REAddStyleRange(doc, 0, 2, 4, kREBold);  // half on underlined, half on plain characters
+  REStyleRange(doc, 0, 6, 2, kREBold | kREStrikeOut);
+  REStyleRange(doc, 0, 7, 1, kREUnderline);
+  const std::uint8_t u = kREUnderline, b = kREBold, ub = kREUnderline | kREBold, bs = kREBold | kREStrikeOut;
+  EXPECT_EQ(Styles(doc), (std::vector<std::vector<std::uint8_t>>{{u, u, ub, ub, b, b, bs, u, 0}}));
+}
+
+TEST(ktRE, StretchesAreCutAtTheirLinesEnd) {
+  struct TCase {
+    const char* name;
+    std::size_t line, column, length;
+    std::vector<std::vector<std::uint8_t>> styles;
+  };
+  const std::uint8_t i = kREItalic;
+  const std::vector<TCase> cases = {
+      {"inside", 2, 1, 1, {{0, 0, 0}, {0}, {0, i, 0, 0}, {0, 0, 0, 0, 0}}},
+      {"past the line's end", 0, 1, 50, {{0, i, 0}, {0}, {0, 0, 0, 0}, {0, 0, 0, 0, 0}}},
+      {"from past the line's end", 2, 7, 3, {{0, 0, 0}, {0}, {0, 0, 0, 0}, {0, 0, 0, 0, 0}}},
+      {"on an empty line", 1, 0, 2, {{0, 0, 0}, {0}, {0, 0, 0, 0}, {0, 0, 0, 0, 0}}},
+      {"a line past the last", 4, 0, 9, {{0, 0, 0}, {0}, {0, 0, 0, 0}, {0, 0, 0, 0, 0}}},
+      {"length 0", 3, 1, 0, {{0, 0, 0}, {0}, {0, 0, 0, 0}, {0, 0, 0, 0, 0}}},
+      {"last line to its end", 3, 2, 5, {{0, 0, 0}, {0}, {0, 0, 0, 0}, {0, 0, i, i, 0}}},
+  };
+  for (const auto& c : cases) {
+    TRichDocument doc = FourLines();
+    REAddStyleRange(doc, c.line, c.column, c.length, kREItalic);
+    EXPECT_EQ(Styles(doc), c.styles) << c.name;
+    EXPECT_EQ(TSel(doc.SelStart(), doc.SelLength()), TSel(0, 0)) << c.name;
+  }
+}
+
+TEST(ktRE, ASelectionReachesAcrossBreaksAndIsClippedToTheText) {
+  TRichDocument doc = FourLines();
+  doc.Select(1, 4);  // B, break, break, C
+  RESetSelStyle(doc, kREBold);
+  const std::uint8_t b = kREBold;
+  EXPECT_EQ(Styles(doc), (std::vector<std::vector<std::uint8_t>>{{0, b, b}, {b}, {b, 0, 0, 0}, {0, 0, 0, 0, 0}}));
+
+  doc.SetSelStart(11);
+  doc.SetSelLength(100);
+  EXPECT_EQ(TSel(doc.SelStart(), doc.SelLength()), TSel(11, 1));
+  RESetSelBackColor(doc, 0x00FFFF);
+  EXPECT_EQ(doc.FormatAt(3, 3).BackColor, 0x00FFFFu);
+  EXPECT_FALSE(doc.FormatAt(3, 4).BackColor);  // the last line has no break to mark
+  doc.SetSelStart(40);
+  EXPECT_EQ(TSel(doc.SelStart(), doc.SelLength()), TSel(12, 0));
+  RESelectRange(doc, 9, 9, 9);
+  EXPECT_EQ(TSel(doc.SelStart(), doc.SelLength()), TSel(12, 0));
+  doc.Clear();
+  EXPECT_EQ(TSel(doc.SelStart(), doc.SelLength()), TSel(0, 0));
+  EXPECT_EQ(doc.LineCount(), 0u);
+}
+
+TEST(ktRE, EqualNeighboursMergeSoRunsStayFew) {
+  TRichDocument doc;
+  doc.AppendLine(std::string(1000, 'A'));
+  for (std::size_t c = 0; c < 1000; c += 2) REColorRange(doc, 0, c, 1, 0x0000FF);
+  EXPECT_EQ(doc.LineRuns(0).size(), 1000u);  // alternating; the last plain one takes in the break
+  for (std::size_t c = 1; c < 1000; c += 2) REColorRange(doc, 0, c, 1, 0x0000FF);
+  ASSERT_EQ(doc.LineRuns(0).size(), 2u);
+  EXPECT_EQ(doc.LineRuns(0)[1].Start, 1000u);
+  // Overlapping stretches: the later wins where they meet.
+  REBackColorRange(doc, 0, 10, 100, 0x00FFFF);
+  REBackColorRange(doc, 0, 50, 100, 0x00FF00);
+  EXPECT_EQ(doc.LineRuns(0).size(), 5u);
+  EXPECT_EQ(doc.FormatAt(0, 49).BackColor, 0x00FFFFu);
+  EXPECT_EQ(doc.FormatAt(0, 149).BackColor, 0x00FF00u);
+  EXPECT_FALSE(doc.FormatAt(0, 150).BackColor);
+}
+
+TEST(ktRE, DefaultFormatIsNeitherBlackNorWhite) {
+  TRichDocument doc;
+  doc.AppendLine("AC");
+  REColorRange(doc, 0, 0, 1, 0x000000);
+  REBackColorRange(doc, 0, 0, 1, 0xFFFFFF);
+  EXPECT_EQ(doc.FormatAt(0, 0), (TCharFormat{0x000000u, 0xFFFFFFu, 0}));
+  EXPECT_EQ(doc.FormatAt(0, 1), TCharFormat{});
+  EXPECT_NE(doc.FormatAt(0, 0), doc.FormatAt(0, 1));
+  EXPECT_EQ(doc.PlainText(), "AC\n");
+}
+
+TEST(ktRE, ColoursWithAHighByteGetVisibleDistinctColours) {
+  EXPECT_EQ(ShownRgb(0x00FF8040), (TRgb{0x40, 0x80, 0xFF}));
+  // The colours of the binding-site sets: the six fixed ones, then those with a high byte.
+  const std::vector<TREColor> sets = {0xFF0000,   0x00FF00,   0x0000FF,   0xFFFF00,   0xFF00FF,  0x00FFFF,
+                                      0xFFFF0000, 0xF0FF0000, 0x010EF000, 0x01FE0000, 0x10EF0000};
+  std::vector<TRgb> shown;
+  for (const TREColor c : sets) {
+    const TRgb rgb = ShownRgb(c);
+    for (const TRgb& other : shown) EXPECT_NE(rgb, other) << std::hex << c;
+    if (c >> 24) {
+      for (const std::uint8_t channel : {rgb.R, rgb.G, rgb.B}) {
+        EXPECT_GE(channel, 0x20) << std::hex << c;
+        EXPECT_LE(channel, 0xBF) << std::hex << c;
+      }
+    }
+    EXPECT_EQ(ShownRgb(c), rgb);
+    shown.push_back(rgb);
+  }
+}
+
+}  // namespace

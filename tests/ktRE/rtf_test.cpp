@@ -1,0 +1,116 @@
+// The RTF writer: read back with the strict reader, exact bytes of a small document, coalescing.
+#include "ktRE/RtfWriter.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "RtfReader.h"
+#include "ktRE/ktRE.h"
+
+namespace {
+
+std::string Rtf(const TRichDocument& doc) {
+  std::string out;
+  WriteRtf(doc, [&](std::string_view piece) { out += piece; });
+  return out;
+}
+
+void ExpectReadBackSame(const TRichDocument& doc) {
+  const TRtfContent read = ReadRtfStrict(Rtf(doc));
+  const TRtfContent held = ShownContent(doc);
+  EXPECT_EQ(read.FontName, "Courier New");
+  EXPECT_EQ(read.FontHalfPoints, 22);
+  EXPECT_EQ(read.Lines, held.Lines);
+  EXPECT_EQ(read.Formats, held.Formats);
+}
+
+TEST(RtfWriter, SmallDocumentExactly) {
+  TRichDocument doc;
+  doc.AppendLine("seq1 ACGT");
+  doc.AppendLine("a\t{b}\\c\xE9");
+  REStyleRange(doc, 0, 5, 2, kREUnderline);
+  REColorRange(doc, 0, 5, 2, 0xFF0000);
+  REAddStyleRange(doc, 0, 5, 1, kREBold);
+  REBackColorRange(doc, 0, 6, 3, 0x00FFFF);
+  EXPECT_EQ(Rtf(doc),
+            "{\\rtf1\\ansi\\ansicpg1252\\deff0{\\fonttbl{\\f0\\fmodern\\fcharset0 Courier New;}}\n"
+            "{\\colortbl;\\red0\\green0\\blue255;\\red255\\green255\\blue0;}\n"
+            "\\pard\\plain\\f0\\fs22\n"
+            "seq1 {\\cf1\\b\\ul A}{\\cf1\\chshdng0\\chcbpat2\\cb2\\highlight2\\ul C}"
+            "{\\chshdng0\\chcbpat2\\cb2\\highlight2 GT}\\par\n"
+            "a\\tab \\{b\\}\\\\c\\'e9\\par\n"
+            "}");
+  ExpectReadBackSame(doc);
+}
+
+TEST(RtfWriter, HandMadeDocumentsReadBackTheSame) {
+  TRichDocument empty;
+  ExpectReadBackSame(empty);
+  EXPECT_TRUE(ReadRtfStrict(Rtf(empty)).Lines.empty());
+
+  TRichDocument doc;
+  doc.AppendLine("");
+  doc.AppendLine("\t\t{{\\}} 12 \x80\xFF\x01 end");
+  doc.AppendLine("ACGTACGTACGT");
+  doc.AppendLine("");
+  // Overlapping stretches of every kind, a selection across breaks, colours with a high byte and
+  // plain black and white (distinct from the defaults).
+  REColorRange(doc, 1, 0, 8, 0x10EF0000);
+  REColorRange(doc, 1, 4, 8, 0x000000);
+  REBackColorRange(doc, 1, 2, 20, 0xFFFFFF);
+  REBackColorRange(doc, 2, 3, 4, 0xF0FF0000);
+  REStyleRange(doc, 2, 0, 12, kREItalic | kREUnderline);
+  REAddStyleRange(doc, 2, 5, 3, kREStrikeOut);
+  doc.Select(RELineIndex(doc, 1) + 20, 9);
+  REAddSelStyle(doc, kREBold);
+  ExpectReadBackSame(doc);
+}
+
+TEST(RtfWriter, EqualFormatsShareOneGroup) {
+  TRichDocument doc;
+  doc.AppendLine(std::string(1000, 'G'));
+  doc.AppendLine(std::string(1000, 'T'));
+  for (std::size_t c = 0; c < 1000; ++c) REAddStyleRange(doc, 0, c, 1, kREBold);
+  for (std::size_t c = 0; c < 1000; c += 2) REColorRange(doc, 1, c, 2, 0xFF);
+  const std::string rtf = Rtf(doc);
+  EXPECT_EQ(ReadRtfStrict(rtf).FormatGroups, 2u);
+  EXPECT_NE(rtf.find("{\\b " + std::string(1000, 'G') + "}\\par"), std::string::npos);
+}
+
+TEST(RtfWriter, LargeDocumentGoesOutInBoundedPieces) {
+  TRichDocument doc;
+  for (int i = 0; i < 200; ++i) doc.AppendLine(std::string(10000, 'A'));
+  for (std::size_t line = 0; line < 200; ++line) REBackColorRange(doc, line, line * 40, 30, 0x00FFFF);
+  std::size_t pieces = 0, largest = 0;
+  std::string whole;
+  WriteRtf(doc, [&](std::string_view piece) {
+    ++pieces;
+    largest = std::max(largest, piece.size());
+    whole += piece;
+  });
+  EXPECT_GT(whole.size(), 2000000u);
+  EXPECT_GT(pieces, 20u);
+  EXPECT_LT(largest, 128u * 1024);
+  EXPECT_EQ(ReadRtfStrict(whole).Lines.size(), 200u);
+}
+
+TEST(RtfReader, RefusesWhatTheWriterNeverWrites) {
+  const std::string head =
+      "{\\rtf1\\ansi\\ansicpg1252\\deff0{\\fonttbl{\\f0\\fmodern\\fcharset0 Courier New;}}\n"
+      "{\\colortbl;\\red0\\green0\\blue255;}\n\\pard\\plain\\f0\\fs22\n";
+  const std::vector<std::pair<const char*, std::string>> cases = {
+      {"a background in one form only", "{\\cb1 A}\\par\n}"},
+      {"a colour outside the table", "{\\cf2 A}\\par\n}"},
+      {"an empty group", "{\\b }\\par\n}"},
+      {"a group repeating the one before", "{\\b A}{\\b C}\\par\n}"},
+      {"an unknown control word", "A\\fs20 C\\par\n}"},
+      {"text after the last line", "A\\par\nC}"},
+      {"an unescaped tab", "A\tC\\par\n}"},
+      {"no closing brace", "A\\par\n"},
+  };
+  EXPECT_NO_THROW(ReadRtfStrict(head + "{\\b A}C{\\b G}\\par\n}"));
+  for (const auto& [name, body] : cases) EXPECT_THROW(ReadRtfStrict(head + body), std::runtime_error) << name;
+}
+
+}  // namespace
