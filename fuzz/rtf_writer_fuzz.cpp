@@ -1,0 +1,160 @@
+// A document built and marked by the bytes, checked against a model that keeps one format per
+// character, then written as RTF and read back strictly: the same lines and formats must return.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "FuzzCheck.h"
+#include "RtfReader.h"
+#include "ktRE/RtfWriter.h"
+#include "ktRE/ktRE.h"
+
+namespace {
+
+class TBytes {
+ public:
+  TBytes(const std::uint8_t* data, std::size_t size) : data_(data), size_(size) {}
+  bool Empty() const { return pos_ >= size_; }
+  std::uint8_t Byte() { return pos_ < size_ ? data_[pos_++] : 0; }
+  std::uint32_t Word() {
+    std::uint32_t w = 0;
+    for (int i = 0; i < 4; ++i) w = w << 8 | Byte();
+    return w;
+  }
+
+ private:
+  const std::uint8_t* data_;
+  std::size_t size_, pos_ = 0;
+};
+
+// The document the slow way: every character's format, breaks included, found by walking.
+struct TModel {
+  std::vector<std::string> Lines;
+  std::vector<std::vector<TCharFormat>> Formats;
+
+  std::size_t Chars() const {
+    std::size_t n = 0;
+    for (const auto& l : Lines) n += l.size() + 1;
+    return n == 0 ? 0 : n - 1;
+  }
+  template <class F>
+  void Apply(std::size_t start, std::size_t length, F change) {
+    std::size_t index = 0;
+    for (std::size_t line = 0; line < Lines.size(); ++line) {
+      for (std::size_t c = 0; c <= Lines[line].size(); ++c, ++index) {
+        if (index >= start && index < start + length && index < Chars()) change(Formats[line][c]);
+      }
+    }
+  }
+};
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  TBytes in(data, size);
+  TRichDocument doc;
+  TModel model;
+  while (!in.Empty()) {
+    const std::uint8_t op = in.Byte();
+    const std::size_t line = in.Byte() % 8, column = in.Byte() % 48, length = in.Byte() % 48;
+    const std::uint32_t value = (op & 0x80) ? in.Word() : in.Byte();
+    const std::uint8_t style = static_cast<std::uint8_t>(value & 15);
+    const auto color = [value](TCharFormat& f) { f.Color = value; };
+    const auto back = [value](TCharFormat& f) { f.BackColor = value; };
+    const auto setStyle = [style](TCharFormat& f) { f.Style = style; };
+    const auto addStyle = [style](TCharFormat& f) { f.Style = static_cast<std::uint8_t>(f.Style | style); };
+    // A stretch given by line and column stays inside its line.
+    const auto lineStretch = [&](auto change) {
+      if (line >= model.Lines.size()) return;
+      const std::size_t n = model.Lines[line].size(), from = std::min(column, n);
+      for (std::size_t c = from; c < from + std::min(length, n - from); ++c) change(model.Formats[line][c]);
+    };
+    const std::size_t start = doc.SelStart(), selected = doc.SelLength();
+    switch (op & 7) {
+      case 0: {
+        std::string text;
+        for (std::size_t i = 0; i < length; ++i) text += static_cast<char>(in.Byte());
+        doc.AppendLine(text);
+        model.Lines.push_back(text);
+        model.Formats.emplace_back(text.size() + 1);
+        break;
+      }
+      case 1:
+        REColorRange(doc, line, column, length, value);
+        lineStretch(color);
+        break;
+      case 2:
+        REBackColorRange(doc, line, column, length, value);
+        lineStretch(back);
+        break;
+      case 3:
+        REStyleRange(doc, line, column, length, style);
+        lineStretch(setStyle);
+        break;
+      case 4:
+        REAddStyleRange(doc, line, column, length, style);
+        lineStretch(addStyle);
+        break;
+      case 5: {
+        doc.Select(line * 17 + column, length);
+        Check(doc.SelStart() + doc.SelLength() <= doc.CharCount());
+        const std::size_t s = doc.SelStart(), n = doc.SelLength();
+        switch (value % 4) {
+          case 0:
+            RESetSelColor(doc, value);
+            model.Apply(s, n, color);
+            break;
+          case 1:
+            RESetSelBackColor(doc, value);
+            model.Apply(s, n, back);
+            break;
+          case 2:
+            RESetSelStyle(doc, style);
+            model.Apply(s, n, setStyle);
+            break;
+          default:
+            REAddSelStyle(doc, style);
+            model.Apply(s, n, addStyle);
+        }
+        break;
+      }
+      case 6:
+        if (value == 0) {
+          doc.Clear();
+          model = TModel{};
+        }
+        break;
+      default:
+        RESelectRange(doc, line, column, length);
+        Check(doc.SelStart() == std::min(RELineIndex(doc, line) + column, doc.CharCount()));
+        Check(doc.SelStart() + doc.SelLength() <= doc.CharCount());
+    }
+    if ((op & 7) >= 1 && (op & 7) <= 4) Check(doc.SelStart() == start && doc.SelLength() == selected);
+  }
+
+  Check(doc.CharCount() == model.Chars());
+  TRtfContent expected;
+  expected.Lines = model.Lines;
+  for (const auto& formats : model.Formats) {
+    expected.Formats.emplace_back();
+    for (const auto& f : formats) expected.Formats.back().push_back(ShownFormat(f));
+  }
+  for (std::size_t line = 0; line < doc.LineCount(); ++line) {
+    Check(RELineFromChar(doc, RELineIndex(doc, line)) == line);
+    const auto runs = doc.LineRuns(line);
+    Check(!runs.empty() && runs[0].Start == 0);
+    for (std::size_t r = 1; r < runs.size(); ++r) {
+      Check(runs[r].Start > runs[r - 1].Start && runs[r].Start <= doc.LineText(line).size());
+      Check(runs[r].Format != runs[r - 1].Format);
+    }
+  }
+  const TRtfContent held = ShownContent(doc);
+  Check(held.Lines == expected.Lines && held.Formats == expected.Formats);
+
+  std::string rtf;
+  WriteRtf(doc, [&](std::string_view piece) { rtf += piece; });
+  const TRtfContent read = ReadRtfStrict(rtf);
+  Check(read.Lines == expected.Lines && read.Formats == expected.Formats);
+  Check(read.FontName == "Courier New");
+  return 0;
+}
