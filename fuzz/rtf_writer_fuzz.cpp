@@ -1,6 +1,8 @@
 // A document built and marked by the bytes, checked against a model that keeps one format per
 // character, then written as RTF and read back strictly: the same lines and formats must return.
+#include <array>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -37,8 +39,7 @@ struct TModel {
     for (const auto& l : Lines) n += l.size() + 1;
     return n == 0 ? 0 : n - 1;
   }
-  template <class F>
-  void Apply(std::size_t start, std::size_t length, F change) {
+  void Apply(std::size_t start, std::size_t length, const std::function<void(TCharFormat&)>& change) {
     std::size_t index = 0;
     for (std::size_t line = 0; line < Lines.size(); ++line) {
       for (std::size_t c = 0; c <= Lines[line].size(); ++c, ++index) {
@@ -59,17 +60,27 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::size_t line = in.Byte() % 8, column = in.Byte() % 48, length = in.Byte() % 48;
     const std::uint32_t value = (op & 0x80) ? in.Word() : in.Byte();
     const std::uint8_t style = static_cast<std::uint8_t>(value & 15);
-    const auto color = [value](TCharFormat& f) { f.Color = value; };
-    const auto back = [value](TCharFormat& f) { f.BackColor = value; };
-    const auto setStyle = [style](TCharFormat& f) { f.Style = style; };
-    const auto addStyle = [style](TCharFormat& f) { f.Style = static_cast<std::uint8_t>(f.Style | style); };
+    // The four formats: text colour, background, style set replaced, styles added; each through a
+    // range routine, through the selection, and on the model.
+    using TChange = std::function<void(TCharFormat&)>;
+    const std::array<TChange, 4> changes = {
+        [value](TCharFormat& f) { f.Color = value; }, [value](TCharFormat& f) { f.BackColor = value; },
+        [style](TCharFormat& f) { f.Style = style; },
+        [style](TCharFormat& f) { f.Style = static_cast<std::uint8_t>(f.Style | style); }};
+    const std::array<std::function<void()>, 4> ranges = {[&] { REColorRange(doc, line, column, length, value); },
+                                                         [&] { REBackColorRange(doc, line, column, length, value); },
+                                                         [&] { REStyleRange(doc, line, column, length, style); },
+                                                         [&] { REAddStyleRange(doc, line, column, length, style); }};
+    const std::array<std::function<void()>, 4> onSelection = {
+        [&] { RESetSelColor(doc, value); }, [&] { RESetSelBackColor(doc, value); }, [&] { RESetSelStyle(doc, style); },
+        [&] { REAddSelStyle(doc, style); }};
     // A stretch given by line and column stays inside its line.
-    const auto lineStretch = [&](auto change) {
+    const auto lineStretch = [&](const TChange& change) {
       if (line >= model.Lines.size()) return;
       const std::size_t n = model.Lines[line].size(), from = std::min(column, n);
       for (std::size_t c = from; c < from + std::min(length, n - from); ++c) change(model.Formats[line][c]);
     };
-    const std::size_t start = doc.SelStart(), selected = doc.SelLength();
+    const std::size_t selStart = doc.SelStart(), selLength = doc.SelLength();
     switch (op & 7) {
       case 0: {
         std::string text;
@@ -80,42 +91,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         break;
       }
       case 1:
-        REColorRange(doc, line, column, length, value);
-        lineStretch(color);
-        break;
       case 2:
-        REBackColorRange(doc, line, column, length, value);
-        lineStretch(back);
-        break;
       case 3:
-        REStyleRange(doc, line, column, length, style);
-        lineStretch(setStyle);
-        break;
       case 4:
-        REAddStyleRange(doc, line, column, length, style);
-        lineStretch(addStyle);
+        ranges[(op & 7) - 1u]();
+        lineStretch(changes[(op & 7) - 1u]);
         break;
       case 5: {
         doc.Select(line * 17 + column, length);
         Check(doc.SelStart() + doc.SelLength() <= doc.CharCount());
-        const std::size_t s = doc.SelStart(), n = doc.SelLength();
-        switch (value % 4) {
-          case 0:
-            RESetSelColor(doc, value);
-            model.Apply(s, n, color);
-            break;
-          case 1:
-            RESetSelBackColor(doc, value);
-            model.Apply(s, n, back);
-            break;
-          case 2:
-            RESetSelStyle(doc, style);
-            model.Apply(s, n, setStyle);
-            break;
-          default:
-            REAddSelStyle(doc, style);
-            model.Apply(s, n, addStyle);
-        }
+        onSelection[value % 4]();
+        model.Apply(doc.SelStart(), doc.SelLength(), changes[value % 4]);
         break;
       }
       case 6:
@@ -129,7 +115,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         Check(doc.SelStart() == std::min(RELineIndex(doc, line) + column, doc.CharCount()));
         Check(doc.SelStart() + doc.SelLength() <= doc.CharCount());
     }
-    if ((op & 7) >= 1 && (op & 7) <= 4) Check(doc.SelStart() == start && doc.SelLength() == selected);
+    if ((op & 7) >= 1 && (op & 7) <= 4) Check(doc.SelStart() == selStart && doc.SelLength() == selLength);
   }
 
   Check(doc.CharCount() == model.Chars());

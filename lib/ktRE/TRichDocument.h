@@ -16,6 +16,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 // A colour value: red in the low byte, then green, then blue (0x00BBGGRR). Values with a
