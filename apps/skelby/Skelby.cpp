@@ -120,7 +120,7 @@ void TSkelby::Work(const std::string& stepText, const std::string& lengthsText, 
   std::optional<TMismatchPlot> plot;
   if (!extras.PlotFile.empty()) {
     plot.emplace(set, *step);
-    options.Observe = [&plot](const TScanBlock& run) { plot->Observe(run); };
+    options.Observe = [&plot](const TWindowPlan& plan, const TScanTile& tile) { plot->Observe(plan, tile); };
   }
   int code = 0;
   {
