@@ -144,3 +144,47 @@ TEST(Quotient, RoundsOnceAlsoBeyondExactFloatDivisors) {
   // (2^24 - 1) / (2^24 + 1) lies just above 1 - 2^-23.
   EXPECT_EQ(Quotient(16777215.0f, (std::uint64_t{1} << 24) + 1), 1.0f - 0x1p-23f);
 }
+
+TEST(ScanWindows, WindowsLongerThanA32BitSumHoldsAreSummedExactly) {
+  constexpr std::uint32_t kLong = (1u << 22) + 3;
+  // Every score a whole number of quarters: 2^22 positions scoring 1, then three scoring 0.75.
+  // A 32-bit running sum past 2^22 keeps halves only and ends at 2^22 + 3 instead of
+  // 2^22 + 2.25, which would make the measure 1.
+  ASingle withGaps, withoutGaps;
+  ScanWindows(std::string(kLong, 'A'), std::string(1u << 22, 'C') + "NNN", 1, kLong, TSeqType::Nucleotide, withGaps,
+              withoutGaps);
+  ASSERT_EQ(withGaps.size(), 1u);
+  EXPECT_EQ(FloatStr(withGaps[0]), "0.999999821");
+  EXPECT_EQ(FloatStr(withoutGaps[0]), "0.999999821");
+
+  // Windows slid by 8 over a mix of codes, gaps and padding, against sums in long double (exact
+  // for these scores) divided once.
+  const std::string codes = "ACNR-";
+  std::string a(kLong + 30, 'A'), b(kLong + 30, 'A');
+  std::uint64_t state = 7;
+  for (std::size_t p = 0; p < a.size(); ++p) {
+    state = state * 6364136223846793005u + 1442695040888963407u;
+    a[p] = codes[(state >> 33) % 5];
+    b[p] = codes[(state >> 45) % 5];
+  }
+  float scores[5][5];
+  for (std::size_t x = 0; x < 5; ++x) {
+    for (std::size_t y = 0; y < 5; ++y) scores[x][y] = CompareNucleotides(codes[x], codes[y]);
+  }
+  EXPECT_EQ(ScanWindows(a, b, 8, kLong, TSeqType::Nucleotide, withGaps, withoutGaps), 2u);
+  ASSERT_EQ(withGaps.size(), 5u);
+  for (std::size_t w = 0; w < 5; ++w) {
+    long double total = 0, gapFree = 0;
+    std::uint64_t counted = 0;
+    for (std::size_t p = w * 8; p < std::min(a.size(), w * 8 + kLong); ++p) {
+      const float score = scores[codes.find(a[p])][codes.find(b[p])];
+      total += score;
+      if (a[p] != '-' && b[p] != '-') {
+        gapFree += score;
+        ++counted;
+      }
+    }
+    EXPECT_EQ(withGaps[w], static_cast<float>(total / kLong)) << w;
+    EXPECT_EQ(withoutGaps[w], static_cast<float>(gapFree / static_cast<long double>(counted))) << w;
+  }
+}
