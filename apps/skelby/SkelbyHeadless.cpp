@@ -25,7 +25,9 @@ int RunHeadless(int argc, char** argv) {
   app.add_option("-w,--window", lengths, "Length of sliding window in nt: one length or a comma list (default 25)");
   app.add_option("-t,--type", type, "dna (DNA, degenerate codes) or protein (default dna)")
       ->check(CLI::IsMember({"dna", "protein"}));
-  app.add_option("-j,--threads", threads, "Worker threads (default: one per core)")->check(CLI::PositiveNumber);
+  app.add_option("-j,--threads", threads,
+                 "Worker threads (default and 0: one per core; more than the cores are not started, nor more than "
+                 "there is work for)");
   app.add_option("-o,--output", out, "Report file, - for standard output (default -)");
   app.add_option("--plot", plot, "Also draw the with-gaps measure as an SVG chart into this file");
   app.add_option("input", in, "FASTA alignment")->required();

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <thread>
+
+#include "Parallel.h"
 #include "SkelbyFixtures.h"
 
 using namespace skelby;
@@ -187,4 +190,12 @@ TEST(ScanWindows, WindowsLongerThanA32BitSumHoldsAreSummedExactly) {
     EXPECT_EQ(withGaps[w], static_cast<float>(total / kLong)) << w;
     EXPECT_EQ(withoutGaps[w], static_cast<float>(gapFree / static_cast<long double>(counted))) << w;
   }
+}
+
+TEST(ThreadCount, OnePerCoreAndNeverMore) {
+  // Each thread has working memory of its own, and more than the cores only share them.
+  const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
+  EXPECT_EQ(ThreadCount(0), cores);
+  EXPECT_EQ(ThreadCount(20000), cores);
+  EXPECT_EQ(ThreadCount(1), 1u);
 }

@@ -61,7 +61,8 @@ TEST(SkelbyHeadless, SameBytesAsTheLiteralFormOnAnyThreadCount) {
   set.LoadFasta(fas);
   const std::string expected =
       Joined(skelby::literal::BuildMismatchReport(set, 3, {40, 7, 200}, skelby::TSeqType::Nucleotide));
-  for (const std::string threads : {"1", "2", "5"}) {
+  // 0 is one per core, as the default; more than the cores are not started.
+  for (const std::string threads : {"0", "1", "2", "5", "20000"}) {
     const std::string out = dir / ("out" + threads + ".txt");
     const TRunResult r =
         RunCommand(dir, Skelby("-j " + threads + " -s 3 -w 40,7,200 -o " + Quoted(out) + " " + Quoted(fas)));
@@ -91,7 +92,8 @@ TEST(SkelbyHeadless, MessagesAndExitCodes) {
       {"-o " + Quoted(fas) + " " + Quoted(fas), 1, "skelby: Output file " + fas + " is also an input\n"},
       {"-w 4 --plot " + Quoted(fas) + " " + Quoted(fas), 1, "skelby: Output file " + fas + " is also an input\n"},
       {"-t rna " + Quoted(fas), 2, "skelby: "},
-      {"-j 0 " + Quoted(fas), 2, "skelby: "},
+      {"-j 1.5 " + Quoted(fas), 2, "skelby: Could not convert: --threads = 1.5\n"},
+      {"-j -1 " + Quoted(fas), 2, "skelby: Could not convert: --threads = -1\n"},
       {"--bogus " + Quoted(fas), 2, "skelby: "},
       {"-s 4", 2, "skelby: "},
   };
