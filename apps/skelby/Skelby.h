@@ -4,6 +4,7 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "MismatchEngine.h"
 #include "ktio/ktio.h"
@@ -48,8 +49,12 @@ class TSkelby {
   std::string ProgramDir;
 
  private:
-  // The window lengths typed, or nothing after showing why they are refused.
-  std::optional<ADWord> ReadWindowLengths(const std::string& text);
+  // The step typed, or nothing after showing why it is refused.
+  std::optional<std::uint32_t> ReadStep(const std::string& text);
+  // The window lengths typed, each at least 1 but not yet checked against the sequences, or
+  // nothing after showing why they are refused. Messages name a value as typed, never its low
+  // 32 bits.
+  std::optional<std::vector<std::int64_t>> ReadWindowLengths(const std::string& text);
 
   TUiHost& host_;
 };

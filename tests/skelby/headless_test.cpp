@@ -86,6 +86,8 @@ TEST(SkelbyHeadless, MessagesAndExitCodes) {
       {"-w 25, " + Quoted(fas), 1, "skelby: Window Length contains unacceptable value(s)\n"},
       {"-s x " + Quoted(fas), 1, "skelby: Window Step Size is not an acceptable value\n"},
       {"-s 0 " + Quoted(fas), 1, "skelby: Window Step Size must be at least 1\n"},
+      {"-s 4294967296 " + Quoted(fas), 1, "skelby: Window Step Size 4294967296 exceeds the largest step 4294967295\n"},
+      {"-w 2,-1 " + Quoted(fas), 1, "skelby: Window Length -1 must be at least 1\n"},
       {"-w 11 " + Quoted(fas), 1, "skelby: Window Length 11 exceeds the sequence length 10\n"},
       {"-w 4 -o " + Quoted(dir / "missing/out.txt") + " " + Quoted(fas), 1,
        "skelby: Cannot write " + (dir / "missing/out.txt") + ": No such file or directory\n"},
