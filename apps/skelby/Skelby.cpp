@@ -36,6 +36,8 @@ class TProgressScope {
 
 }  // namespace
 
+std::string MissingInputText(const std::string& name) { return "Input file " + name + " does not exist"; }
+
 ADWord ParseWindowLengths(const std::string& text) {
   ADWord lengths;
   for (const std::string& piece : WindowLengthPieces(text)) lengths.push_back(TextToUInt32Low(piece).value_or(0));
@@ -110,7 +112,7 @@ std::optional<std::vector<std::int64_t>> TSkelby::ReadWindowLengths(const std::s
 void TSkelby::Work(const std::string& stepText, const std::string& lengthsText, TSeqType type,
                    const TWorkExtras& extras) {
   if (!FileExists(InputFile)) {
-    host_.ShowError("Input file " + InputFile + " does not exist");
+    host_.ShowError(MissingInputText(InputFile));
     return;
   }
   const auto step = ReadStep(stepText);

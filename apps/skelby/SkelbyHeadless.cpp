@@ -34,22 +34,34 @@ int RunHeadless(int argc, char** argv) {
   if (const int code = ktcli::Parse(app, argc, argv, "skelby", kVersion); code >= 0) return code;
 
   TQueuedUiHost host("skelby");
-  for (const std::string& written : {out, plot}) {
-    if (!written.empty() && written != "-" && FileExists(in) && SameFile(in, written)) {
-      host.ShowError("Output file " + written + " is also an input");
-      return ktcli::kExitMessage;
-    }
-  }
   TSkelby skelby(host);
-  skelby.InputFile = in;
-  skelby.OutputFile = out;
   TProgressBar bar("skelby", STDERR_FILENO);
   TWorkExtras extras;
   extras.Threads = threads;
   extras.PlotFile = plot;
   extras.Progress = &bar;
-  RunGuarded(host,
-             [&] { skelby.Work(step, lengths, type == "protein" ? TSeqType::Protein : TSeqType::Nucleotide, extras); });
+  // The window's buttons, pressed in its order, the dialogs answered from the command line.
+  RunGuarded(host, [&] {
+    if (!FileExists(in)) {
+      host.ShowError(MissingInputText(in));
+      return;
+    }
+    for (const std::string& written : {out, plot}) {
+      if (!written.empty() && written != "-" && SameFile(in, written)) {
+        host.ShowError("Output file " + written + " is also an input");
+        return;
+      }
+    }
+    if (!plot.empty() && out != "-" && SameFile(out, plot)) {
+      host.ShowError("Plot file " + plot + " is also the output file");
+      return;
+    }
+    host.QueueFile(in);
+    skelby.LoadFas();
+    host.QueueFile(out);
+    skelby.OutputFileClick();
+    skelby.Work(step, lengths, type == "protein" ? TSeqType::Protein : TSeqType::Nucleotide, extras);
+  });
   return ktcli::ExitStatus(host);
 }
 

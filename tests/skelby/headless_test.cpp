@@ -93,6 +93,9 @@ TEST(SkelbyHeadless, MessagesAndExitCodes) {
        "skelby: Cannot write " + (dir / "missing/out.txt") + ": No such file or directory\n"},
       {"-o " + Quoted(fas) + " " + Quoted(fas), 1, "skelby: Output file " + fas + " is also an input\n"},
       {"-w 4 --plot " + Quoted(fas) + " " + Quoted(fas), 1, "skelby: Output file " + fas + " is also an input\n"},
+      // The chart would silently replace the report.
+      {"-w 4 -o " + Quoted(dir / "out.txt") + " --plot " + Quoted(dir / "./out.txt") + " " + Quoted(fas), 1,
+       "skelby: Plot file " + (dir / "./out.txt") + " is also the output file\n"},
       {"-t rna " + Quoted(fas), 2, "skelby: "},
       {"-j 1.5 " + Quoted(fas), 2, "skelby: Could not convert: --threads = 1.5\n"},
       {"-j -1 " + Quoted(fas), 2, "skelby: Could not convert: --threads = -1\n"},
@@ -109,6 +112,7 @@ TEST(SkelbyHeadless, MessagesAndExitCodes) {
     EXPECT_EQ(r.out, "") << c.args;
   }
   EXPECT_EQ(ReadText(fas), kWorkedFasta);
+  EXPECT_FALSE(std::filesystem::exists(dir / "out.txt"));
 
   const TRunResult version = RunCommand(dir, Skelby("--version"));
   EXPECT_EQ(version.exitCode, 0);
