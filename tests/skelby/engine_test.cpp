@@ -140,6 +140,31 @@ TEST(AnalyseWindowLength, PairOrderAndAverages) {
   EXPECT_TRUE(two.AvgWithoutGaps.empty());
 }
 
+TEST(PairAt, CountsPairsInReportOrderAlsoForHugeSets) {
+  struct TCase {
+    std::uint64_t k;
+    std::uint32_t first, second;
+  };
+  // Pair j (j - 1) / 2 is (0, j) and the one before it (j - 2, j - 1), up to 2^32 - 1 sequences.
+  std::vector<TCase> cases = {{0, 0, 1}, {1, 0, 2}, {2, 1, 2}, {3, 0, 3}, {5, 2, 3}};
+  for (std::uint64_t j : {100000ull, 1000000ull, 4294967295ull}) {
+    cases.push_back({j * (j - 1) / 2, 0, static_cast<std::uint32_t>(j)});
+    cases.push_back({j * (j - 1) / 2 - 1, static_cast<std::uint32_t>(j - 2), static_cast<std::uint32_t>(j - 1)});
+  }
+  for (const TCase& c : cases) {
+    const TPair pair = PairAt(c.k);
+    EXPECT_EQ(pair.First, c.first) << c.k;
+    EXPECT_EQ(pair.Second, c.second) << c.k;
+  }
+  TPair walked;
+  for (std::uint64_t k = 0; k < 500; ++k, NextPair(walked)) {
+    EXPECT_EQ(PairAt(k).First, walked.First) << k;
+    EXPECT_EQ(PairAt(k).Second, walked.Second) << k;
+  }
+  EXPECT_EQ(PairCount(1), 0u);
+  EXPECT_EQ(PairCount(100000), 4999950000u);
+}
+
 TEST(Quotient, RoundsOnceAlsoBeyondExactFloatDivisors) {
   EXPECT_EQ(Quotient(3, 25), 0.12f);
   EXPECT_EQ(FloatStr(Quotient(3, 25)), "0.119999997");
