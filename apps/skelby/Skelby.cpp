@@ -60,16 +60,22 @@ void TSkelby::OutputFileClick() {
   if (const auto name = host_.AskSaveFile(question)) OutputFile = *name;
 }
 
+std::optional<std::int64_t> TSkelby::ReadPositive(const std::string& text, const std::string& field) {
+  const auto value = TextToInt64(text);
+  if (!value) {
+    host_.ShowError(field + " is not an acceptable value");
+    return std::nullopt;
+  }
+  if (*value < 1) {
+    host_.ShowError(field + " must be at least 1");
+    return std::nullopt;
+  }
+  return value;
+}
+
 std::optional<std::uint32_t> TSkelby::ReadStep(const std::string& text) {
-  const auto step = TextToInt64(text);
-  if (!step) {
-    host_.ShowError("Window Step Size is not an acceptable value");
-    return std::nullopt;
-  }
-  if (*step < 1) {
-    host_.ShowError("Window Step Size must be at least 1");
-    return std::nullopt;
-  }
+  const auto step = ReadPositive(text, "Window Step Size");
+  if (!step) return std::nullopt;
   if (*step > kLargestField) {
     host_.ShowError("Window Step Size " + std::to_string(*step) + " exceeds the largest step " +
                     std::to_string(kLargestField));
@@ -80,15 +86,8 @@ std::optional<std::uint32_t> TSkelby::ReadStep(const std::string& text) {
 
 std::optional<std::vector<std::int64_t>> TSkelby::ReadWindowLengths(const std::string& text) {
   if (CharCount(',', text) == 0) {
-    const auto length = TextToInt64(text);
-    if (!length) {
-      host_.ShowError("Window Length is not an acceptable value");
-      return std::nullopt;
-    }
-    if (*length < 1) {
-      host_.ShowError("Window Length must be at least 1");
-      return std::nullopt;
-    }
+    const auto length = ReadPositive(text, "Window Length");
+    if (!length) return std::nullopt;
     return std::vector{*length};
   }
   std::vector<std::int64_t> lengths;

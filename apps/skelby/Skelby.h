@@ -52,6 +52,9 @@ class TSkelby {
   std::string ProgramDir;
 
  private:
+  // A whole number of at least 1 typed into the field so named, or nothing after showing why
+  // it is refused.
+  std::optional<std::int64_t> ReadPositive(const std::string& text, const std::string& field);
   // The step typed, or nothing after showing why it is refused.
   std::optional<std::uint32_t> ReadStep(const std::string& text);
   // The window lengths typed, each at least 1 but not yet checked against the sequences, or
