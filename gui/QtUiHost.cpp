@@ -6,9 +6,18 @@
 #include <QFileDialog>
 #include <QMessageBox>
 
+#include "ktio/ktio.h"
+
 QString FileNameToQt(const std::string& name) { return QFile::decodeName(QByteArray::fromStdString(name)); }
 
 std::string FileNameFromQt(const QString& name) { return QFile::encodeName(name).toStdString(); }
+
+QColor ColourToQt(std::uint32_t colour) { return {RedOf(colour), GreenOf(colour), BlueOf(colour)}; }
+
+std::uint32_t ColourFromQt(const QColor& colour) {
+  return static_cast<std::uint32_t>(colour.red()) | (static_cast<std::uint32_t>(colour.green()) << 8) |
+         (static_cast<std::uint32_t>(colour.blue()) << 16);
+}
 
 namespace {
 std::optional<std::string> RunFileDialog(QWidget* parent, const TFileQuestion& q, QFileDialog::AcceptMode mode) {
@@ -34,11 +43,9 @@ std::optional<std::string> TQtUiHost::AskSaveFile(const TFileQuestion& question)
 }
 
 std::optional<std::uint32_t> TQtUiHost::AskColour(std::uint32_t start) {
-  const QColor initial(start & 0xFF, (start >> 8) & 0xFF, (start >> 16) & 0xFF);
-  const QColor chosen = QColorDialog::getColor(initial, parent_);
+  const QColor chosen = QColorDialog::getColor(ColourToQt(start), parent_);
   if (!chosen.isValid()) return std::nullopt;
-  return static_cast<std::uint32_t>(chosen.red()) | (static_cast<std::uint32_t>(chosen.green()) << 8) |
-         (static_cast<std::uint32_t>(chosen.blue()) << 16);
+  return ColourFromQt(chosen);
 }
 
 void TQtUiHost::ShowError(const std::string& text) {

@@ -1,6 +1,7 @@
 #pragma once
 // TUiHost answered by real Qt dialogs and message boxes.
 
+#include <QColor>
 #include <QString>
 #include <QWidget>
 
@@ -27,3 +28,7 @@ class TQtUiHost : public TUiHost {
 // everything else as 8-bit text.
 QString FileNameToQt(const std::string& name);
 std::string FileNameFromQt(const QString& name);
+
+// Colours between the logic's 32-bit values (red in the low byte) and Qt.
+QColor ColourToQt(std::uint32_t colour);
+std::uint32_t ColourFromQt(const QColor& colour);

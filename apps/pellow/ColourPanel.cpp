@@ -2,6 +2,8 @@
 
 #include <QMouseEvent>
 
+#include "QtUiHost.h"
+
 namespace pellow {
 
 TColourPanel::TColourPanel(QWidget* parent) : QFrame(parent) {
@@ -17,15 +19,9 @@ void TColourPanel::setColour(const QColor& colour) {
   setPalette(p);
 }
 
-std::uint32_t TColourPanel::ColourValue() const {
-  return static_cast<std::uint32_t>(colour_.red()) | (static_cast<std::uint32_t>(colour_.green()) << 8) |
-         (static_cast<std::uint32_t>(colour_.blue()) << 16);
-}
+std::uint32_t TColourPanel::ColourValue() const { return ColourFromQt(colour_); }
 
-void TColourPanel::SetColourValue(std::uint32_t value) {
-  setColour(QColor(static_cast<int>(value & 0xFF), static_cast<int>((value >> 8) & 0xFF),
-                   static_cast<int>((value >> 16) & 0xFF)));
-}
+void TColourPanel::SetColourValue(std::uint32_t value) { setColour(ColourToQt(value)); }
 
 void TColourPanel::mouseReleaseEvent(QMouseEvent* event) {
   QFrame::mouseReleaseEvent(event);

@@ -1,11 +1,8 @@
 #pragma once
 // Pellow's window: binds the controls to the handlers of TPellow.
 
-#include <QWidget>
-#include <memory>
-
 #include "Pellow.h"
-#include "QtUiHost.h"
+#include "TToolForm.h"
 
 namespace pellow {
 
@@ -15,7 +12,7 @@ namespace Ui {
 class TForm1;
 }
 
-class TForm1 : public QWidget {
+class TForm1 : public TToolForm<Ui::TForm1, TPellow> {
   Q_OBJECT
 
  public:
@@ -23,10 +20,9 @@ class TForm1 : public QWidget {
   explicit TForm1(TUiHost* host = nullptr, QWidget* parent = nullptr);
   ~TForm1() override;
 
-  const TPellow& Logic() const { return logic_; }
-
  protected:
   void resizeEvent(QResizeEvent* event) override;
+  void UpdateControls() override;
 
  private:
   void Button1Click();
@@ -39,12 +35,6 @@ class TForm1 : public QWidget {
   void Edit2Change(const QString& text);
   void Edit5Change(const QString& text);
   void ShowDisplayed();
-
-  std::unique_ptr<Ui::TForm1> ui_;
-  // Pellow's only plain message box is the notice of "(c)", captioned "About".
-  TQtUiHost qtHost_;
-  TUiHost& host_;
-  TPellow logic_;
 };
 
 }  // namespace pellow

@@ -1,11 +1,8 @@
 #pragma once
 // Skelby's window: binds the controls to the handlers of TSkelby.
 
-#include <QWidget>
-#include <memory>
-
-#include "QtUiHost.h"
 #include "Skelby.h"
+#include "TToolForm.h"
 
 namespace skelby {
 
@@ -13,7 +10,7 @@ namespace Ui {
 class TForm1;
 }
 
-class TForm1 : public QWidget {
+class TForm1 : public TToolForm<Ui::TForm1, TSkelby> {
   Q_OBJECT
 
  public:
@@ -21,19 +18,11 @@ class TForm1 : public QWidget {
   explicit TForm1(TUiHost* host = nullptr, QWidget* parent = nullptr);
   ~TForm1() override;
 
-  Ui::TForm1& Controls() { return *ui_; }
-  TSkelby& Logic() { return logic_; }
-
  private:
   void Button2Click();
   void Button3Click();
   void Button1Click();
   void Button4Click();
-
-  std::unique_ptr<Ui::TForm1> ui_;
-  TQtUiHost qtHost_;
-  TUiHost& host_;
-  TSkelby logic_;
 };
 
 }  // namespace skelby

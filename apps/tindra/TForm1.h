@@ -1,10 +1,7 @@
 #pragma once
 // Tindra's window: binds the controls to the handlers of TTindra.
 
-#include <QWidget>
-#include <memory>
-
-#include "QtUiHost.h"
+#include "TToolForm.h"
 #include "Tindra.h"
 
 namespace tindra {
@@ -13,7 +10,7 @@ namespace Ui {
 class TForm1;
 }
 
-class TForm1 : public QWidget {
+class TForm1 : public TToolForm<Ui::TForm1, TTindra> {
   Q_OBJECT
 
  public:
@@ -21,18 +18,13 @@ class TForm1 : public QWidget {
   explicit TForm1(TUiHost* host = nullptr, QWidget* parent = nullptr);
   ~TForm1() override;
 
-  TTindra& Logic() { return logic_; }
+ protected:
+  void UpdateControls() override;
 
  private:
   void Button1Click();
   void Button2Click();
   void Button3Click();
-  void UpdateControls();
-
-  std::unique_ptr<Ui::TForm1> ui_;
-  TQtUiHost qtHost_;
-  TUiHost& host_;
-  TTindra logic_;
 };
 
 }  // namespace tindra

@@ -10,7 +10,7 @@
 
 #include "PellowFixtures.h"
 #include "TestFiles.h"
-#include "WindowChecks.h"
+#include "WindowHelpers.h"
 #include "ktui/TQueuedUiHost.h"
 #include "pellow/BitmapView.h"
 #include "pellow/ColourPanel.h"
@@ -28,9 +28,7 @@ struct TControls {
   explicit TControls(QWidget& form) : form_(form) {}
   template <typename T>
   T* Find(const char* name) const {
-    T* w = form_.findChild<T*>(name);
-    EXPECT_NE(w, nullptr) << name;
-    return w;
+    return FindControl<T>(form_, name);
   }
   QWidget& form_;
   QPushButton* Button1 = Find<QPushButton>("Button1");
@@ -153,16 +151,9 @@ TEST_F(PellowWindow, StartsAsDesigned) {
 
 TEST_F(PellowWindow, TabOrderFollowsTheDesign) {
   for (QPushButton* b : {ui().Button2, ui().Button3, ui().Button4}) b->setEnabled(true);
-  const std::vector<QWidget*> order = {ui().Button1, ui().Button2, ui().Button3,   ui().Edit1,     ui().Edit2,
-                                       ui().Edit3,   ui().Edit4,   ui().CheckBox1, ui().CheckBox2, ui().Edit5,
-                                       ui().Edit6,   ui().Button4, ui().Button5};
-  QWidget* w = ui().Button1;
-  for (std::size_t i = 1; i < order.size(); ++i) {
-    do {
-      w = w->nextInFocusChain();
-    } while (!(w->focusPolicy() & Qt::TabFocus));
-    EXPECT_EQ(w, order[i]) << i << " " << w->objectName().toStdString();
-  }
+  const std::vector<std::string> order = {"Button1",   "Button2",   "Button3", "Edit1", "Edit2",   "Edit3",  "Edit4",
+                                          "CheckBox1", "CheckBox2", "Edit5",   "Edit6", "Button4", "Button5"};
+  EXPECT_EQ(TabStops(ui().Button1), order);
 }
 
 TEST_F(PellowWindow, LoadShowsTheImageAndEnablesTheButtons) {

@@ -4,7 +4,7 @@
 
 #include "QuarvoFixtures.h"
 #include "TestFiles.h"
-#include "WindowChecks.h"
+#include "WindowHelpers.h"
 #include "ktui/TQueuedUiHost.h"
 #include "quarvo/TForm1.h"
 #include "ui_TForm1.h"
@@ -49,10 +49,8 @@ TEST_F(TQuarvoWindow, StartsAsDesigned) {
   EXPECT_EQ(ui.Button4->geometry(), QRect(16, 71, 75, 16));
   EXPECT_EQ(ClippedCaptions(form), std::vector<std::string>{});
   // Tab order: Button1, Button2, the radio group, CheckBox1, Button3, Button4.
-  const QWidget* expected[] = {ui.Button1, ui.Button2, ui.RadioGroup1Item0, ui.CheckBox1, ui.Button3, ui.Button4};
-  for (std::size_t i = 0; i + 1 < std::size(expected); ++i) {
-    EXPECT_EQ(expected[i]->nextInFocusChain(), expected[i + 1]) << i;
-  }
+  EXPECT_EQ(TabStops(ui.Button1),
+            (std::vector<std::string>{"Button1", "Button2", "RadioGroup1", "CheckBox1", "Button3", "Button4"}));
 }
 
 TEST_F(TQuarvoWindow, TwoLoadsThenNexusIsTheExampleFile) {

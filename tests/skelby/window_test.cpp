@@ -13,7 +13,7 @@
 #include "SkelbyFixtures.h"
 #include "TForm1.h"
 #include "TestFiles.h"
-#include "WindowChecks.h"
+#include "WindowHelpers.h"
 #include "ktui/TQueuedUiHost.h"
 
 namespace {
@@ -29,9 +29,7 @@ class SkelbyWindow : public testing::Test {
  protected:
   template <typename T>
   T* Control(const char* name) {
-    T* control = form_.findChild<T*>(name);
-    EXPECT_NE(control, nullptr) << name;
-    return control;
+    return FindControl<T>(form_, name);
   }
 
   void Type(const char* edit, const std::string& text) {
@@ -119,18 +117,8 @@ TEST_F(SkelbyWindow, TabOrder) {
   const std::vector<std::string> expected = {"Button1",     "Button2",   "Button3",   "Edit1",
                                              "Edit2",       "CheckBox1", "CheckBox2", "CheckBox3",
                                              "RadioGroup1", "CheckBox4", "Button4"};
-  // The focus chain holds every widget; those that take focus by Tab are the tab order, the
-  // buttons of the radio group being one stop.
-  std::vector<std::string> order;
-  QWidget* first = Control<QWidget>("Button1");
-  QWidget* w = first;
-  do {
-    std::string name = w->objectName().toStdString();
-    if (name.rfind("RadioGroup1Item", 0) == 0) name = "RadioGroup1";
-    if ((w->focusPolicy() & Qt::TabFocus) != 0 && (order.empty() || order.back() != name)) order.push_back(name);
-    w = w->nextInFocusChain();
-  } while (w != first && order.size() < 2 * expected.size());
-  EXPECT_EQ(order, expected);
+  // The buttons of the radio group are one stop.
+  EXPECT_EQ(TabStops(Control<QWidget>("Button1")), expected);
 }
 
 TEST_F(SkelbyWindow, WindowLengthTextsThroughTheButtons) {

@@ -9,7 +9,7 @@
 #include <QTest>
 
 #include "TestFiles.h"
-#include "WindowChecks.h"
+#include "WindowHelpers.h"
 #include "ktio/ktfile.h"
 #include "ktui/TQueuedUiHost.h"
 
@@ -28,19 +28,9 @@ struct TControls {
 };
 
 TControls ControlsOf(TForm1& form) {
-  TControls c{form.findChild<QPushButton*>("Button1"), form.findChild<QPushButton*>("Button2"),
-              form.findChild<QPushButton*>("Button3"), form.findChild<QLineEdit*>("Edit1"),
-              form.findChild<QLabel*>("Label1")};
-  if (!c.Button1 || !c.Button2 || !c.Button3 || !c.Edit1 || !c.Label1) throw std::runtime_error("a control is missing");
-  return c;
-}
-
-// The next control that the Tab key reaches.
-QWidget* NextTabStop(QWidget* w) {
-  do {
-    w = w->nextInFocusChain();
-  } while ((w->focusPolicy() & Qt::TabFocus) == 0);
-  return w;
+  return {FindControl<QPushButton>(form, "Button1"), FindControl<QPushButton>(form, "Button2"),
+          FindControl<QPushButton>(form, "Button3"), FindControl<QLineEdit>(form, "Edit1"),
+          FindControl<QLabel>(form, "Label1")};
 }
 
 struct TWindow {
@@ -78,10 +68,7 @@ TEST(TindraWindow, StartsAsDesigned) {
   EXPECT_EQ(c.Button3->text(), "About");
   EXPECT_EQ(ClippedCaptions(w.form), std::vector<std::string>{});
   // Tab order: Resample, Choose Input File, the length, About.
-  EXPECT_EQ(NextTabStop(c.Button1), c.Button2);
-  EXPECT_EQ(NextTabStop(c.Button2), c.Edit1);
-  EXPECT_EQ(NextTabStop(c.Edit1), c.Button3);
-  EXPECT_EQ(NextTabStop(c.Button3), c.Button1);
+  EXPECT_EQ(TabStops(c.Button1), (std::vector<std::string>{"Button1", "Button2", "Edit1", "Button3"}));
 }
 
 TEST(TindraWindow, ChoosingEnablesResampleAndAMissingFileChangesNothing) {

@@ -1,6 +1,8 @@
 #pragma once
-// Checks shared by the window tests.
+// What the window tests share: finding a control by name, walking the tab order, checking
+// that every caption fits.
 
+#include <gtest/gtest.h>
 #include <QAbstractButton>
 #include <QCheckBox>
 #include <QGroupBox>
@@ -34,4 +36,27 @@ inline std::vector<std::string> ClippedCaptions(const QWidget& form) {
     if (needed > w->width()) clipped.push_back(w->objectName().toStdString());
   }
   return clipped;
+}
+
+// The control of `form` named `name`, of type T; a failed expectation when there is none.
+template <typename T>
+T* FindControl(const QWidget& form, const char* name) {
+  T* control = form.findChild<T*>(name);
+  EXPECT_NE(control, nullptr) << name;
+  return control;
+}
+
+// The stops that the Tab key reaches, by object name, starting at `first` and going once round.
+// The buttons of a radio group, named "<group>Item<n>", stand next to each other in the chain
+// and are the group's one stop, named "<group>".
+inline std::vector<std::string> TabStops(QWidget* first) {
+  std::vector<std::string> stops;
+  QWidget* w = first;
+  do {
+    std::string name = w->objectName().toStdString();
+    if (const auto item = name.find("Item"); item != std::string::npos) name.erase(item);
+    if ((w->focusPolicy() & Qt::TabFocus) != 0 && (stops.empty() || stops.back() != name)) stops.push_back(name);
+    w = w->nextInFocusChain();
+  } while (w != first && w != nullptr);
+  return stops;
 }

@@ -1,0 +1,61 @@
+#pragma once
+// What every tool's window shares: where its questions and messages go (the real dialogs, or
+// a host that tests give it), the controls of its stored design, its handler logic, and
+// handlers that never let an exception escape into Qt.
+
+#include <QAbstractButton>
+#include <QString>
+#include <QWidget>
+#include <memory>
+#include <utility>
+
+#include "QtUiHost.h"
+
+// TUi: the class generated from the window's .ui file; TLogic: the tool's handler logic, built
+// from the host and the further arguments given to the constructor.
+template <typename TUi, typename TLogic>
+class TToolForm : public QWidget {
+ public:
+  TUi& Controls() { return *ui_; }
+  TLogic& Logic() { return logic_; }
+  const TLogic& Logic() const { return logic_; }
+
+ protected:
+  // host: where questions and messages go; the window's own dialogs when null. title: the
+  // caption of the window's plain message boxes.
+  template <typename... TLogicArgs>
+  TToolForm(TUiHost* host, QWidget* parent, const QString& title, TLogicArgs&&... logicArgs)
+      : QWidget(parent),
+        qtHost_(this, title),
+        host_(host != nullptr ? *host : qtHost_),
+        ui_(std::make_unique<TUi>()),
+        logic_(host_, std::forward<TLogicArgs>(logicArgs)...) {
+    ui_->setupUi(this);
+  }
+
+  // Runs a handler; what escapes it is shown in an error box. Then the controls follow the
+  // logic's state.
+  template <typename F>
+  void Guarded(F&& handler) {
+    RunGuarded(host_, std::forward<F>(handler));
+    UpdateControls();
+  }
+
+  // Presses `handler` of the window `form` (this window) when `button` is clicked.
+  template <typename TForm>
+  void OnClick(QAbstractButton* button, TForm* form, void (TForm::*handler)()) {
+    connect(button, &QAbstractButton::clicked, this,
+            [this, form, handler] { Guarded([form, handler] { (form->*handler)(); }); });
+  }
+
+  // The one place that decides which controls are enabled.
+  virtual void UpdateControls() {}
+
+ private:
+  TQtUiHost qtHost_;
+
+ protected:
+  TUiHost& host_;
+  std::unique_ptr<TUi> ui_;
+  TLogic logic_;
+};
