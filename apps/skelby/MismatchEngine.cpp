@@ -330,14 +330,19 @@ void AnalyseTile(const TScoreTable& table, const TWindowPlan& plan, std::uint32_
   tile.FirstPair = firstPair;
   tile.Pairs = pairs;
   tile.AllPairs = PairCount(table.SeqCount());
-  tile.WithGaps.resize(pairs * windows);
-  tile.WithoutGaps.resize(pairs * windows);
+  // Whole cache lines per pair, an odd number of them, so that the values of one window for
+  // successive pairs spread over every set of the caches.
+  tile.Stride = (std::size_t{windows} + 15) / 16 * 16;
+  if (tile.Stride / 16 % 2 == 0) tile.Stride += 16;
+  tile.Values.resize(2 * tile.Half());
+  float* const withGaps = tile.Values.data();
+  float* const withoutGaps = withGaps + tile.Half();
   const auto threads = static_cast<unsigned>(scanners.size());
   ParallelFor(threads, pairs, 4, [&](std::size_t begin, std::size_t end, unsigned worker) {
     TPair pair = PairAt(firstPair + begin);
     for (std::size_t p = begin; p < end; ++p, NextPair(pair)) {
-      scanners[worker].Scan(table, pair.First, pair.Second, plan, firstWindow, windows,
-                            tile.WithGaps.data() + p * windows, tile.WithoutGaps.data() + p * windows);
+      scanners[worker].Scan(table, pair.First, pair.Second, plan, firstWindow, windows, withGaps + p * tile.Stride,
+                            withoutGaps + p * tile.Stride);
     }
   });
   if (tile.AllPairs < 3) {
@@ -354,20 +359,20 @@ void AnalyseTile(const TScoreTable& table, const TWindowPlan& plan, std::uint32_
   const bool last = tile.HoldsLastPair();
   // Per window, the pairs are added in pair order; windows are independent of each other.
   ParallelFor(threads, windows, 256, [&](std::size_t begin, std::size_t end, unsigned) {
-    float* withGaps = tile.AvgWithGaps.data();
-    float* withoutGaps = tile.AvgWithoutGaps.data();
+    float* avgWith = tile.AvgWithGaps.data();
+    float* avgWithout = tile.AvgWithoutGaps.data();
     for (std::size_t p = 0; p < pairs; ++p) {
-      const float* pairWith = tile.WithGaps.data() + p * windows;
-      const float* pairWithout = tile.WithoutGaps.data() + p * windows;
+      const float* pairWith = withGaps + p * tile.Stride;
+      const float* pairWithout = withoutGaps + p * tile.Stride;
       for (std::size_t w = begin; w < end; ++w) {
-        withGaps[w] = withGaps[w] + pairWith[w];
-        withoutGaps[w] = withoutGaps[w] + pairWithout[w];
+        avgWith[w] = avgWith[w] + pairWith[w];
+        avgWithout[w] = avgWithout[w] + pairWithout[w];
       }
     }
     if (!last) return;
     for (std::size_t w = begin; w < end; ++w) {
-      withGaps[w] = Quotient(withGaps[w], tile.AllPairs);
-      withoutGaps[w] = Quotient(withoutGaps[w], tile.AllPairs);
+      avgWith[w] = Quotient(avgWith[w], tile.AllPairs);
+      avgWithout[w] = Quotient(avgWithout[w], tile.AllPairs);
     }
   });
 }
@@ -386,10 +391,11 @@ TScanBlock AnalyseWindowLength(const TSeqSet& set, std::uint32_t step, std::uint
   block.WindowCount = plan.Count;
   TPair pair;
   for (std::uint64_t p = 0; p < tile.Pairs; ++p, NextPair(pair)) {
-    const auto from = static_cast<std::ptrdiff_t>(p * plan.Count);
-    const auto to = from + static_cast<std::ptrdiff_t>(plan.Count);
-    block.Pairs.push_back({pair.First, pair.Second, ASingle(tile.WithGaps.begin() + from, tile.WithGaps.begin() + to),
-                           ASingle(tile.WithoutGaps.begin() + from, tile.WithoutGaps.begin() + to)});
+    TPairScan& scan = block.Pairs.emplace_back(TPairScan{pair.First, pair.Second, {}, {}});
+    for (std::uint32_t w = 0; w < plan.Count; ++w) {
+      scan.WithGaps.push_back(tile.WithGapsAt(p, w));
+      scan.WithoutGaps.push_back(tile.WithoutGapsAt(p, w));
+    }
   }
   block.AvgWithGaps = std::move(tile.AvgWithGaps);
   block.AvgWithoutGaps = std::move(tile.AvgWithoutGaps);

@@ -170,8 +170,9 @@ struct TScanTile {
   std::uint64_t FirstPair = 0;
   std::uint64_t Pairs = 0;
   std::uint64_t AllPairs = 0;
-  ASingle WithGaps;  // window w of pair FirstPair + p at p * Windows + w
-  ASingle WithoutGaps;
+  // Window w of pair FirstPair + p: its with-gaps value at p * Windows + w, its without-gaps
+  // value Pairs * Windows after it. One array, so that the report walks both with one pointer.
+  ASingle Values;
   // The averages over all pairs of each window (none for fewer than three sequences): running
   // sums until the tile holds the last pair, then the averages.
   ASingle AvgWithGaps;
@@ -179,8 +180,10 @@ struct TScanTile {
 
   bool HoldsLastPair() const { return FirstPair + Pairs == AllPairs; }
   bool HasAverages() const { return AllPairs >= 3 && HoldsLastPair(); }
-  float WithGapsAt(std::uint64_t p, std::uint32_t w) const { return WithGaps[p * Windows + w]; }
-  float WithoutGapsAt(std::uint64_t p, std::uint32_t w) const { return WithoutGaps[p * Windows + w]; }
+  std::size_t Stride = 0;
+  std::size_t Half() const { return Pairs * Stride; }
+  float WithGapsAt(std::uint64_t p, std::uint32_t w) const { return Values[p * Stride + w]; }
+  float WithoutGapsAt(std::uint64_t p, std::uint32_t w) const { return Values[Half() + p * Stride + w]; }
 };
 
 // Windows firstWindow .. firstWindow + windows - 1 of pairs firstPair .. firstPair + pairs - 1,

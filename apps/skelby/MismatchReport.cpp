@@ -107,8 +107,12 @@ void WriteRows(const TWindowPlan& plan, const TScanTile& tile, TTextStream& text
                    out += std::to_string(plan.Start(window) + 1);
                    if (window + 1 == plan.Count && plan.PadCount > 0) out += "*[" + IntStr(plan.PadCount) + "]";
                  }
-                 for (std::uint64_t p = from; p < to; ++p)
-                   AppendPair(tile.WithGapsAt(p, row), tile.WithoutGapsAt(p, row), texts, out);
+                 // Pair p's values of this row lie `stride` values after pair p - 1's.
+                 const std::size_t stride = tile.Stride;
+                 const std::size_t half = tile.Half();
+                 const float* at = tile.Values.data() + from * stride + row;
+                 for (const float* last = at + (to - from) * stride; at != last; at += stride)
+                   AppendPair(at[0], at[half], texts, out);
                  if (tile.FirstPair + to == tile.AllPairs) {
                    if (tile.HasAverages()) AppendPair(tile.AvgWithGaps[row], tile.AvgWithoutGaps[row], texts, out);
                    out += kLineEnd;
