@@ -105,7 +105,7 @@ TEST(ScanWindows, GapsPaddingAndSkippedStretches) {
   // at 101 holds only padding.
   const std::string a(100, 'A');
   std::string b = a;
-  for (int p = 90; p < 100; ++p) b[p] = 'T';
+  for (std::size_t p = 90; p < 100; ++p) b[p] = 'T';
   b[25] = 'C';
   EXPECT_EQ(ScanWindows(a, b, 20, 10, TSeqType::Nucleotide, withGaps, withoutGaps), 10u);
   EXPECT_EQ(withGaps, (ASingle{0, 0.1f, 0, 0, 0, 0}));

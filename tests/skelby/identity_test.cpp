@@ -92,7 +92,7 @@ TEST(FastAgainstLiteral, SameReportBytesInSmallRunsOnManyThreads) {
     const std::string expected = Joined(literal::BuildMismatchReport(set, c.step, c.lengths, c.type));
     // A few windows per tile, so that tiles meet inside every block; then runs of a few pairs
     // of one window, so that they also meet inside every row.
-    for (std::size_t budget : {3000, 40}) {
+    for (const std::size_t budget : {std::size_t{3000}, std::size_t{40}}) {
       TReportOptions options;
       options.Threads = 3;
       options.MemoryBudget = budget;
