@@ -331,9 +331,13 @@ void AnalyseTile(const TScoreTable& table, const TWindowPlan& plan, std::uint32_
   tile.Pairs = pairs;
   tile.AllPairs = PairCount(table.SeqCount());
   // Whole cache lines per pair, an odd number of them, so that the values of one window for
-  // successive pairs spread over every set of the caches.
-  tile.Stride = (std::size_t{windows} + 15) / 16 * 16;
-  if (tile.Stride / 16 % 2 == 0) tile.Stride += 16;
+  // successive pairs spread over every set of the caches; only where that adds little, so that
+  // runs of pairs of one window stay as small as their values.
+  tile.Stride = windows;
+  if (windows >= 256) {
+    tile.Stride = (std::size_t{windows} + 15) / 16 * 16;
+    if (tile.Stride / 16 % 2 == 0) tile.Stride += 16;
+  }
   tile.Values.resize(2 * tile.Half());
   float* const withGaps = tile.Values.data();
   float* const withoutGaps = withGaps + tile.Half();

@@ -125,8 +125,8 @@ TEST(MismatchReport, ReportsProgressAndEveryTileInOrder) {
 
 TEST(MismatchReport, ManySequencesAreWrittenInBoundedPieces) {
   // 40 sequences: 780 pairs, so one row is some 19,000 bytes and so is the label line. With a
-  // budget of 8,000 bytes the values of one row are held in runs of 1,000 pairs and the text
-  // goes out in pieces of about 1,000 bytes; the bytes at every edge are those of one piece.
+  // budget of 8,000 bytes the values held stay within it and the text goes out in pieces of
+  // about 1,000 bytes; the bytes at every edge are those of one piece.
   TSeqSet set;
   std::string text;
   for (int s = 0; s < 40; ++s) {
@@ -141,12 +141,16 @@ TEST(MismatchReport, ManySequencesAreWrittenInBoundedPieces) {
   TReportOptions options;
   options.MemoryBudget = 8000;
   options.Threads = 3;
-  std::size_t largest = 0;
+  std::size_t largest = 0, mostValues = 0;
   std::string pieces;
+  options.Observe = [&mostValues](const TWindowPlan&, const TScanTile& tile) {
+    mostValues = std::max(mostValues, tile.Values.size());
+  };
   BuildMismatchReport(set, 3, {7, 20}, TSeqType::Nucleotide, options, [&](std::string_view piece) {
     largest = std::max(largest, piece.size());
     pieces.append(piece);
   });
   EXPECT_TRUE(pieces == whole);
   EXPECT_LE(largest, 2000u);
+  EXPECT_LE(mostValues * sizeof(float), options.MemoryBudget);
 }
