@@ -74,6 +74,25 @@ float Quotient(float sum, std::uint64_t divisor) {
   return static_cast<float>(static_cast<long double>(sum) / static_cast<long double>(divisor));
 }
 
+float UnitQuotient(std::uint64_t units, std::uint64_t divisor) {
+  // units / divisor is at most 2^kUnitBits; unless it is a halfway point between two floats it
+  // lies further from one than 2^-56 of itself (both are whole numbers below 2^63), so rounding
+  // it to the 64-bit mantissa of long double first changes nothing. Units below 2^63 are exact
+  // there, and scaling by a power of two is exact.
+  const long double quotient = static_cast<long double>(units) / static_cast<long double>(divisor);
+  return static_cast<float>(std::ldexp(quotient, -kUnitBits));
+}
+
+std::uint64_t PairCount(std::uint32_t seqs) { return seqs < 2 ? 0 : std::uint64_t{seqs} * (seqs - 1) / 2; }
+
+TPair PairAt(std::uint64_t k) {
+  // The j with j (j - 1) / 2 <= k < (j + 1) j / 2, from the square root and then made exact.
+  auto j = static_cast<std::uint64_t>((1 + std::sqrt(1 + 8 * static_cast<double>(k))) / 2);
+  while (j * (j - 1) / 2 > k) --j;
+  while ((j + 1) * j / 2 <= k) ++j;
+  return {static_cast<std::uint32_t>(k - j * (j - 1) / 2), static_cast<std::uint32_t>(j)};
+}
+
 TWindowPlan PlanWindows(std::uint32_t seqLength, std::uint32_t step, std::uint32_t length) {
   if (step == 0 || length == 0 || length > seqLength) throw std::invalid_argument("window outside the sequences");
   TWindowPlan plan;
@@ -130,6 +149,8 @@ TScoreTable::TCell TScoreTable::MakeCell(TSeqType type, char a, char b) {
   } else {
     cell.Odd = 1;
   }
+  cell.Units = static_cast<std::uint32_t>(std::ldexp(cell.Score, kUnitBits));
+  cell.GapFreeUnits = cell.GapFree * cell.Units;
   return cell;
 }
 
@@ -168,7 +189,7 @@ void TPairScanner::ScanOne(const TWindowPlan& plan, std::uint64_t start, float& 
   const std::size_t e = s + plan.Length;
   // Up to the first position that is not a whole number of quarters the running sums are
   // exact, so they equal the prefix differences; from there on they are added in order.
-  const std::size_t f = exactSums_ ? std::min<std::size_t>(nextOdd_[s], e) : s;
+  const std::size_t f = std::min<std::size_t>(nextOdd_[s], e);
   float total = FromQuarters(at_[f].Quarters - at_[s].Quarters);
   float gapFree = FromQuarters(at_[f].GapFreeQuarters - at_[s].GapFreeQuarters);
   for (std::size_t p = f; p < e; ++p) {
@@ -180,8 +201,8 @@ void TPairScanner::ScanOne(const TWindowPlan& plan, std::uint64_t start, float& 
   withoutGaps = counted > 0 ? Quotient(gapFree, counted) : 0.0f;
 }
 
-// kLanes windows starting at start, start + Step, ...; needs Length <= kExactLength and
-// (kLanes - 1) * Step < Length, so that the windows cover one stretch of positions.
+// kLanes windows starting at start, start + Step, ...; needs (kLanes - 1) * Step < Length, so that the windows cover
+// one stretch of positions.
 void TPairScanner::ScanGroup(const TWindowPlan& plan, std::uint64_t start, float* withGaps, float* withoutGaps) const {
   const std::size_t step = plan.Step;
   const std::size_t s0 = start - base_;
@@ -231,10 +252,43 @@ void TPairScanner::ScanGroup(const TWindowPlan& plan, std::uint64_t start, float
   }
 }
 
+void TPairScanner::ScanLong(const TScoreTable& table, std::uint32_t a, std::uint32_t b, const TWindowPlan& plan,
+                            std::uint32_t first, std::uint32_t count, float* withGaps, float* withoutGaps) {
+  const std::uint8_t* ca = table.Codes(a).data();
+  const std::uint8_t* cb = table.Codes(b).data();
+  const std::uint64_t seqLength = table.SeqLength();
+  std::uint64_t units = 0, gapFreeUnits = 0, counted = 0;
+  // Adds (sign 1) or takes away (sign -1, in wrapping arithmetic) positions from..to-1.
+  auto add = [&](std::uint64_t from, std::uint64_t to, std::uint64_t sign) {
+    for (std::uint64_t p = from; p < std::min(to, seqLength); ++p) {
+      const TScoreTable::TCell& cell = table.Cell(ca[p], cb[p]);
+      units += sign * cell.Units;
+      gapFreeUnits += sign * cell.GapFreeUnits;
+      counted += sign * cell.GapFree;
+    }
+    // Padding is gap against gap: it adds nothing to any sum.
+  };
+  for (std::uint32_t i = 0; i < count; ++i) {
+    const std::uint64_t start = plan.Start(first + i);
+    if (i > 0 && plan.Step < plan.Length) {
+      add(start - plan.Step, start, ~std::uint64_t{0});
+      add(start - plan.Step + plan.Length, start + plan.Length, 1);
+    } else {
+      units = gapFreeUnits = counted = 0;
+      add(start, start + plan.Length, 1);
+    }
+    withGaps[i] = UnitQuotient(units, plan.Length);
+    withoutGaps[i] = counted > 0 ? UnitQuotient(gapFreeUnits, counted) : 0.0f;
+  }
+}
+
 void TPairScanner::Scan(const TScoreTable& table, std::uint32_t a, std::uint32_t b, const TWindowPlan& plan,
                         std::uint32_t first, std::uint32_t count, float* withGaps, float* withoutGaps) {
-  exactSums_ = plan.Length <= kExactLength;
-  const bool grouped = exactSums_ && std::uint64_t{kLanes - 1} * plan.Step < plan.Length;
+  if (plan.Length > kExactLength) {
+    ScanLong(table, a, b, plan, first, count, withGaps, withoutGaps);
+    return;
+  }
+  const bool grouped = std::uint64_t{kLanes - 1} * plan.Step < plan.Length;
   // Windows that touch or overlap share one stretch of prepared positions, of at most
   // kMaxStretch positions beyond the first window; windows apart are prepared one by one, so
   // the positions between them cost nothing.
@@ -269,59 +323,60 @@ std::uint32_t ScanWindows(const std::string& a, const std::string& b, std::uint3
   return plan.PadCount;
 }
 
-void AnalyseWindowRange(const TScoreTable& table, const TWindowPlan& plan, std::uint32_t first, std::uint32_t count,
-                        TScanners& scanners, TScanBlock& block) {
-  const std::uint32_t seqs = table.SeqCount();
-  block.WindowLength = plan.Length;
-  block.SequenceLength = plan.SeqLength;
-  block.PadCount = plan.PadCount;
-  block.FirstWindow = first;
-  block.WindowCount = plan.Count;
-  block.Pairs.resize(std::size_t{seqs} * (seqs - 1) / 2);
-  std::size_t k = 0;
-  for (std::uint32_t j = 1; j < seqs; ++j) {
-    for (std::uint32_t i = 0; i < j; ++i, ++k) {
-      block.Pairs[k].First = i;
-      block.Pairs[k].Second = j;
-      block.Pairs[k].WithGaps.resize(count);
-      block.Pairs[k].WithoutGaps.resize(count);
-    }
+void AnalyseTile(const TScoreTable& table, const TWindowPlan& plan, std::uint32_t firstWindow, std::uint32_t windows,
+                 std::uint64_t firstPair, std::uint64_t pairs, TScanners& scanners, TScanTile& tile) {
+  tile.FirstWindow = firstWindow;
+  tile.Windows = windows;
+  tile.FirstPair = firstPair;
+  tile.Pairs = pairs;
+  tile.AllPairs = PairCount(table.SeqCount());
+  // Whole cache lines per pair, an odd number of them, so that the values of one window for
+  // successive pairs spread over every set of the caches; only where that adds little, so that
+  // runs of pairs of one window stay as small as their values.
+  tile.Stride = windows;
+  if (windows >= 256) {
+    tile.Stride = (std::size_t{windows} + 15) / 16 * 16;
+    if (tile.Stride / 16 % 2 == 0) tile.Stride += 16;
   }
+  tile.Values.resize(2 * tile.Half());
+  float* const withGaps = tile.Values.data();
+  float* const withoutGaps = withGaps + tile.Half();
   const auto threads = static_cast<unsigned>(scanners.size());
-  ParallelFor(threads, block.Pairs.size(), 4, [&](std::size_t begin, std::size_t end, unsigned worker) {
-    for (std::size_t p = begin; p < end; ++p) {
-      TPairScan& pair = block.Pairs[p];
-      scanners[worker].Scan(table, pair.First, pair.Second, plan, first, count, pair.WithGaps.data(),
-                            pair.WithoutGaps.data());
+  ParallelFor(threads, pairs, 4, [&](std::size_t begin, std::size_t end, unsigned worker) {
+    TPair pair = PairAt(firstPair + begin);
+    for (std::size_t p = begin; p < end; ++p, NextPair(pair)) {
+      scanners[worker].Scan(table, pair.First, pair.Second, plan, firstWindow, windows, withGaps + p * tile.Stride,
+                            withoutGaps + p * tile.Stride);
     }
   });
-  if (seqs < 3) {
-    block.AvgWithGaps.clear();
-    block.AvgWithoutGaps.clear();
+  if (tile.AllPairs < 3) {
+    tile.AvgWithGaps.clear();
+    tile.AvgWithoutGaps.clear();
     return;
   }
-  block.AvgWithGaps.resize(count);
-  block.AvgWithoutGaps.resize(count);
-  const std::uint64_t pairCount = block.Pairs.size();
+  if (firstPair == 0) {
+    // The values are never negative, so starting from +0 gives the bits of starting from the
+    // first pair's value.
+    tile.AvgWithGaps.assign(windows, 0.0f);
+    tile.AvgWithoutGaps.assign(windows, 0.0f);
+  }
+  const bool last = tile.HoldsLastPair();
   // Per window, the pairs are added in pair order; windows are independent of each other.
-  ParallelFor(threads, count, 256, [&](std::size_t begin, std::size_t end, unsigned) {
-    float* withGaps = block.AvgWithGaps.data();
-    float* withoutGaps = block.AvgWithoutGaps.data();
-    for (std::size_t w = begin; w < end; ++w) {
-      withGaps[w] = block.Pairs[0].WithGaps[w];
-      withoutGaps[w] = block.Pairs[0].WithoutGaps[w];
-    }
-    for (std::size_t p = 1; p < pairCount; ++p) {
-      const float* pairWith = block.Pairs[p].WithGaps.data();
-      const float* pairWithout = block.Pairs[p].WithoutGaps.data();
+  ParallelFor(threads, windows, 256, [&](std::size_t begin, std::size_t end, unsigned) {
+    float* avgWith = tile.AvgWithGaps.data();
+    float* avgWithout = tile.AvgWithoutGaps.data();
+    for (std::size_t p = 0; p < pairs; ++p) {
+      const float* pairWith = withGaps + p * tile.Stride;
+      const float* pairWithout = withoutGaps + p * tile.Stride;
       for (std::size_t w = begin; w < end; ++w) {
-        withGaps[w] = withGaps[w] + pairWith[w];
-        withoutGaps[w] = withoutGaps[w] + pairWithout[w];
+        avgWith[w] = avgWith[w] + pairWith[w];
+        avgWithout[w] = avgWithout[w] + pairWithout[w];
       }
     }
+    if (!last) return;
     for (std::size_t w = begin; w < end; ++w) {
-      withGaps[w] = Quotient(withGaps[w], pairCount);
-      withoutGaps[w] = Quotient(withoutGaps[w], pairCount);
+      avgWith[w] = Quotient(avgWith[w], tile.AllPairs);
+      avgWithout[w] = Quotient(avgWithout[w], tile.AllPairs);
     }
   });
 }
@@ -331,8 +386,23 @@ TScanBlock AnalyseWindowLength(const TSeqSet& set, std::uint32_t step, std::uint
   const TScoreTable table(set, type);
   const TWindowPlan plan = PlanWindows(table.SeqLength(), step, length);
   TScanners scanners(std::max(1u, threads));
+  TScanTile tile;
+  AnalyseTile(table, plan, 0, plan.Count, 0, PairCount(table.SeqCount()), scanners, tile);
   TScanBlock block;
-  AnalyseWindowRange(table, plan, 0, plan.Count, scanners, block);
+  block.WindowLength = plan.Length;
+  block.SequenceLength = plan.SeqLength;
+  block.PadCount = plan.PadCount;
+  block.WindowCount = plan.Count;
+  TPair pair;
+  for (std::uint64_t p = 0; p < tile.Pairs; ++p, NextPair(pair)) {
+    TPairScan& scan = block.Pairs.emplace_back(TPairScan{pair.First, pair.Second, {}, {}});
+    for (std::uint32_t w = 0; w < plan.Count; ++w) {
+      scan.WithGaps.push_back(tile.WithGapsAt(p, w));
+      scan.WithoutGaps.push_back(tile.WithoutGapsAt(p, w));
+    }
+  }
+  block.AvgWithGaps = std::move(tile.AvgWithGaps);
+  block.AvgWithoutGaps = std::move(tile.AvgWithoutGaps);
   return block;
 }
 

@@ -1,9 +1,11 @@
 #pragma once
 // The sliding-window mismatch measure: per-position scores, the scan of one pair window by
 // window, and all pairs of a set for one window length with the averages over the pairs.
-// Every value is a 32-bit float; every sum is formed in window order and every addition and
-// division is rounded to 32 bits, so the results are the same bits as summing position by
-// position. The fast paths below rely on that only where it provably holds.
+// Every value is a 32-bit float. In windows short enough that a 32-bit sum of whole quarters
+// is exact, every sum is formed in window order and every addition and division is rounded to
+// 32 bits, so the results are the same bits as summing position by position; the fast paths
+// below rely on that only where it provably holds. Longer windows are summed exactly and
+// rounded once, which gives the same bits wherever the 32-bit sum would have been exact.
 
 #include <array>
 #include <cstdint>
@@ -29,6 +31,13 @@ float CompareAt(TSeqType type, char a, char b);
 // `sum / divisor` rounded once to 32 bits.
 float Quotient(float sum, std::uint64_t divisor);
 
+// Scores as whole numbers of this fraction: every score is 0 or at least 1/16, so a float
+// score is a whole number of them, and the sum over a window of up to 2^32 positions fits in
+// 64 bits.
+inline constexpr int kUnitBits = 30;
+// `units * 2^-kUnitBits / divisor` rounded once to 32 bits; needs units <= divisor << kUnitBits.
+float UnitQuotient(std::uint64_t units, std::uint64_t divisor);
+
 // Where the windows of one length lie: window w covers positions w * Step .. w * Step +
 // Length - 1 (from 0) of the sequences, padded at the end with PadCount gap characters.
 struct TWindowPlan {
@@ -50,8 +59,7 @@ struct TPairScan {
   ASingle WithoutGaps;
 };
 
-// The results of one window length. A block may hold only a run of its windows (the report
-// is built a run at a time): windows FirstWindow .. FirstWindow + Held() - 1 of WindowCount.
+// All results of one window length, pair by pair.
 struct TScanBlock {
   std::uint32_t WindowLength = 0;
   std::uint32_t SequenceLength = 0;
@@ -59,10 +67,7 @@ struct TScanBlock {
   std::vector<TPairScan> Pairs;
   ASingle AvgWithGaps;
   ASingle AvgWithoutGaps;
-  std::uint32_t FirstWindow = 0;
   std::uint32_t WindowCount = 0;
-
-  std::uint32_t Held() const { return Pairs.empty() ? 0 : static_cast<std::uint32_t>(Pairs[0].WithGaps.size()); }
 };
 
 // A sequence set prepared for scanning: every sequence as small character codes and the
@@ -82,6 +87,8 @@ class TScoreTable {
     std::uint32_t GapFreeQuarters = 0;  // GapFreeScore * 4, likewise
     std::uint32_t GapFree = 0;          // 1 where neither is a gap
     std::uint32_t Odd = 0;              // 1 where Score is not a whole number of quarters
+    std::uint32_t Units = 0;            // Score in units of 2^-kUnitBits
+    std::uint32_t GapFreeUnits = 0;     // GapFreeScore likewise
   };
   const TCell& Cell(std::uint8_t a, std::uint8_t b) const { return cells_[(std::size_t{a} << shift_) | b]; }
   // A padded position: gap against gap.
@@ -120,9 +127,12 @@ class alignas(64) TPairScanner {
   void Prepare(const TScoreTable& table, std::uint32_t a, std::uint32_t b, std::uint64_t from, std::uint64_t to);
   void ScanOne(const TWindowPlan& plan, std::uint64_t start, float& withGaps, float& withoutGaps) const;
   void ScanGroup(const TWindowPlan& plan, std::uint64_t start, float* withGaps, float* withoutGaps) const;
+  // Windows longer than a 32-bit sum of quarters holds exactly: exact sums, slid from window
+  // to window.
+  static void ScanLong(const TScoreTable& table, std::uint32_t a, std::uint32_t b, const TWindowPlan& plan,
+                       std::uint32_t first, std::uint32_t count, float* withGaps, float* withoutGaps);
 
   std::uint64_t base_ = 0;  // position of entry 0 of the arrays
-  bool exactSums_ = true;   // quarter sums stay exact in 32 bits
   std::vector<TPosition> at_;
   // The first position at or after each whose score is not a whole number of quarters.
   std::vector<std::uint32_t> nextOdd_;
@@ -135,10 +145,51 @@ std::uint32_t ScanWindows(const std::string& a, const std::string& b, std::uint3
 // One scanner per thread, kept from one run of windows to the next.
 using TScanners = std::vector<TPairScanner>;
 
-// Windows first .. first + count - 1 of one window length for every pair, with the averages,
-// computed on as many threads as there are scanners. `block` is reused from run to run.
-void AnalyseWindowRange(const TScoreTable& table, const TWindowPlan& plan, std::uint32_t first, std::uint32_t count,
-                        TScanners& scanners, TScanBlock& block);
+// Pairs in report order: (0, 1), (0, 2), (1, 2), (0, 3), ...; pair k is (i, j) with
+// k = j (j - 1) / 2 + i.
+struct TPair {
+  std::uint32_t First = 0;
+  std::uint32_t Second = 1;
+};
+std::uint64_t PairCount(std::uint32_t seqs);
+TPair PairAt(std::uint64_t k);
+inline void NextPair(TPair& pair) {
+  if (++pair.First == pair.Second) {
+    pair.First = 0;
+    ++pair.Second;
+  }
+}
+
+// The values of a run of windows for a run of pairs: the report is computed tile by tile, so
+// that neither the number of windows nor that of pairs bounds what fits in memory. For one run
+// of windows the runs of pairs come in pair order, into the same tile, which sums the averages
+// over all pairs up across them in that order.
+struct TScanTile {
+  std::uint32_t FirstWindow = 0;
+  std::uint32_t Windows = 0;
+  std::uint64_t FirstPair = 0;
+  std::uint64_t Pairs = 0;
+  std::uint64_t AllPairs = 0;
+  // Window w of pair FirstPair + p: its with-gaps value at p * Windows + w, its without-gaps
+  // value Pairs * Windows after it. One array, so that the report walks both with one pointer.
+  ASingle Values;
+  // The averages over all pairs of each window (none for fewer than three sequences): running
+  // sums until the tile holds the last pair, then the averages.
+  ASingle AvgWithGaps;
+  ASingle AvgWithoutGaps;
+
+  bool HoldsLastPair() const { return FirstPair + Pairs == AllPairs; }
+  bool HasAverages() const { return AllPairs >= 3 && HoldsLastPair(); }
+  std::size_t Stride = 0;
+  std::size_t Half() const { return Pairs * Stride; }
+  float WithGapsAt(std::uint64_t p, std::uint32_t w) const { return Values[p * Stride + w]; }
+  float WithoutGapsAt(std::uint64_t p, std::uint32_t w) const { return Values[Half() + p * Stride + w]; }
+};
+
+// Windows firstWindow .. firstWindow + windows - 1 of pairs firstPair .. firstPair + pairs - 1,
+// computed on as many threads as there are scanners.
+void AnalyseTile(const TScoreTable& table, const TWindowPlan& plan, std::uint32_t firstWindow, std::uint32_t windows,
+                 std::uint64_t firstPair, std::uint64_t pairs, TScanners& scanners, TScanTile& tile);
 
 // All windows of one length.
 TScanBlock AnalyseWindowLength(const TSeqSet& set, std::uint32_t step, std::uint32_t length, TSeqType type,

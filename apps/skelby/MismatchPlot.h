@@ -23,8 +23,8 @@ class TMismatchPlot {
 
   TMismatchPlot(const TSeqSet& set, std::uint32_t step);
 
-  // Takes the next run of windows of the report (runs come in report order).
-  void Observe(const TScanBlock& run);
+  // Takes the next tile of the report (tiles come in report order).
+  void Observe(const TWindowPlan& plan, const TScanTile& tile);
   std::string Svg() const;
 
  private:
@@ -35,12 +35,24 @@ class TMismatchPlot {
     std::vector<std::vector<float>> Pairs;  // per drawn pair, its value at each sample
     std::vector<float> Low, High, Average;  // over all pairs at each sample
   };
+  // Where a chart's values are drawn.
+  struct TFrame {
+    double X0, Span, Top;
+    double X(std::uint64_t start) const;
+    double Y(double value) const;
+  };
   void DrawChart(const TChart& chart, double top, std::string& svg) const;
+  void DrawAxes(const TChart& chart, const TFrame& frame, std::string& svg) const;
+  void DrawSeries(const TChart& chart, const TFrame& frame, std::string& svg) const;
+  void DrawLegend(const TChart& chart, const TFrame& frame, std::string& svg) const;
+  bool Named() const { return pairCount_ <= kNamedPairs; }
 
   std::uint32_t step_;
-  std::vector<std::string> labels_;
+  std::uint64_t pairCount_;
+  std::vector<std::string> labels_;  // only while the pairs are named
   bool averages_;
   std::vector<TChart> charts_;
+  std::size_t tileSamples_ = 0;  // index of the first sample of the current run of windows
 };
 
 }  // namespace skelby

@@ -11,6 +11,7 @@ namespace {
 
 constexpr std::string_view kLineEnd = "\r\n";
 constexpr std::size_t kCellBytes = 12;  // a TAB and "d.ddddddddd"
+constexpr std::size_t kRowStartBytes = 32;
 
 void AppendPair(float withGaps, float withoutGaps, TFloatTexts& texts, std::string& out) {
   out += '\t';
@@ -19,93 +20,142 @@ void AppendPair(float withGaps, float withoutGaps, TFloatTexts& texts, std::stri
   texts.Put(withoutGaps, out);
 }
 
-}  // namespace
+// Text passed on in order, made a batch at a time, each batch in pieces side by side on the
+// threads.
+class TTextStream {
+ public:
+  TTextStream(unsigned threads, std::size_t batchBytes, const TChunkSink& sink)
+      : threads_(threads), batchBytes_(std::max<std::size_t>(batchBytes, 1)), sink_(sink), texts_(threads) {}
 
-void FormatScanHead(const TScanBlock& block, TSeqType type, const TSeqSet& set, std::string& out) {
+  void Write(std::string_view text) { sink_(text); }
+
+  // The text of items 0 .. count - 1, of about bytesPerItem each, made by
+  // format(begin, end, texts, out) for a range of them.
+  template <typename F>
+  void Write(std::uint64_t count, std::size_t bytesPerItem, F&& format) {
+    const std::uint64_t perBatch = std::max<std::uint64_t>(1, batchBytes_ / bytesPerItem);
+    for (std::uint64_t from = 0; from < count; from += perBatch) {
+      const std::uint64_t items = std::min(perBatch, count - from);
+      const std::uint64_t perPiece = std::max<std::uint64_t>(1, items / (2 * threads_));
+      pieces_.resize((items + perPiece - 1) / perPiece);
+      ParallelFor(threads_, items, perPiece, [&](std::size_t begin, std::size_t end, unsigned worker) {
+        std::string& piece = pieces_[begin / perPiece].Text;
+        piece.clear();
+        piece.reserve((end - begin) * bytesPerItem);
+        format(from + begin, from + end, texts_[worker], piece);
+      });
+      for (const TPiece& piece : pieces_) sink_(piece.Text);
+    }
+  }
+
+ private:
+  // Each piece on cache lines of its own: threads append to them side by side.
+  struct alignas(64) TPiece {
+    std::string Text;
+  };
+  unsigned threads_;
+  std::size_t batchBytes_;
+  const TChunkSink& sink_;
+  std::vector<TFloatTexts> texts_;
+  std::vector<TPiece> pieces_;
+};
+
+// The three lines that open a block.
+void WriteHead(const TWindowPlan& plan, TSeqType type, const TSeqSet& set, TTextStream& text) {
+  const std::uint64_t pairs = PairCount(set.Count);
   const bool averages = set.Count >= 3;
-  out += type == TSeqType::Nucleotide ? "DNA" : "Protein";
-  out += ". Windows= " + IntStr(block.WindowLength) + " SeqLength= " + IntStr(block.SequenceLength) + ".";
-  out += kLineEnd;
-  for (const TPairScan& pair : block.Pairs) {
-    const std::string label = set.Seqs[pair.First].Name + "/" + set.Seqs[pair.Second].Name;
-    out += "\t" + label + "\t" + label;
-  }
-  if (averages) out += "\tAvg\tAvg";
-  out += kLineEnd;
-  out += "StartPos";
-  for (std::size_t i = 0; i < block.Pairs.size() + (averages ? 1 : 0); ++i) out += "\tS+Gaps\tS-Gaps";
-  out += kLineEnd;
+  text.Write(std::string(type == TSeqType::Nucleotide ? "DNA" : "Protein") + ". Windows= " + IntStr(plan.Length) +
+             " SeqLength= " + IntStr(plan.SeqLength) + "." + std::string(kLineEnd));
+  std::size_t longestName = 0;
+  for (std::uint32_t i = 0; i < set.Count; ++i) longestName = std::max(longestName, set.Seqs[i].Name.size());
+  text.Write(pairs, 4 * longestName + 4,
+             [&set](std::uint64_t begin, std::uint64_t end, TFloatTexts&, std::string& out) {
+               TPair pair = PairAt(begin);
+               for (std::uint64_t p = begin; p < end; ++p, NextPair(pair)) {
+                 for (int twice = 0; twice < 2; ++twice) {
+                   out += '\t';
+                   out += set.Seqs[pair.First].Name;
+                   out += '/';
+                   out += set.Seqs[pair.Second].Name;
+                 }
+               }
+             });
+  text.Write(std::string(averages ? "\tAvg\tAvg" : "") + std::string(kLineEnd) + "StartPos");
+  constexpr std::string_view kTitles = "\tS+Gaps\tS-Gaps";
+  text.Write(pairs + (averages ? 1 : 0), kTitles.size(),
+             [&kTitles](std::uint64_t begin, std::uint64_t end, TFloatTexts&, std::string& out) {
+               for (std::uint64_t p = begin; p < end; ++p) out += kTitles;
+             });
+  text.Write(kLineEnd);
 }
 
-void FormatScanRows(const TScanBlock& block, std::uint32_t step, std::uint32_t firstRow, std::uint32_t rowCount,
-                    TFloatTexts& texts, std::string& out) {
-  const bool averages = !block.AvgWithGaps.empty();
-  for (std::uint32_t r = firstRow; r < firstRow + rowCount; ++r) {
-    const std::uint32_t window = block.FirstWindow + r;
-    out += std::to_string(std::uint64_t{window} * step + 1);
-    if (window + 1 == block.WindowCount && block.PadCount > 0) out += "*[" + IntStr(block.PadCount) + "]";
-    for (const TPairScan& pair : block.Pairs) AppendPair(pair.WithGaps[r], pair.WithoutGaps[r], texts, out);
-    if (averages) AppendPair(block.AvgWithGaps[r], block.AvgWithoutGaps[r], texts, out);
-    out += kLineEnd;
-  }
+// The cells of a tile, row by row; item k is pair k % Pairs of window k / Pairs of the tile.
+// A row starts with its window's start where the tile holds the first pair and ends where it
+// holds the last.
+void WriteRows(const TWindowPlan& plan, const TScanTile& tile, TTextStream& text) {
+  const std::uint64_t perRow = tile.Pairs;
+  const std::size_t bytesPerItem =
+      2 * kCellBytes + (kRowStartBytes + 2 * kCellBytes + static_cast<std::size_t>(perRow) - 1) / perRow;
+  text.Write(std::uint64_t{tile.Windows} * perRow, bytesPerItem,
+             [&](std::uint64_t begin, std::uint64_t end, TFloatTexts& texts, std::string& out) {
+               for (std::uint64_t r = begin / perRow; r * perRow < end; ++r) {
+                 const std::uint64_t from = std::max(begin, r * perRow) - r * perRow;
+                 const std::uint64_t to = std::min(end, (r + 1) * perRow) - r * perRow;
+                 const auto row = static_cast<std::uint32_t>(r);
+                 const std::uint32_t window = tile.FirstWindow + row;
+                 if (tile.FirstPair + from == 0) {
+                   out += std::to_string(plan.Start(window) + 1);
+                   if (window + 1 == plan.Count && plan.PadCount > 0) out += "*[" + IntStr(plan.PadCount) + "]";
+                 }
+                 // Pair p's values of this row lie `stride` values after pair p - 1's.
+                 const std::size_t stride = tile.Stride;
+                 const std::size_t half = tile.Half();
+                 const float* at = tile.Values.data() + from * stride + row;
+                 for (const float* last = at + (to - from) * stride; at != last; at += stride)
+                   AppendPair(at[0], at[half], texts, out);
+                 if (tile.FirstPair + to == tile.AllPairs) {
+                   if (tile.HasAverages()) AppendPair(tile.AvgWithGaps[row], tile.AvgWithoutGaps[row], texts, out);
+                   out += kLineEnd;
+                 }
+               }
+             });
 }
+
+}  // namespace
 
 void BuildMismatchReport(const TSeqSet& set, std::uint32_t step, const ADWord& lengths, TSeqType type,
                          const TReportOptions& options, const TChunkSink& sink) {
   const unsigned threads = ThreadCount(options.Threads);
   const TScoreTable table(set, type);
-  const std::size_t pairs = std::size_t{set.Count} * (set.Count - 1) / 2;
-  const std::size_t cells = 2 * (pairs + (set.Count >= 3 ? 1 : 0));
-  const std::size_t rowText = cells * kCellBytes + 32;
-  // The budget holds the values of a run of windows; their text is made a part at a time,
-  // in an eighth of it, and passed on before the next part.
-  auto rowsIn = [](std::size_t bytes, std::size_t perRow) {
-    return static_cast<std::uint32_t>(std::clamp<std::size_t>(bytes / perRow, 1, 1u << 30));
-  };
-  const std::uint32_t rowsPerRun = rowsIn(options.MemoryBudget, cells * sizeof(float));
-  const std::uint32_t rowsPerText = rowsIn(options.MemoryBudget / 8, rowText);
+  const std::uint64_t pairs = PairCount(set.Count);
+  // A tile holds all pairs of as many windows as the budget holds values for; where one
+  // window of all pairs is more than that, runs of pairs of one window.
+  constexpr std::size_t kValueBytes = 2 * sizeof(float);
+  const std::uint64_t pairsPerTile = std::clamp<std::uint64_t>(options.MemoryBudget / kValueBytes, 1, pairs);
+  const auto windowsPerTile = static_cast<std::uint32_t>(
+      pairsPerTile < pairs ? 1 : std::clamp<std::uint64_t>(options.MemoryBudget / (pairs * kValueBytes), 1, 1u << 30));
 
   std::vector<TWindowPlan> plans;
-  double work = 0;
+  std::uint64_t work = 0;
   for (std::uint32_t length : lengths) {
     plans.push_back(PlanWindows(table.SeqLength(), step, length));
-    work += plans.back().Count;
+    work += plans.back().Count * pairs;
   }
-  double done = 0;
+  std::uint64_t done = 0;
 
-  std::vector<TFloatTexts> texts(threads);
+  TTextStream text(threads, options.MemoryBudget / 8, sink);
   TScanners scanners(threads);
-  // Each piece on cache lines of its own: threads append to them side by side.
-  struct alignas(64) TPiece {
-    std::string Text;
-  };
-  std::vector<TPiece> pieces;
-  TScanBlock block;
+  TScanTile tile;
   for (const TWindowPlan& plan : plans) {
-    for (std::uint32_t first = 0; first < plan.Count; first += std::min(rowsPerRun, plan.Count - first)) {
-      const std::uint32_t count = std::min(rowsPerRun, plan.Count - first);
-      AnalyseWindowRange(table, plan, first, count, scanners, block);
-      if (options.Observe) options.Observe(block);
-      if (first == 0) {
-        std::string head;
-        FormatScanHead(block, type, set, head);
-        sink(head);
-      }
-      // Rows are formatted in pieces side by side, then passed on in order.
-      for (std::uint32_t from = 0; from < count; from += std::min(rowsPerText, count - from)) {
-        const std::uint32_t rows = std::min(rowsPerText, count - from);
-        const std::uint32_t perPiece = std::max<std::uint32_t>(1, rows / (2 * threads));
-        pieces.resize((rows + perPiece - 1) / perPiece);
-        ParallelFor(threads, rows, perPiece, [&](std::size_t begin, std::size_t end, unsigned worker) {
-          std::string& piece = pieces[begin / perPiece].Text;
-          piece.clear();
-          piece.reserve((end - begin) * rowText);
-          FormatScanRows(block, step, from + static_cast<std::uint32_t>(begin), static_cast<std::uint32_t>(end - begin),
-                         texts[worker], piece);
-        });
-        for (const TPiece& piece : pieces) sink(piece.Text);
-        done += rows;
-        if (options.Progress) options.Progress(done / work);
+    WriteHead(plan, type, set, text);
+    for (std::uint32_t first = 0; first < plan.Count; first += std::min(windowsPerTile, plan.Count - first)) {
+      const std::uint32_t windows = std::min(windowsPerTile, plan.Count - first);
+      for (std::uint64_t firstPair = 0; firstPair < pairs; firstPair += pairsPerTile) {
+        AnalyseTile(table, plan, first, windows, firstPair, std::min(pairsPerTile, pairs - firstPair), scanners, tile);
+        if (options.Observe) options.Observe(plan, tile);
+        WriteRows(plan, tile, text);
+        done += windows * tile.Pairs;
+        if (options.Progress) options.Progress(static_cast<double>(done) / static_cast<double>(work));
       }
     }
   }

@@ -12,10 +12,11 @@
 
 namespace skelby {
 
-// Threads to use for `requested` (0: one per core).
+// Threads to use for `requested` (0: one per core). More threads than cores only share them,
+// each with working memory of its own, so they are never started.
 inline unsigned ThreadCount(unsigned requested) {
-  if (requested > 0) return requested;
-  return std::max(1u, std::thread::hardware_concurrency());
+  const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
+  return requested > 0 ? std::min(requested, cores) : cores;
 }
 
 // Calls body(begin, end, worker) for consecutive ranges of at most `grain` items covering

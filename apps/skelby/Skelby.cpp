@@ -10,9 +10,15 @@ namespace skelby {
 
 namespace {
 
-// A whole number that is also at least 1: the typed value itself must be positive, and so
-// must the low 32 bits that are used.
-bool Positive(const std::string& text, std::uint32_t value) { return *TextToInt64(text) > 0 && value > 0; }
+// The largest value the step and length fields hold.
+constexpr std::int64_t kLargestField = 0xFFFFFFFF;
+
+// The pieces of a window-length text with a comma: blanks removed, runs of commas merged.
+AString WindowLengthPieces(const std::string& text) {
+  AString pieces;
+  SplitByChar(CollapseRuns(FilterChars(true, text, " "), ','), ',', pieces);
+  return pieces;
+}
 
 // Ends the progress display however the work ends.
 class TProgressScope {
@@ -30,11 +36,11 @@ class TProgressScope {
 
 }  // namespace
 
+std::string MissingInputText(const std::string& name) { return "Input file " + name + " does not exist"; }
+
 ADWord ParseWindowLengths(const std::string& text) {
-  AString pieces;
-  SplitByChar(CollapseRuns(FilterChars(true, text, " "), ','), ',', pieces);
   ADWord lengths;
-  for (const std::string& piece : pieces) lengths.push_back(TextToUInt32Low(piece).value_or(0));
+  for (const std::string& piece : WindowLengthPieces(text)) lengths.push_back(TextToUInt32Low(piece).value_or(0));
   return lengths;
 }
 
@@ -54,23 +60,48 @@ void TSkelby::OutputFileClick() {
   if (const auto name = host_.AskSaveFile(question)) OutputFile = *name;
 }
 
-std::optional<ADWord> TSkelby::ReadWindowLengths(const std::string& text) {
-  if (CharCount(',', text) == 0) {
-    const auto length = TextToUInt32Low(text);
-    if (!length) {
-      host_.ShowError("Window Length is not an acceptable value");
-      return std::nullopt;
-    }
-    if (!Positive(text, *length)) {
-      host_.ShowError("Window Length must be at least 1");
-      return std::nullopt;
-    }
-    return ADWord{*length};
+std::optional<std::int64_t> TSkelby::ReadPositive(const std::string& text, const std::string& field) {
+  const auto value = TextToInt64(text);
+  if (!value) {
+    host_.ShowError(field + " is not an acceptable value");
+    return std::nullopt;
   }
-  ADWord lengths = ParseWindowLengths(text);
-  for (std::uint32_t length : lengths) {
-    if (length == 0) {
+  if (*value < 1) {
+    host_.ShowError(field + " must be at least 1");
+    return std::nullopt;
+  }
+  return value;
+}
+
+std::optional<std::uint32_t> TSkelby::ReadStep(const std::string& text) {
+  const auto step = ReadPositive(text, "Window Step Size");
+  if (!step) return std::nullopt;
+  if (*step > kLargestField) {
+    host_.ShowError("Window Step Size " + std::to_string(*step) + " exceeds the largest step " +
+                    std::to_string(kLargestField));
+    return std::nullopt;
+  }
+  return static_cast<std::uint32_t>(*step);
+}
+
+std::optional<std::vector<std::int64_t>> TSkelby::ReadWindowLengths(const std::string& text) {
+  if (CharCount(',', text) == 0) {
+    const auto length = ReadPositive(text, "Window Length");
+    if (!length) return std::nullopt;
+    return std::vector{*length};
+  }
+  std::vector<std::int64_t> lengths;
+  for (const std::string& piece : WindowLengthPieces(text)) {
+    const auto length = TextToInt64(piece);
+    if (!length || *length == 0) {
       host_.ShowError("Window Length contains unacceptable value(s)");
+      return std::nullopt;
+    }
+    lengths.push_back(*length);
+  }
+  for (std::int64_t length : lengths) {
+    if (length < 0) {
+      host_.ShowError("Window Length " + std::to_string(length) + " must be at least 1");
       return std::nullopt;
     }
   }
@@ -80,20 +111,13 @@ std::optional<ADWord> TSkelby::ReadWindowLengths(const std::string& text) {
 void TSkelby::Work(const std::string& stepText, const std::string& lengthsText, TSeqType type,
                    const TWorkExtras& extras) {
   if (!FileExists(InputFile)) {
-    host_.ShowError("Input file " + InputFile + " does not exist");
+    host_.ShowError(MissingInputText(InputFile));
     return;
   }
-  const auto step = TextToUInt32Low(stepText);
-  if (!step) {
-    host_.ShowError("Window Step Size is not an acceptable value");
-    return;
-  }
-  if (!Positive(stepText, *step)) {
-    host_.ShowError("Window Step Size must be at least 1");
-    return;
-  }
-  const auto lengths = ReadWindowLengths(lengthsText);
-  if (!lengths) return;
+  const auto step = ReadStep(stepText);
+  if (!step) return;
+  const auto typedLengths = ReadWindowLengths(lengthsText);
+  if (!typedLengths) return;
   TSeqSet set;
   set.LoadFasta(InputFile);
   if (set.Count < 2) {
@@ -107,12 +131,14 @@ void TSkelby::Work(const std::string& stepText, const std::string& lengthsText, 
       return;
     }
   }
-  for (std::uint32_t length : *lengths) {
-    if (length > seqLength) {
-      host_.ShowError("Window Length " + IntStr(length) + " exceeds the sequence length " +
-                      IntStr(static_cast<std::uint32_t>(seqLength)));
+  ADWord lengths;
+  for (std::int64_t length : *typedLengths) {
+    if (static_cast<std::uint64_t>(length) > seqLength) {
+      host_.ShowError("Window Length " + std::to_string(length) + " exceeds the sequence length " +
+                      std::to_string(seqLength));
       return;
     }
+    lengths.push_back(static_cast<std::uint32_t>(length));
   }
 
   TReportOptions options;
@@ -120,7 +146,7 @@ void TSkelby::Work(const std::string& stepText, const std::string& lengthsText, 
   std::optional<TMismatchPlot> plot;
   if (!extras.PlotFile.empty()) {
     plot.emplace(set, *step);
-    options.Observe = [&plot](const TScanBlock& run) { plot->Observe(run); };
+    options.Observe = [&plot](const TWindowPlan& plan, const TScanTile& tile) { plot->Observe(plan, tile); };
   }
   int code = 0;
   {
@@ -128,7 +154,7 @@ void TSkelby::Work(const std::string& stepText, const std::string& lengthsText, 
     const TProgressScope progressScope(extras.Progress);
     if (extras.Progress != nullptr) options.Progress = [&extras](double done) { extras.Progress->Update(done); };
     code = WriteFileStreamed(OutputFile, false, [&](const TChunkSink& sink) {
-      BuildMismatchReport(set, *step, *lengths, type, options, sink);
+      BuildMismatchReport(set, *step, lengths, type, options, sink);
     });
     host_.SetBusy(false);
   }

@@ -4,6 +4,7 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "MismatchEngine.h"
 #include "ktio/ktio.h"
@@ -17,6 +18,9 @@ inline constexpr const char* kVersion = "0.03";
 // The window lengths of a text holding at least one comma: blanks removed, runs of commas
 // merged, then one length per piece; a piece that is not a whole number gives 0.
 ADWord ParseWindowLengths(const std::string& text);
+
+// What "Work" says when the input file is missing.
+std::string MissingInputText(const std::string& name);
 
 // Shows how far a long piece of work has come.
 class TProgress {
@@ -48,8 +52,15 @@ class TSkelby {
   std::string ProgramDir;
 
  private:
-  // The window lengths typed, or nothing after showing why they are refused.
-  std::optional<ADWord> ReadWindowLengths(const std::string& text);
+  // A whole number of at least 1 typed into the field so named, or nothing after showing why
+  // it is refused.
+  std::optional<std::int64_t> ReadPositive(const std::string& text, const std::string& field);
+  // The step typed, or nothing after showing why it is refused.
+  std::optional<std::uint32_t> ReadStep(const std::string& text);
+  // The window lengths typed, each at least 1 but not yet checked against the sequences, or
+  // nothing after showing why they are refused. Messages name a value as typed, never its low
+  // 32 bits.
+  std::optional<std::vector<std::int64_t>> ReadWindowLengths(const std::string& text);
 
   TUiHost& host_;
 };

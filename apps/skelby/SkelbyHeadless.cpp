@@ -25,29 +25,43 @@ int RunHeadless(int argc, char** argv) {
   app.add_option("-w,--window", lengths, "Length of sliding window in nt: one length or a comma list (default 25)");
   app.add_option("-t,--type", type, "dna (DNA, degenerate codes) or protein (default dna)")
       ->check(CLI::IsMember({"dna", "protein"}));
-  app.add_option("-j,--threads", threads, "Worker threads (default: one per core)")->check(CLI::PositiveNumber);
+  app.add_option("-j,--threads", threads,
+                 "Worker threads (default and 0: one per core; more than the cores are not started, nor more than "
+                 "there is work for)");
   app.add_option("-o,--output", out, "Report file, - for standard output (default -)");
   app.add_option("--plot", plot, "Also draw the with-gaps measure as an SVG chart into this file");
   app.add_option("input", in, "FASTA alignment")->required();
   if (const int code = ktcli::Parse(app, argc, argv, "skelby", kVersion); code >= 0) return code;
 
   TQueuedUiHost host("skelby");
-  for (const std::string& written : {out, plot}) {
-    if (!written.empty() && written != "-" && FileExists(in) && SameFile(in, written)) {
-      host.ShowError("Output file " + written + " is also an input");
-      return ktcli::kExitMessage;
-    }
-  }
   TSkelby skelby(host);
-  skelby.InputFile = in;
-  skelby.OutputFile = out;
   TProgressBar bar("skelby", STDERR_FILENO);
   TWorkExtras extras;
   extras.Threads = threads;
   extras.PlotFile = plot;
   extras.Progress = &bar;
-  RunGuarded(host,
-             [&] { skelby.Work(step, lengths, type == "protein" ? TSeqType::Protein : TSeqType::Nucleotide, extras); });
+  // The window's buttons, pressed in its order, the dialogs answered from the command line.
+  RunGuarded(host, [&] {
+    if (!FileExists(in)) {
+      host.ShowError(MissingInputText(in));
+      return;
+    }
+    for (const std::string& written : {out, plot}) {
+      if (!written.empty() && written != "-" && SameFile(in, written)) {
+        host.ShowError("Output file " + written + " is also an input");
+        return;
+      }
+    }
+    if (!plot.empty() && out != "-" && SameFile(out, plot)) {
+      host.ShowError("Plot file " + plot + " is also the output file");
+      return;
+    }
+    host.QueueFile(in);
+    skelby.LoadFas();
+    host.QueueFile(out);
+    skelby.OutputFileClick();
+    skelby.Work(step, lengths, type == "protein" ? TSeqType::Protein : TSeqType::Nucleotide, extras);
+  });
   return ktcli::ExitStatus(host);
 }
 

@@ -5,7 +5,6 @@
 # Usage: quarvo.sh BUILD_DIR
 set -euo pipefail
 build=$(cd "$1" && pwd)
-here=$(cd "$(dirname "$0")" && pwd)
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
@@ -13,7 +12,7 @@ for tool in hyperfine seqret seqmagick; do
   command -v "$tool" >/dev/null || { echo "installing what the comparison needs"; apt-get install -y -qq hyperfine emboss seqmagick >/dev/null; break; }
 done
 
-python3 "$here/../make_alignment.py" "$work/in.fas" 1000 30000 60 1
+"$build/bench/make_alignment" --width 60 --seed 1 --gap-columns 0.01 "$work/in.fas" 1000 30000
 "$build/bin/quarvo" -g -o "$work/floor.nex" "$work/in.fas"
 ls -l "$work/in.fas" "$work/floor.nex"
 

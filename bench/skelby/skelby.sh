@@ -16,8 +16,8 @@ trap 'rm -rf "$work"' EXIT
 
 command -v hyperfine >/dev/null || { echo "installing what the comparison needs"; apt-get install -y -qq hyperfine >/dev/null; }
 
-"$build/bench/skelby_make_alignment" 50 30000 1 "$work/a.fas"
-"$build/bench/skelby_make_alignment" 200 5000 2 "$work/b.fas"
+"$build/bench/make_alignment" --seed 1 "$work/a.fas" 50 30000
+"$build/bench/make_alignment" --seed 2 "$work/b.fas" 200 5000
 declare -A args=([a]="-s 1 -w 200" [b]="-s 10 -w 100")
 
 for c in a b; do

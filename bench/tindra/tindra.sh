@@ -5,7 +5,6 @@
 # Usage: tindra.sh BUILD_DIR. Sizes: SEQS (200), COLS (20000), REPS (100), RUNS (5).
 set -euo pipefail
 build=$(cd "$1" && pwd)
-here=$(cd "$(dirname "$0")" && pwd)
 seqs=${SEQS:-200}
 cols=${COLS:-20000}
 reps=${REPS:-100}
@@ -22,7 +21,7 @@ fi
 
 cd "$work"
 mkdir seqboot
-python3 "$here/../make_alignment.py" aln.fas "$seqs" "$cols" 0 1
+"$build/bench/make_alignment" --seed 1 aln.fas "$seqs" "$cols"
 # seqboot reads sequential PHYLIP: a count line, then a name of ten characters and the sequence.
 awk -v n="$seqs" -v c="$cols" 'BEGIN { print n, c } /^>/ { name = sprintf("s%-9d", ++i); next } { print name $0 }' \
   aln.fas > seqboot/infile

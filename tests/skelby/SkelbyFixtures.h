@@ -68,12 +68,14 @@ inline std::vector<TLengthCase> WindowLengthCases() {
       {"25,x", {unacceptable}},
       {"", {notAcceptable}},
       {"2.5", {notAcceptable}},
-      // Refused before the run instead of dividing by zero or reaching past the sequences.
+      // Refused before the run instead of dividing by zero or reaching past the sequences, each
+      // value named as typed rather than by its low 32 bits.
       {"0", {"Window Length must be at least 1"}},
       {"-5", {"Window Length must be at least 1"}},
-      {"4294967296", {"Window Length must be at least 1"}},
+      {"4294967296", {"Window Length 4294967296 exceeds the sequence length 100"}},
       {"101", {"Window Length 101 exceeds the sequence length 100"}},
-      {"25,-5", {"Window Length 4294967291 exceeds the sequence length 100"}},
+      {"25,-5", {"Window Length -5 must be at least 1"}},
+      {"25,4294967296", {"Window Length 4294967296 exceeds the sequence length 100"}},
       {"100", {Title100(100)}},
   };
 }

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <thread>
+
+#include "Parallel.h"
 #include "SkelbyFixtures.h"
 
 using namespace skelby;
@@ -137,10 +140,87 @@ TEST(AnalyseWindowLength, PairOrderAndAverages) {
   EXPECT_TRUE(two.AvgWithoutGaps.empty());
 }
 
+TEST(PairAt, CountsPairsInReportOrderAlsoForHugeSets) {
+  struct TCase {
+    std::uint64_t k;
+    std::uint32_t first, second;
+  };
+  // Pair j (j - 1) / 2 is (0, j) and the one before it (j - 2, j - 1), up to 2^32 - 1 sequences.
+  std::vector<TCase> cases = {{0, 0, 1}, {1, 0, 2}, {2, 1, 2}, {3, 0, 3}, {5, 2, 3}};
+  for (std::uint64_t j : {100000ull, 1000000ull, 4294967295ull}) {
+    cases.push_back({j * (j - 1) / 2, 0, static_cast<std::uint32_t>(j)});
+    cases.push_back({j * (j - 1) / 2 - 1, static_cast<std::uint32_t>(j - 2), static_cast<std::uint32_t>(j - 1)});
+  }
+  for (const TCase& c : cases) {
+    const TPair pair = PairAt(c.k);
+    EXPECT_EQ(pair.First, c.first) << c.k;
+    EXPECT_EQ(pair.Second, c.second) << c.k;
+  }
+  TPair walked;
+  for (std::uint64_t k = 0; k < 500; ++k, NextPair(walked)) {
+    EXPECT_EQ(PairAt(k).First, walked.First) << k;
+    EXPECT_EQ(PairAt(k).Second, walked.Second) << k;
+  }
+  EXPECT_EQ(PairCount(1), 0u);
+  EXPECT_EQ(PairCount(100000), 4999950000u);
+}
+
 TEST(Quotient, RoundsOnceAlsoBeyondExactFloatDivisors) {
   EXPECT_EQ(Quotient(3, 25), 0.12f);
   EXPECT_EQ(FloatStr(Quotient(3, 25)), "0.119999997");
   // 2^24 + 1 is no float: dividing by it as a float would give 1 - 2^-24. The true quotient
   // (2^24 - 1) / (2^24 + 1) lies just above 1 - 2^-23.
   EXPECT_EQ(Quotient(16777215.0f, (std::uint64_t{1} << 24) + 1), 1.0f - 0x1p-23f);
+}
+
+TEST(ScanWindows, WindowsLongerThanA32BitSumHoldsAreSummedExactly) {
+  constexpr std::uint32_t kLong = (1u << 22) + 3;
+  // Every score a whole number of quarters: 2^22 positions scoring 1, then three scoring 0.75.
+  // A 32-bit running sum past 2^22 keeps halves only and ends at 2^22 + 3 instead of
+  // 2^22 + 2.25, which would make the measure 1.
+  ASingle withGaps, withoutGaps;
+  ScanWindows(std::string(kLong, 'A'), std::string(1u << 22, 'C') + "NNN", 1, kLong, TSeqType::Nucleotide, withGaps,
+              withoutGaps);
+  ASSERT_EQ(withGaps.size(), 1u);
+  EXPECT_EQ(FloatStr(withGaps[0]), "0.999999821");
+  EXPECT_EQ(FloatStr(withoutGaps[0]), "0.999999821");
+
+  // Windows slid by 8 over a mix of codes, gaps and padding, against sums in long double (exact
+  // for these scores) divided once.
+  const std::string codes = "ACNR-";
+  std::string a(kLong + 30, 'A'), b(kLong + 30, 'A');
+  std::uint64_t state = 7;
+  for (std::size_t p = 0; p < a.size(); ++p) {
+    state = state * 6364136223846793005u + 1442695040888963407u;
+    a[p] = codes[(state >> 33) % 5];
+    b[p] = codes[(state >> 45) % 5];
+  }
+  float scores[5][5];
+  for (std::size_t x = 0; x < 5; ++x) {
+    for (std::size_t y = 0; y < 5; ++y) scores[x][y] = CompareNucleotides(codes[x], codes[y]);
+  }
+  EXPECT_EQ(ScanWindows(a, b, 8, kLong, TSeqType::Nucleotide, withGaps, withoutGaps), 2u);
+  ASSERT_EQ(withGaps.size(), 5u);
+  for (std::size_t w = 0; w < 5; ++w) {
+    long double total = 0, gapFree = 0;
+    std::uint64_t counted = 0;
+    for (std::size_t p = w * 8; p < std::min(a.size(), w * 8 + kLong); ++p) {
+      const float score = scores[codes.find(a[p])][codes.find(b[p])];
+      total += score;
+      if (a[p] != '-' && b[p] != '-') {
+        gapFree += score;
+        ++counted;
+      }
+    }
+    EXPECT_EQ(withGaps[w], static_cast<float>(total / kLong)) << w;
+    EXPECT_EQ(withoutGaps[w], static_cast<float>(gapFree / static_cast<long double>(counted))) << w;
+  }
+}
+
+TEST(ThreadCount, OnePerCoreAndNeverMore) {
+  // Each thread has working memory of its own, and more than the cores only share them.
+  const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
+  EXPECT_EQ(ThreadCount(0), cores);
+  EXPECT_EQ(ThreadCount(20000), cores);
+  EXPECT_EQ(ThreadCount(1), 1u);
 }

@@ -61,7 +61,8 @@ TEST(SkelbyHeadless, SameBytesAsTheLiteralFormOnAnyThreadCount) {
   set.LoadFasta(fas);
   const std::string expected =
       Joined(skelby::literal::BuildMismatchReport(set, 3, {40, 7, 200}, skelby::TSeqType::Nucleotide));
-  for (const std::string threads : {"1", "2", "5"}) {
+  // 0 is one per core, as the default; more than the cores are not started.
+  for (const std::string threads : {"0", "1", "2", "5", "20000"}) {
     const std::string out = dir / ("out" + threads + ".txt");
     const TRunResult r =
         RunCommand(dir, Skelby("-j " + threads + " -s 3 -w 40,7,200 -o " + Quoted(out) + " " + Quoted(fas)));
@@ -85,13 +86,19 @@ TEST(SkelbyHeadless, MessagesAndExitCodes) {
       {"-w 25, " + Quoted(fas), 1, "skelby: Window Length contains unacceptable value(s)\n"},
       {"-s x " + Quoted(fas), 1, "skelby: Window Step Size is not an acceptable value\n"},
       {"-s 0 " + Quoted(fas), 1, "skelby: Window Step Size must be at least 1\n"},
+      {"-s 4294967296 " + Quoted(fas), 1, "skelby: Window Step Size 4294967296 exceeds the largest step 4294967295\n"},
+      {"-w 2,-1 " + Quoted(fas), 1, "skelby: Window Length -1 must be at least 1\n"},
       {"-w 11 " + Quoted(fas), 1, "skelby: Window Length 11 exceeds the sequence length 10\n"},
       {"-w 4 -o " + Quoted(dir / "missing/out.txt") + " " + Quoted(fas), 1,
        "skelby: Cannot write " + (dir / "missing/out.txt") + ": No such file or directory\n"},
       {"-o " + Quoted(fas) + " " + Quoted(fas), 1, "skelby: Output file " + fas + " is also an input\n"},
       {"-w 4 --plot " + Quoted(fas) + " " + Quoted(fas), 1, "skelby: Output file " + fas + " is also an input\n"},
+      // The chart would silently replace the report.
+      {"-w 4 -o " + Quoted(dir / "out.txt") + " --plot " + Quoted(dir / "./out.txt") + " " + Quoted(fas), 1,
+       "skelby: Plot file " + (dir / "./out.txt") + " is also the output file\n"},
       {"-t rna " + Quoted(fas), 2, "skelby: "},
-      {"-j 0 " + Quoted(fas), 2, "skelby: "},
+      {"-j 1.5 " + Quoted(fas), 2, "skelby: Could not convert: --threads = 1.5\n"},
+      {"-j -1 " + Quoted(fas), 2, "skelby: Could not convert: --threads = -1\n"},
       {"--bogus " + Quoted(fas), 2, "skelby: "},
       {"-s 4", 2, "skelby: "},
   };
@@ -105,6 +112,7 @@ TEST(SkelbyHeadless, MessagesAndExitCodes) {
     EXPECT_EQ(r.out, "") << c.args;
   }
   EXPECT_EQ(ReadText(fas), kWorkedFasta);
+  EXPECT_FALSE(std::filesystem::exists(dir / "out.txt"));
 
   const TRunResult version = RunCommand(dir, Skelby("--version"));
   EXPECT_EQ(version.exitCode, 0);

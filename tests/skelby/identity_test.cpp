@@ -90,12 +90,16 @@ TEST(FastAgainstLiteral, SameReportBytesInSmallRunsOnManyThreads) {
   for (const TCase& c : kCases) {
     const TSeqSet set = RandomAlignment(c.seqs, c.columns, seed++, kRichMix);
     const std::string expected = Joined(literal::BuildMismatchReport(set, c.step, c.lengths, c.type));
-    TReportOptions options;
-    options.Threads = 3;
-    options.MemoryBudget = 3000;  // a few windows per run, so that runs meet inside every block
-    std::string text;
-    BuildMismatchReport(set, c.step, c.lengths, c.type, options,
-                        [&text](std::string_view piece) { text.append(piece); });
-    EXPECT_EQ(text, expected) << c.seqs << " x " << c.columns << ", step " << c.step;
+    // A few windows per tile, so that tiles meet inside every block; then runs of a few pairs
+    // of one window, so that they also meet inside every row.
+    for (const std::size_t budget : {std::size_t{3000}, std::size_t{40}}) {
+      TReportOptions options;
+      options.Threads = 3;
+      options.MemoryBudget = budget;
+      std::string text;
+      BuildMismatchReport(set, c.step, c.lengths, c.type, options,
+                          [&text](std::string_view piece) { text.append(piece); });
+      EXPECT_TRUE(text == expected) << c.seqs << " x " << c.columns << ", step " << c.step << ", budget " << budget;
+    }
   }
 }

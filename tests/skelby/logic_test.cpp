@@ -48,10 +48,15 @@ TEST_F(SkelbyWork, StepTexts) {
   const std::string notAcceptable = "Window Step Size is not an acceptable value";
   for (const std::string text : {"1.5", "a", "", " ", "1 "})
     EXPECT_EQ(Work(text, "25"), std::vector{notAcceptable}) << text;
-  for (const std::string text : {"0", "-3", "4294967296"}) {
+  for (const std::string text : {"0", "-3", "-4294967295"}) {
     EXPECT_EQ(Work(text, "25"), std::vector<std::string>{"Window Step Size must be at least 1"}) << text;
   }
-  for (const std::string text : {" 10", "+10", "$A", "4294967306", "1000"})
+  // Too large for the field: named as typed, not taken by its low 32 bits (0 and 10 here).
+  for (const std::string text : {"4294967296", "4294967306"}) {
+    EXPECT_EQ(Work(text, "25"),
+              std::vector<std::string>{"Window Step Size " + text + " exceeds the largest step 4294967295"});
+  }
+  for (const std::string text : {" 10", "+10", "$A", "4294967295", "1000"})
     EXPECT_EQ(Work(text, "25"), std::vector{Title100(25)}) << text;
 }
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "SkelbyFixtures.h"
+#include "SkelbyLiteral.h"
 
 using namespace skelby;
 
@@ -85,15 +86,71 @@ TEST(MismatchReport, SameBytesWhateverTheThreadsAndRunSizes) {
   }
 }
 
-TEST(MismatchReport, ReportsProgressAndEveryRunInOrder) {
+TEST(MismatchReport, ReportsProgressAndEveryTileInOrder) {
   const TSeqSet set = MakeSet({{"a", "ACGTACGTAC"}, {"b", "ACGTTCGTAC"}, {"c", "ACCTTCGTAC"}});
+  struct TTile {
+    std::uint32_t length, firstWindow, windows;
+    std::uint64_t firstPair, pairs;
+    bool operator==(const TTile&) const = default;
+  };
+  struct TCase {
+    std::size_t budget;
+    std::vector<TTile> tiles;
+    std::vector<double> progress;
+  };
+  const TCase cases[] = {
+      // Room for the values of all three pairs of one window: one window per tile.
+      {24, {{5, 0, 1, 0, 3}, {5, 1, 1, 0, 3}, {10, 0, 1, 0, 3}}, {1.0 / 3, 2.0 / 3, 1.0}},
+      // Room for two pairs' values: runs of pairs of one window, in order.
+      {16,
+       {{5, 0, 1, 0, 2}, {5, 0, 1, 2, 1}, {5, 1, 1, 0, 2}, {5, 1, 1, 2, 1}, {10, 0, 1, 0, 2}, {10, 0, 1, 2, 1}},
+       {2.0 / 9, 3.0 / 9, 5.0 / 9, 6.0 / 9, 8.0 / 9, 1.0}},
+      // Room for everything.
+      {1000, {{5, 0, 2, 0, 3}, {10, 0, 1, 0, 3}}, {6.0 / 9, 1.0}},
+  };
+  for (const TCase& c : cases) {
+    TReportOptions options;
+    options.MemoryBudget = c.budget;
+    std::vector<double> progress;
+    std::vector<TTile> tiles;
+    options.Progress = [&](double done) { progress.push_back(done); };
+    options.Observe = [&](const TWindowPlan& plan, const TScanTile& tile) {
+      tiles.push_back({plan.Length, tile.FirstWindow, tile.Windows, tile.FirstPair, tile.Pairs});
+    };
+    Report(set, 5, {5, 10}, TSeqType::Nucleotide, options);
+    EXPECT_TRUE(tiles == c.tiles) << c.budget;
+    EXPECT_EQ(progress, c.progress) << c.budget;
+  }
+}
+
+TEST(MismatchReport, ManySequencesAreWrittenInBoundedPieces) {
+  // 40 sequences: 780 pairs, so one row is some 19,000 bytes and so is the label line. With a
+  // budget of 8,000 bytes the values held stay within it and the text goes out in pieces of
+  // about 1,000 bytes; the bytes at every edge are those of one piece.
+  TSeqSet set;
+  std::string text;
+  for (int s = 0; s < 40; ++s) {
+    std::string seq = "ACGTRYACGTNNACGT-ACG";
+    seq[static_cast<std::size_t>(s) % seq.size()] = "ACGT"[s % 4];
+    text += ">sequence" + std::to_string(s) + "\n" + seq + "\n";
+  }
+  set.AddFastaText(text);
+  const Ttf literal = literal::BuildMismatchReport(set, 3, {7, 20}, TSeqType::Nucleotide);
+  std::string whole;
+  for (std::uint32_t i = 0; i < literal.Count; ++i) whole += literal.Lines[i] + "\r\n";
   TReportOptions options;
-  options.MemoryBudget = 1;  // one window per run
-  std::vector<double> progress;
-  std::vector<std::pair<std::uint32_t, std::uint32_t>> runs;  // length, first window
-  options.Progress = [&](double done) { progress.push_back(done); };
-  options.Observe = [&](const TScanBlock& run) { runs.emplace_back(run.WindowLength, run.FirstWindow); };
-  Report(set, 5, {5, 10}, TSeqType::Nucleotide, options);
-  EXPECT_EQ(runs, (std::vector<std::pair<std::uint32_t, std::uint32_t>>{{5, 0}, {5, 1}, {10, 0}}));
-  EXPECT_EQ(progress, (std::vector<double>{1.0 / 3, 2.0 / 3, 1.0}));
+  options.MemoryBudget = 8000;
+  options.Threads = 3;
+  std::size_t largest = 0, mostValues = 0;
+  std::string pieces;
+  options.Observe = [&mostValues](const TWindowPlan&, const TScanTile& tile) {
+    mostValues = std::max(mostValues, tile.Values.size());
+  };
+  BuildMismatchReport(set, 3, {7, 20}, TSeqType::Nucleotide, options, [&](std::string_view piece) {
+    largest = std::max(largest, piece.size());
+    pieces.append(piece);
+  });
+  EXPECT_TRUE(pieces == whole);
+  EXPECT_LE(largest, 2000u);
+  EXPECT_LE(mostValues * sizeof(float), options.MemoryBudget);
 }

@@ -139,6 +139,8 @@ TEST_F(SkelbyWindow, StepTextsAndTheFirstChecks) {
   }
   Type("Edit1", "0");
   EXPECT_EQ(PressWork(), std::vector<std::string>{"Window Step Size must be at least 1"});
+  Type("Edit1", "4294967296");
+  EXPECT_EQ(PressWork(), std::vector<std::string>{"Window Step Size 4294967296 exceeds the largest step 4294967295"});
   Type("Edit1", "10");
   EXPECT_EQ(PressWork(), std::vector<std::string>{Title100(25)});
   std::filesystem::remove(input_);

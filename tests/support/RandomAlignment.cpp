@@ -37,8 +37,16 @@ TSeqSet RandomAlignment(std::uint32_t seqs, std::uint32_t length, std::uint64_t 
       const std::uint32_t runLength = 1 + static_cast<std::uint32_t>(random() % mix.LongestRun);
       for (std::uint32_t k = 0; k < runLength && p < length; ++k, ++p) seq.Seq[p] = pick(run);
     }
-    seq.RawSeq = seq.Seq;
   }
+  // Drawn apart from the sequences, so that the alignments of every other mix stay as they are.
+  if (mix.GapColumn > 0) {
+    std::mt19937_64 columns(seed ^ 0x9E3779B97F4A7C15u);
+    for (std::uint32_t p = 0; p < length; ++p) {
+      if (chance(columns) >= mix.GapColumn) continue;
+      for (TSeq& seq : set.Seqs) seq.Seq[p] = '-';
+    }
+  }
+  for (TSeq& seq : set.Seqs) seq.RawSeq = seq.Seq;
   set.Count = seqs;
   return set;
 }

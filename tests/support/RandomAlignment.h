@@ -1,6 +1,7 @@
 #pragma once
-// Random alignments for Skelby's benchmarks and tests: sequences descended from one random
-// ancestor, with point changes, runs of gaps and runs of ambiguity codes at chosen rates.
+// Random alignments for the benchmarks and tests: sequences descended from one random
+// ancestor, with point changes, runs of gaps and runs of ambiguity codes at chosen rates, and
+// columns of gaps only.
 
 #include <cstdint>
 
@@ -14,6 +15,7 @@ struct TAlignmentMix {
   double AnyBase = 0.001;     // a run of N starts
   double Other = 0;           // a run of lower case, U, X, ?, ~, * or a blank starts
   std::uint32_t LongestRun = 1;
+  double GapColumn = 0;  // a column is a gap in every sequence
 };
 
 // What real alignments look like: few ambiguity codes, yet one of B, D, H, V in about half
