@@ -79,10 +79,7 @@ std::optional<ADWord> TSkelby::ReadWindowLengths(const std::string& text) {
 
 void TSkelby::Work(const std::string& stepText, const std::string& lengthsText, TSeqType type,
                    const TWorkExtras& extras) {
-  if (!FileExists(InputFile)) {
-    host_.ShowError("Input file " + InputFile + " does not exist");
-    return;
-  }
+  if (!CheckInput(host_, InputFile)) return;
   const auto step = TextToUInt32Low(stepText);
   if (!step) {
     host_.ShowError("Window Step Size is not an acceptable value");
@@ -122,24 +119,15 @@ void TSkelby::Work(const std::string& stepText, const std::string& lengthsText, 
     plot.emplace(set, *step);
     options.Observe = [&plot](const TScanBlock& run) { plot->Observe(run); };
   }
-  int code = 0;
   {
     host_.SetBusy(true);
     const TProgressScope progressScope(extras.Progress);
     if (extras.Progress != nullptr) options.Progress = [&extras](double done) { extras.Progress->Update(done); };
-    code = WriteFileStreamed(OutputFile, false, [&](const TChunkSink& sink) {
-      BuildMismatchReport(set, *step, *lengths, type, options, sink);
-    });
+    WriteFileStreamed(OutputFile, false,
+                      [&](const TChunkSink& sink) { BuildMismatchReport(set, *step, *lengths, type, options, sink); });
     host_.SetBusy(false);
   }
-  if (code != 0) {
-    host_.ShowError(WriteFailureText(OutputFile, code));
-    return;
-  }
-  if (plot) {
-    code = WriteWholeFile(extras.PlotFile, plot->Svg(), false);
-    if (code != 0) host_.ShowError(WriteFailureText(extras.PlotFile, code));
-  }
+  if (plot) WriteWholeFile(extras.PlotFile, plot->Svg(), false);
 }
 
 void TSkelby::About() {

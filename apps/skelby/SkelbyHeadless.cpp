@@ -2,6 +2,8 @@
 
 #include <unistd.h>
 
+#include <climits>
+
 #include "ProgressBar.h"
 #include "Skelby.h"
 #include "ktio/ktfile.h"
@@ -25,19 +27,15 @@ int RunHeadless(int argc, char** argv) {
   app.add_option("-w,--window", lengths, "Length of sliding window in nt: one length or a comma list (default 25)");
   app.add_option("-t,--type", type, "dna (DNA, degenerate codes) or protein (default dna)")
       ->check(CLI::IsMember({"dna", "protein"}));
-  app.add_option("-j,--threads", threads, "Worker threads (default: one per core)")->check(CLI::PositiveNumber);
-  app.add_option("-o,--output", out, "Report file, - for standard output (default -)");
+  app.add_option("-j,--threads", threads, "Worker threads (default: one per core)")
+      ->check(ktcli::WholeNumber(1, UINT_MAX));
+  app.add_option("-o,--output", out, "Report file, - for standard output (default -)")->check(ktcli::NotEmpty());
   app.add_option("--plot", plot, "Also draw the with-gaps measure as an SVG chart into this file");
   app.add_option("input", in, "FASTA alignment")->required();
   if (const int code = ktcli::Parse(app, argc, argv, "skelby", kVersion); code >= 0) return code;
 
   TQueuedUiHost host("skelby");
-  for (const std::string& written : {out, plot}) {
-    if (!written.empty() && written != "-" && FileExists(in) && SameFile(in, written)) {
-      host.ShowError("Output file " + written + " is also an input");
-      return ktcli::kExitMessage;
-    }
-  }
+  if (!ktcli::CheckFiles(host, {in}, {out, plot})) return ktcli::kExitMessage;
   TSkelby skelby(host);
   skelby.InputFile = in;
   skelby.OutputFile = out;
