@@ -71,6 +71,8 @@ TEST_F(SkelbyWork, ChecksRunInOrder) {
   EXPECT_EQ(Work("x", "y"), std::vector<std::string>{"Input file  does not exist"});
   skelby_.InputFile = dir_ / "gone.fas";
   EXPECT_EQ(Work("1", "25"), std::vector<std::string>{"Input file " + (dir_ / "gone.fas") + " does not exist"});
+  skelby_.InputFile = dir_.Path().string();
+  EXPECT_EQ(Work("1", "25"), std::vector<std::string>{"Cannot read " + dir_.Path().string() + ": Is a directory"});
   EXPECT_FALSE(std::filesystem::exists(output_));
 }
 
