@@ -3,7 +3,6 @@
 #include <functional>
 
 #include "Pellow.h"
-#include "ktio/ktfile.h"
 #include "ktui/Headless.h"
 
 namespace pellow {
@@ -59,7 +58,7 @@ int RunHeadless(int argc, char** argv) {
   app.add_flag("--minor,!--no-minor", in.useMinor, "\"Use Minor Marks\" (default off)");
   app.add_flag("--no-frame", noFrame, "Save the loaded image without making a frame");
   app.add_flag("--swatch", swatch, "Save the 16 x 16 view of the palette (\"Check Pal\")");
-  app.add_option("-o,--output", out, "Output BMP file, - for standard output")->required();
+  app.add_option("-o,--output", out, "Output BMP file, - for standard output")->required()->check(ktcli::NotEmpty());
   app.add_option("input", input, "8-bit BMP file")->required();
   if (const int code = ktcli::Parse(app, argc, argv, "pellow", kVersion); code >= 0) return code;
 
@@ -72,10 +71,7 @@ int RunHeadless(int argc, char** argv) {
   }
 
   TQueuedUiHost host("pellow");
-  if (out != "-" && SameFile(input, out)) {
-    host.ShowError("Output file " + out + " is also the input");
-    return ktcli::kExitMessage;
-  }
+  if (!ktcli::CheckFiles(host, {input}, {out})) return ktcli::kExitMessage;
   TPellow pellow(host, {});
   RunGuarded(host, [&] {
     host.QueueFile(input);

@@ -1,12 +1,16 @@
 #include "Quarvo.h"
 
+#include <filesystem>
+
 #include "ktio/ktfile.h"
 
 namespace quarvo {
 
 void TQuarvo::LoadSeq() {
   const auto name = host_.AskOpenFile({});
-  if (!name || !FileExists(*name)) return;
+  // A chosen file that is not there is passed over in silence; one that cannot be read is not.
+  std::error_code ec;
+  if (!name || !std::filesystem::exists(*name, ec) || !CheckInput(host_, *name)) return;
   set_.LoadFasta(*name);
 }
 

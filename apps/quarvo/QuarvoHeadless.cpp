@@ -3,7 +3,6 @@
 #include <filesystem>
 
 #include "Quarvo.h"
-#include "ktio/ktfile.h"
 #include "ktui/Headless.h"
 
 namespace quarvo {
@@ -30,7 +29,7 @@ int RunHeadless(int argc, char** argv) {
       ->check(CLI::IsMember({"nexus", "fasta"}));
   app.add_option("-t,--type", type, "Sequence type written into NEXUS")->check(CLI::IsMember({"dna", "protein"}));
   app.add_flag("-g,--remove-gap-columns", removeGaps, "Remove the columns that hold only gaps");
-  app.add_option("-o,--output", out, "Output file, - for standard output")->required();
+  app.add_option("-o,--output", out, "Output file, - for standard output")->required()->check(ktcli::NotEmpty());
   app.add_option("inputs", inputs, "FASTA files, loaded in this order")->required();
   if (const int code = ktcli::Parse(app, argc, argv, "quarvo", kVersion); code >= 0) return code;
 
@@ -41,16 +40,7 @@ int RunHeadless(int argc, char** argv) {
   }
 
   TQueuedUiHost host("quarvo");
-  for (const auto& in : inputs) {
-    if (!FileExists(in)) {
-      host.ShowError("Input file " + in + " does not exist");
-      return ktcli::kExitMessage;
-    }
-    if (out != "-" && SameFile(in, out)) {
-      host.ShowError("Output file " + out + " is also an input");
-      return ktcli::kExitMessage;
-    }
-  }
+  if (!ktcli::CheckFiles(host, inputs, {out})) return ktcli::kExitMessage;
   TQuarvo quarvo(host);
   RunGuarded(host, [&] {
     for (const auto& in : inputs) {

@@ -36,8 +36,6 @@ class TProgressScope {
 
 }  // namespace
 
-std::string MissingInputText(const std::string& name) { return "Input file " + name + " does not exist"; }
-
 ADWord ParseWindowLengths(const std::string& text) {
   ADWord lengths;
   for (const std::string& piece : WindowLengthPieces(text)) lengths.push_back(TextToUInt32Low(piece).value_or(0));
@@ -110,10 +108,7 @@ std::optional<std::vector<std::int64_t>> TSkelby::ReadWindowLengths(const std::s
 
 void TSkelby::Work(const std::string& stepText, const std::string& lengthsText, TSeqType type,
                    const TWorkExtras& extras) {
-  if (!FileExists(InputFile)) {
-    host_.ShowError(MissingInputText(InputFile));
-    return;
-  }
+  if (!CheckInput(host_, InputFile)) return;
   const auto step = ReadStep(stepText);
   if (!step) return;
   const auto typedLengths = ReadWindowLengths(lengthsText);
@@ -148,24 +143,15 @@ void TSkelby::Work(const std::string& stepText, const std::string& lengthsText, 
     plot.emplace(set, *step);
     options.Observe = [&plot](const TWindowPlan& plan, const TScanTile& tile) { plot->Observe(plan, tile); };
   }
-  int code = 0;
   {
     host_.SetBusy(true);
     const TProgressScope progressScope(extras.Progress);
     if (extras.Progress != nullptr) options.Progress = [&extras](double done) { extras.Progress->Update(done); };
-    code = WriteFileStreamed(OutputFile, false, [&](const TChunkSink& sink) {
-      BuildMismatchReport(set, *step, lengths, type, options, sink);
-    });
+    WriteFileStreamed(OutputFile, false,
+                      [&](const TChunkSink& sink) { BuildMismatchReport(set, *step, lengths, type, options, sink); });
     host_.SetBusy(false);
   }
-  if (code != 0) {
-    host_.ShowError(WriteFailureText(OutputFile, code));
-    return;
-  }
-  if (plot) {
-    code = WriteWholeFile(extras.PlotFile, plot->Svg(), false);
-    if (code != 0) host_.ShowError(WriteFailureText(extras.PlotFile, code));
-  }
+  if (plot) WriteWholeFile(extras.PlotFile, plot->Svg(), false);
 }
 
 void TSkelby::About() {

@@ -19,9 +19,6 @@ inline constexpr const char* kVersion = "0.03";
 // merged, then one length per piece; a piece that is not a whole number gives 0.
 ADWord ParseWindowLengths(const std::string& text);
 
-// What "Work" says when the input file is missing.
-std::string MissingInputText(const std::string& name);
-
 // Shows how far a long piece of work has come.
 class TProgress {
  public:

@@ -2,6 +2,8 @@
 
 #include <unistd.h>
 
+#include <climits>
+
 #include "ProgressBar.h"
 #include "Skelby.h"
 #include "ktio/ktfile.h"
@@ -27,13 +29,15 @@ int RunHeadless(int argc, char** argv) {
       ->check(CLI::IsMember({"dna", "protein"}));
   app.add_option("-j,--threads", threads,
                  "Worker threads (default and 0: one per core; more than the cores are not started, nor more than "
-                 "there is work for)");
-  app.add_option("-o,--output", out, "Report file, - for standard output (default -)");
+                 "there is work for)")
+      ->check(ktcli::WholeNumber(0, UINT_MAX));
+  app.add_option("-o,--output", out, "Report file, - for standard output (default -)")->check(ktcli::NotEmpty());
   app.add_option("--plot", plot, "Also draw the with-gaps measure as an SVG chart into this file");
   app.add_option("input", in, "FASTA alignment")->required();
   if (const int code = ktcli::Parse(app, argc, argv, "skelby", kVersion); code >= 0) return code;
 
   TQueuedUiHost host("skelby");
+  if (!ktcli::CheckFiles(host, {in}, {out, plot})) return ktcli::kExitMessage;
   TSkelby skelby(host);
   TProgressBar bar("skelby", STDERR_FILENO);
   TWorkExtras extras;
@@ -42,16 +46,6 @@ int RunHeadless(int argc, char** argv) {
   extras.Progress = &bar;
   // The window's buttons, pressed in its order, the dialogs answered from the command line.
   RunGuarded(host, [&] {
-    if (!FileExists(in)) {
-      host.ShowError(MissingInputText(in));
-      return;
-    }
-    for (const std::string& written : {out, plot}) {
-      if (!written.empty() && written != "-" && SameFile(in, written)) {
-        host.ShowError("Output file " + written + " is also an input");
-        return;
-      }
-    }
     if (!plot.empty() && out != "-" && SameFile(out, plot)) {
       host.ShowError("Plot file " + plot + " is also the output file");
       return;

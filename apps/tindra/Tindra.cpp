@@ -15,10 +15,7 @@ void TTindra::ChooseInputFile() {
 }
 
 void TTindra::Resample(const std::string& lengthText, std::uint32_t replicates) {
-  if (!FileExists(inputFile_)) {
-    host_.ShowError("Input file " + inputFile_ + " does not exist");
-    return;
-  }
+  if (!CheckInput(host_, inputFile_)) return;
   TSeqSet set;
   set.LoadFasta(inputFile_);
   set.PadToMaxLength();
@@ -58,11 +55,10 @@ void TTindra::Write(const TSeqSet& set, std::uint32_t length, std::uint32_t repl
   random_.Skip(std::uint64_t{length} * replicates);
   host_.SetBusy(true);
   const TResampler resampler(set);
-  const int code = WriteFileStreamed(fileName, false, [&](const TChunkSink& sink) {
+  WriteFileStreamed(fileName, false, [&](const TChunkSink& sink) {
     for (std::uint32_t r = 0; r < replicates; ++r) resampler.Write(length, draws, sink);
   });
   host_.SetBusy(false);
-  if (code != 0) host_.ShowError(WriteFailureText(fileName, code));
 }
 
 void TTindra::About() {

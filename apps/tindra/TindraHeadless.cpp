@@ -19,23 +19,24 @@ int RunHeadless(int argc, char** argv) {
       ->capture_default_str();
   app.add_option("-n,--replicates", replicates, "How many resamplings to write, one after the other")
       ->capture_default_str()
-      ->check(CLI::Range(std::uint32_t{1}, std::numeric_limits<std::uint32_t>::max()));
-  app.add_option("--seed", seed, "The generator's starting state, 0 to 4294967295")->capture_default_str();
-  app.add_option("-o,--output", out, "Output file, - for standard output")->capture_default_str();
+      ->check(ktcli::WholeNumber(1, std::numeric_limits<std::uint32_t>::max()));
+  app.add_option("--seed", seed, "The generator's starting state, 0 to 4294967295")
+      ->capture_default_str()
+      ->check(ktcli::WholeNumber(0, std::numeric_limits<std::uint32_t>::max()));
+  app.add_option("-o,--output", out, "Output file, - for standard output")
+      ->capture_default_str()
+      ->check(ktcli::NotEmpty());
   app.add_option("input", input, "FASTA file")->required();
   if (const int code = ktcli::Parse(app, argc, argv, "tindra", kVersion); code >= 0) return code;
 
   TQueuedUiHost host("tindra");
+  if (!ktcli::CheckFiles(host, {input}, {out})) return ktcli::kExitMessage;
   TTindra tindra(host, ProgramDir());
   tindra.Random().RandomState = seed;
   RunGuarded(host, [&] {
     host.QueueFile(input);
     tindra.ChooseInputFile();
     if (!tindra.InputChosen()) return;
-    if (out != "-" && SameFile(input, out)) {
-      host.ShowError("Output file " + out + " is also an input");
-      return;
-    }
     host.QueueFile(out);
     tindra.Resample(length, replicates);
   });

@@ -24,8 +24,10 @@ int main(int argc, char** argv) {
   const auto seqType = type == "protein" ? skelby::TSeqType::Protein : skelby::TSeqType::Nucleotide;
   const Ttf report =
       skelby::literal::BuildMismatchReport(set, TextToUInt32Low(step).value_or(1), windowLengths, seqType);
-  if (report.SaveToFile(out, false) != 0) {
-    std::cerr << "skelby_literal: cannot write " << out << '\n';
+  try {
+    report.SaveToFile(out, false);
+  } catch (const EInOutError& e) {
+    std::cerr << "skelby_literal: " << e.what() << '\n';
     return 1;
   }
   return 0;

@@ -1,11 +1,6 @@
 #include "ktBmp.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <algorithm>
-#include <cerrno>
 #include <cstring>
 #include <string>
 
@@ -340,31 +335,16 @@ namespace {
 constexpr std::int64_t kMaxFileBytes = 2 * TBitmap::kMaxPixelBytes;
 
 TPageBuffer ReadFileBlock(const std::string& fileName) {
-  const int fd = ::open(fileName.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) throw EInvalidGraphic(std::strerror(errno));
-  struct stat st {};
-  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-    const int code = S_ISDIR(st.st_mode) ? EISDIR : errno;
-    ::close(fd);
-    throw EInvalidGraphic(code != 0 ? std::strerror(code) : "not a regular file");
-  }
-  if (st.st_size > kMaxFileBytes) {
-    ::close(fd);
+  TInputFile file(fileName);
+  if (file.Size() > static_cast<std::uint64_t>(kMaxFileBytes))
     throw EInvalidGraphic("the file is too large to be a BMP image");
+  TPageBuffer block(static_cast<std::size_t>(file.Size()));
+  char* const data = reinterpret_cast<char*>(block.Data());
+  for (std::size_t done = 0; done < block.Size();) {
+    const std::size_t n = file.Read(data + done, block.Size() - done);
+    if (n == 0) throw EInvalidGraphic("the file became shorter while it was read");
+    done += n;
   }
-  TPageBuffer block(static_cast<std::size_t>(st.st_size));
-  std::size_t done = 0;
-  while (done < block.Size()) {
-    const ssize_t n = ::read(fd, block.Data() + done, block.Size() - done);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) {
-      const int code = n < 0 ? errno : 0;
-      ::close(fd);
-      throw EInvalidGraphic(code != 0 ? std::strerror(code) : "the file became shorter while it was read");
-    }
-    done += static_cast<std::size_t>(n);
-  }
-  ::close(fd);
   return block;
 }
 }  // namespace
@@ -379,6 +359,5 @@ void TBitmap::LoadFromFile(const std::string& fileName) {
 }
 
 void TBitmap::SaveToFile(const std::string& fileName) const {
-  const int code = WriteFileStreamed(fileName, false, [this](const TChunkSink& sink) { WriteBmp(*this, sink); });
-  if (code != 0) throw EInOutError(WriteFailureText(fileName, code), code);
+  WriteFileStreamed(fileName, false, [this](const TChunkSink& sink) { WriteBmp(*this, sink); });
 }

@@ -122,7 +122,7 @@ class TBitmap {
   void RowToRgb(std::int32_t y, std::uint32_t* out) const;
 
   // BMP files. Failures throw: EInvalidGraphic when the file is not a BMP this reader takes,
-  // EInOutError when it cannot be written; both name the file and the reason.
+  // EInOutError when it cannot be read or written; both name the file and the reason.
   void LoadFromFile(const std::string& fileName);
   void SaveToFile(const std::string& fileName) const;
 

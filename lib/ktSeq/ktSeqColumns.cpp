@@ -72,13 +72,6 @@ void TSeqSet::RemoveGapOnlyColumns() {
   }
 }
 
-namespace {
-void WriteOrThrow(const std::string& fileName, bool append, const std::function<void(const TChunkSink&)>& produce) {
-  const int code = WriteFileStreamed(fileName, append, produce);
-  if (code != 0) throw EInOutError(WriteFailureText(fileName, code), code);
-}
-}  // namespace
-
 void TSeqSet::WriteFasta(const TChunkSink& sink) const {
   for (const auto& s : Seqs) {
     sink(">");
@@ -92,7 +85,7 @@ void TSeqSet::WriteFasta(const TChunkSink& sink) const {
 void TSeqSet::SaveFasta(const std::string& fileName, bool append) const {
   if (Count == 0) return;
   if (append && !CanOpenForReading(fileName)) append = false;
-  WriteOrThrow(fileName, append, [this](const TChunkSink& sink) { WriteFasta(sink); });
+  WriteFileStreamed(fileName, append, [this](const TChunkSink& sink) { WriteFasta(sink); });
 }
 
 void TSeqSet::WriteNexus(const TChunkSink& sink) {
@@ -124,5 +117,5 @@ void TSeqSet::WriteNexus(const TChunkSink& sink) {
 // An empty set writes nothing, as the FASTA writer does.
 void TSeqSet::SaveNexus(const std::string& fileName) {
   if (Count == 0) return;
-  WriteOrThrow(fileName, false, [this](const TChunkSink& sink) { WriteNexus(sink); });
+  WriteFileStreamed(fileName, false, [this](const TChunkSink& sink) { WriteNexus(sink); });
 }

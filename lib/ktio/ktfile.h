@@ -1,44 +1,79 @@
 #pragma once
-// Whole-file input and output on disk, with failures carried as errors that name the file
-// and give the system's reason.
+// Whole-file input and output on disk. Every failure is an EInOutError that names the file and
+// gives the reason; its text is the message the user sees.
 
+#include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
 
-// An input/output failure after a file was opened, or a write that could not be done.
 class EInOutError : public std::runtime_error {
  public:
-  EInOutError(const std::string& message, int code) : std::runtime_error(message), code_(code) {}
-  int Code() const { return code_; }
+  EInOutError(const std::string& message, std::string fileName, std::string reason)
+      : std::runtime_error(message), fileName_(std::move(fileName)), reason_(std::move(reason)) {}
+  const std::string& FileName() const { return fileName_; }
+  const std::string& Reason() const { return reason_; }
 
  private:
-  int code_;
+  std::string fileName_;
+  std::string reason_;
 };
 
-// "Cannot write NAME: REASON" / "Cannot read NAME: REASON" for a system error code.
-std::string WriteFailureText(const std::string& fileName, int code);
-std::string ReadFailureText(const std::string& fileName, int code);
+// The failures, worded once for every tool: "Input file NAME does not exist" (a missing
+// input), "Cannot read NAME: REASON", "Cannot write NAME: REASON" for a system error code.
+EInOutError ReadError(const std::string& fileName, int code);
+EInOutError WriteError(const std::string& fileName, int code);
+// What is there but is neither a regular file nor a folder (a device, a FIFO, a socket).
+EInOutError NotARegularFileError(const std::string& fileName);
+// "Output file NAME is also an input".
+std::string OutputIsInputText(const std::string& fileName);
 
 bool FileExists(const std::string& fileName);  // a regular file (or a link to one) is there
 bool CanOpenForReading(const std::string& fileName);
 
+// An input file, open for reading. Only a regular file is taken, and opening never waits: a
+// FIFO is refused at once instead of waiting for a writer.
+class TInputFile {
+ public:
+  explicit TInputFile(const std::string& fileName);  // EInOutError when it cannot be read
+  ~TInputFile();
+  TInputFile(const TInputFile&) = delete;
+  TInputFile& operator=(const TInputFile&) = delete;
+
+  std::uint64_t Size() const { return size_; }  // at opening
+  // Reads up to `size` bytes; 0 at the end of the file. EInOutError on a failure.
+  std::size_t Read(char* buffer, std::size_t size);
+
+ private:
+  int fd_;
+  std::string fileName_;
+  std::uint64_t size_ = 0;
+};
+
+// Throws the EInOutError that reading the file would meet at its start, if any.
+void CheckInputFile(const std::string& fileName);
+
 // Reads a file piece by piece in order, through one buffer: `piece` gets each and returns false
-// to stop early. Returns false when the file cannot be opened (a folder cannot); a failure
-// while reading throws EInOutError.
-bool ReadFileChunks(const std::string& fileName, const std::function<bool(std::string_view)>& piece);
+// to stop early. EInOutError when the file cannot be read.
+void ReadFileChunks(const std::string& fileName, const std::function<bool(std::string_view)>& piece);
 
-// Writes a file in one piece. Without append a regular file is replaced through a temporary
-// file beside it and a rename, so a failed write leaves the old file whole; devices and pipes
-// are written in place; the name "-" is standard output. Returns 0, or the system's error code
-// when the file cannot be opened; a failure after it was opened throws EInOutError.
-int WriteWholeFile(const std::string& fileName, std::string_view contents, bool append);
-
-// As WriteWholeFile, for output produced in pieces: `produce` is called with a sink that takes
-// each piece in order.
+// Writes a file, produced in pieces: `produce` is called with a sink that takes each piece in
+// order. The name "-" is standard output; devices, pipes and appending are written in place. A
+// link is followed, also one whose target does not exist yet. Otherwise the file is written
+// into an unnamed temporary file in its folder that takes the name only when it is complete, so
+// a failed or stopped write leaves the old file whole and nothing beside it. An existing file
+// that the user may not write is refused, as the shell refuses it. EInOutError on a failure.
 using TChunkSink = std::function<void(std::string_view)>;
-int WriteFileStreamed(const std::string& fileName, bool append, const std::function<void(const TChunkSink&)>& produce);
+void WriteFileStreamed(const std::string& fileName, bool append, const std::function<void(const TChunkSink&)>& produce);
+
+// As WriteFileStreamed, for contents held whole.
+void WriteWholeFile(const std::string& fileName, std::string_view contents, bool append);
+
+// Where the file system has no unnamed temporary files, a named one is used and removed when
+// the program is stopped by SIGINT or SIGTERM. Tests turn the unnamed kind off to reach it.
+void UseUnnamedTemporaryFiles(bool use);
 
 // The folder part of a file name: cut after its last "/", so it ends with "/"; empty when the
 // name holds none.

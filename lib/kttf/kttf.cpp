@@ -15,13 +15,15 @@ void Ttf::AddLines(std::int32_t n) {
 }
 
 void Ttf::LoadFromFile(const std::string& fileName) {
+  // A file that cannot be opened adds nothing; callers tell it by the count.
+  if (!CanOpen(fileName)) return;
   ForEachFileLine(fileName, [this](std::string_view line) { Lines.emplace_back(line); });
   UpdateCount();
 }
 
-std::int32_t Ttf::SaveToFile(const std::string& fileName, bool append) const {
+void Ttf::SaveToFile(const std::string& fileName, bool append) const {
   if (append && !CanOpen(fileName)) append = false;
-  return WriteFileStreamed(fileName, append, [this](const TChunkSink& sink) {
+  WriteFileStreamed(fileName, append, [this](const TChunkSink& sink) {
     for (std::uint32_t i = 0; i < Count; ++i) {
       sink(Lines[i]);
       sink("\r\n");

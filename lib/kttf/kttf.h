@@ -68,13 +68,12 @@ void ForEachTextLine(std::string_view text, F&& line) {
   splitter.Finish(line);
 }
 
-// The lines of a file, read piece by piece; false when it cannot be opened.
+// The lines of a file, read piece by piece; EInOutError when it cannot be read.
 template <typename F>
-bool ForEachFileLine(const std::string& fileName, F&& line) {
+void ForEachFileLine(const std::string& fileName, F&& line) {
   TLineSplitter splitter;
-  if (!ReadFileChunks(fileName, [&](std::string_view piece) { return splitter.Feed(piece, line); })) return false;
+  ReadFileChunks(fileName, [&](std::string_view piece) { return splitter.Feed(piece, line); });
   splitter.Finish(line);
-  return true;
 }
 
 class Ttf {
@@ -86,7 +85,7 @@ class Ttf {
   std::int32_t LastIndex() const;
   void AddLines(std::int32_t n);
   void LoadFromFile(const std::string& fileName);
-  std::int32_t SaveToFile(const std::string& fileName, bool append) const;
+  void SaveToFile(const std::string& fileName, bool append) const;  // EInOutError when it cannot
   static bool CanOpen(const std::string& fileName);
   std::uint32_t DeleteEmptyLines();
   void NormalizeLines(std::string_view separators);

@@ -1,5 +1,6 @@
 #include "Headless.h"
 
+#include <charconv>
 #include <iostream>
 
 namespace ktcli {
@@ -23,6 +24,50 @@ int Parse(CLI::App& app, int argc, char** argv, const std::string& tool, const s
 int UsageError(const CLI::App& app, const std::string& tool, const std::string& reason) {
   std::cerr << tool << ": " << reason << '\n' << app.help();
   return kExitUsage;
+}
+
+namespace {
+const std::string kEmptyValue = "empty value";
+}  // namespace
+
+CLI::Validator NotEmpty() {
+  return {[](const std::string& text) { return text.empty() ? kEmptyValue : std::string(); }, ""};
+}
+
+CLI::Validator WholeNumber(std::uint64_t min, std::uint64_t max) {
+  const std::string range = std::to_string(min) + " to " + std::to_string(max);
+  return {[min, max, range](const std::string& text) -> std::string {
+            if (text.empty()) return kEmptyValue;
+            std::string_view digits = text;
+            const bool negative = digits.front() == '-';
+            if (negative || digits.front() == '+') digits.remove_prefix(1);
+            if (digits.empty() || digits.find_first_not_of("0123456789") != std::string_view::npos) {
+              return "not a whole number: " + text;
+            }
+            std::uint64_t value = 0;
+            const auto result = std::from_chars(digits.data(), digits.data() + digits.size(), value);
+            if (result.ec != std::errc() || (negative && value != 0) || value < min || value > max) {
+              return "not in the range " + range + ": " + text;
+            }
+            return {};
+          },
+          range};
+}
+
+bool CheckFiles(TUiHost& host, const std::vector<std::string>& inputs, const std::vector<std::string>& outputs) {
+  for (const auto& in : inputs) {
+    if (!CheckInput(host, in)) return false;
+  }
+  for (const auto& out : outputs) {
+    if (out.empty() || out == "-") continue;
+    for (const auto& in : inputs) {
+      if (SameFile(in, out)) {
+        host.ShowError(OutputIsInputText(out));
+        return false;
+      }
+    }
+  }
+  return true;
 }
 
 int ExitStatus(const TQueuedUiHost& host) { return host.Shown().empty() ? kExitDone : kExitMessage; }

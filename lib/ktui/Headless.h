@@ -2,7 +2,9 @@
 // What every headless runner shares: parsing with the common options and exit codes.
 
 #include <CLI/CLI.hpp>
+#include <cstdint>
 #include <string>
+#include <vector>
 
 #include "TQueuedUiHost.h"
 
@@ -19,6 +21,16 @@ int Parse(CLI::App& app, int argc, char** argv, const std::string& tool, const s
 
 // A usage error found after parsing: the reason and the usage on stderr; returns 2.
 int UsageError(const CLI::App& app, const std::string& tool, const std::string& reason);
+
+// Option values that are not what they must be, worded alike in every tool (a usage error):
+// "--NAME: empty value", "--NAME: not a whole number: TEXT", "--NAME: not in the range MIN to
+// MAX: TEXT", the value as typed.
+CLI::Validator NotEmpty();
+CLI::Validator WholeNumber(std::uint64_t min, std::uint64_t max);
+
+// Refuses, as an error on `host`, the first input that cannot be read, then an output that is
+// also an input ("-" and an empty name are no file). False when it refused one.
+bool CheckFiles(TUiHost& host, const std::vector<std::string>& inputs, const std::vector<std::string>& outputs);
 
 // 0 when the host showed nothing, else 1.
 int ExitStatus(const TQueuedUiHost& host);

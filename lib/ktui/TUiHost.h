@@ -57,3 +57,15 @@ inline std::optional<std::string> AskExistingFile(TUiHost& host, const TFileQues
   }
   return name;
 }
+
+// Whether a file can be read as an input; when not, an error box says why ("Input file NAME
+// does not exist", "Cannot read NAME: REASON").
+inline bool CheckInput(TUiHost& host, const std::string& fileName) {
+  try {
+    CheckInputFile(fileName);
+    return true;
+  } catch (const EInOutError& e) {
+    host.ShowError(e.what());
+    return false;
+  }
+}

@@ -310,9 +310,13 @@ TEST(BmpFiles, FailuresNameTheFileAndTheReason) {
   const auto load = [](const std::string& file) {
     return MessageOf<EInvalidGraphic>([&file] { TBitmap().LoadFromFile(file); });
   };
+  const auto open = [](const std::string& file) {
+    return MessageOf<EInOutError>([&file] { TBitmap().LoadFromFile(file); });
+  };
   const std::string missing = dir / "missing.bmp";
-  EXPECT_EQ(load(missing), "Cannot load " + missing + ": No such file or directory");
-  EXPECT_EQ(load(dir.Path().string()), "Cannot load " + dir.Path().string() + ": Is a directory");
+  EXPECT_EQ(open(missing), "Input file " + missing + " does not exist");
+  EXPECT_EQ(open(dir.Path().string()), "Cannot read " + dir.Path().string() + ": Is a directory");
+  EXPECT_EQ(open("/dev/zero"), "Cannot read /dev/zero: not a regular file");
   const std::string text = dir / "text.bmp";
   WriteText(text, "hello");
   EXPECT_EQ(load(text), "Cannot load " + text + ": not a BMP file");

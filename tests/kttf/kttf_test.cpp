@@ -62,13 +62,13 @@ TEST(TtfSave, CrLfAfterEveryLineCreateAndAppend) {
   TTempDir dir;
   const std::string f = dir / "out.txt";
   Ttf t = Of({"a", "", "b"});
-  EXPECT_EQ(t.SaveToFile(f, true), 0);  // append to a missing file creates it
+  t.SaveToFile(f, true);  // append to a missing file creates it
   EXPECT_EQ(ReadText(f), "a\r\n\r\nb\r\n");
-  EXPECT_EQ(t.SaveToFile(f, true), 0);
+  t.SaveToFile(f, true);
   EXPECT_EQ(ReadText(f), "a\r\n\r\nb\r\na\r\n\r\nb\r\n");
-  EXPECT_EQ(t.SaveToFile(f, false), 0);
+  t.SaveToFile(f, false);
   EXPECT_EQ(ReadText(f), "a\r\n\r\nb\r\n");
-  EXPECT_NE(t.SaveToFile(dir / "no/such/dir.txt", false), 0);
+  EXPECT_THROW(t.SaveToFile(dir / "no/such/dir.txt", false), EInOutError);
 }
 
 TEST(TtfLines, CountsAndEmptyLines) {

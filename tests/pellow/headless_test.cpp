@@ -131,7 +131,7 @@ TEST_F(PellowHeadless, RefusalsWriteNothing) {
     std::vector<std::string> args;
     std::string err;
   } cases[] = {
-      {{missing}, "pellow: Cannot load " + missing + ": No such file or directory\n"},
+      {{missing}, "pellow: Input file " + missing + " does not exist\n"},
       {{bad}, "pellow: Cannot load " + bad + ": the file header is truncated\n"},
       {{"--frame-size", "-2", in_},
        "pellow: Not a valid input value!\npellow: The frame size -2 is negative: no frame was made.\n"},
@@ -181,7 +181,7 @@ TEST_F(PellowHeadless, SwatchSavesThePaletteView) {
 TEST_F(PellowHeadless, OutputProblems) {
   auto r = Run({"-o", in_, in_});
   EXPECT_EQ(r.exitCode, 1);
-  EXPECT_EQ(r.err, "pellow: Output file " + in_ + " is also the input\n");
+  EXPECT_EQ(r.err, "pellow: Output file " + in_ + " is also an input\n");
   const std::string nowhere = dir_ / "no/out.bmp";
   r = Run({"-o", nowhere, in_});
   EXPECT_EQ(r.exitCode, 1);

@@ -133,6 +133,19 @@ TEST_F(TQuarvoWindow, NothingLoadedWritesNothingAndSaysSo) {
   EXPECT_EQ(host.Shown()[0].text, quarvo::kNothingLoaded);
 }
 
+// A chosen file that is there but cannot be read is no silent skip: its records would be missing
+// from what is written next.
+TEST_F(TQuarvoWindow, AFileThatCannotBeReadGivesAnErrorBox) {
+  std::filesystem::create_directory(dir / "folder");
+  Load("folder");
+  Load("a.fas");
+  ASSERT_EQ(host.Shown().size(), 1u);
+  EXPECT_EQ(host.Shown()[0].kind, TQueuedUiHost::TKind::Error);
+  EXPECT_EQ(host.Shown()[0].text, "Cannot read " + (dir / "folder") + ": Is a directory");
+  Save(ui.Button4, "out.fas");
+  EXPECT_EQ(ReadText(dir / "out.fas"), ">a\r\nACGT\r\n");
+}
+
 TEST_F(TQuarvoWindow, UnwritableFileGivesAnErrorBoxAndTheProgramGoesOn) {
   Load("a.fas");
   Save(ui.Button4, "no/such/out.fas");

@@ -97,8 +97,8 @@ TEST(SkelbyHeadless, MessagesAndExitCodes) {
       {"-w 4 -o " + Quoted(dir / "out.txt") + " --plot " + Quoted(dir / "./out.txt") + " " + Quoted(fas), 1,
        "skelby: Plot file " + (dir / "./out.txt") + " is also the output file\n"},
       {"-t rna " + Quoted(fas), 2, "skelby: "},
-      {"-j 1.5 " + Quoted(fas), 2, "skelby: Could not convert: --threads = 1.5\n"},
-      {"-j -1 " + Quoted(fas), 2, "skelby: Could not convert: --threads = -1\n"},
+      {"-j 1.5 " + Quoted(fas), 2, "skelby: --threads: not a whole number: 1.5\n"},
+      {"-j -1 " + Quoted(fas), 2, "skelby: --threads: not in the range 0 to 4294967295: -1\n"},
       {"--bogus " + Quoted(fas), 2, "skelby: "},
       {"-s 4", 2, "skelby: "},
   };

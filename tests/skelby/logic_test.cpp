@@ -76,6 +76,8 @@ TEST_F(SkelbyWork, ChecksRunInOrder) {
   EXPECT_EQ(Work("x", "y"), std::vector<std::string>{"Input file  does not exist"});
   skelby_.InputFile = dir_ / "gone.fas";
   EXPECT_EQ(Work("1", "25"), std::vector<std::string>{"Input file " + (dir_ / "gone.fas") + " does not exist"});
+  skelby_.InputFile = dir_.Path().string();
+  EXPECT_EQ(Work("1", "25"), std::vector<std::string>{"Cannot read " + dir_.Path().string() + ": Is a directory"});
   EXPECT_FALSE(std::filesystem::exists(output_));
 }
 
@@ -89,7 +91,7 @@ TEST_F(SkelbyWork, ReplacesTheOutputAndNamesAnOutputItCannotWrite) {
   EXPECT_TRUE(host_.Shown().empty());
 
   skelby_.OutputFile = dir_ / "missing/out.txt";
-  skelby_.Work("1", "25", TSeqType::Nucleotide);
+  RunGuarded(host_, [this] { skelby_.Work("1", "25", TSeqType::Nucleotide); });
   ASSERT_EQ(host_.Shown().size(), 1u);
   EXPECT_EQ(host_.Shown()[0].kind, TQueuedUiHost::TKind::Error);
   EXPECT_EQ(host_.Shown()[0].text, "Cannot write " + (dir_ / "missing/out.txt") + ": No such file or directory");
@@ -105,7 +107,7 @@ TEST_F(SkelbyWork, WorkedExampleAsAFile) {
 TEST_F(SkelbyWork, PlotThatCannotBeWrittenIsNamed) {
   TWorkExtras extras;
   extras.PlotFile = dir_ / "missing/plot.svg";
-  skelby_.Work("10", "25", TSeqType::Nucleotide, extras);
+  RunGuarded(host_, [&] { skelby_.Work("10", "25", TSeqType::Nucleotide, extras); });
   ASSERT_EQ(host_.Shown().size(), 1u);
   EXPECT_EQ(host_.Shown()[0].text, "Cannot write " + extras.PlotFile + ": No such file or directory");
   EXPECT_EQ(ReadText(output_).substr(0, Title100(25).size()), Title100(25));

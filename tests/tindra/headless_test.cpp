@@ -50,12 +50,11 @@ TEST(TindraHeadless, MessagesGoToStderrWithExitOneAndNothingWritten) {
   };
   const TCase cases[] = {
       {"-o '" + out + "' '" + (h.dir / "missing.fas") + "'",
-       "tindra: Specified file " + (h.dir / "missing.fas") + " does not exist\n"},
+       "tindra: Input file " + (h.dir / "missing.fas") + " does not exist\n"},
       {"-l '7 ' -o '" + out + "' '" + h.input + "'", "tindra: Not a valid number: 7 \n"},
       {"-l -3 -o '" + out + "' '" + h.input + "'", "tindra: Resampled sequence must have a length >0!\n"},
       {"-o '" + out + "' '" + (h.dir / "empty.fas") + "'",
        "tindra: Sequence 2 (b) in " + (h.dir / "empty.fas") + " is empty\n"},
-      {"-o '' '" + h.input + "'", "tindra: No file to write output to\n"},
       {"-o '" + (h.dir / "none/out.fas") + "' '" + h.input + "'",
        "tindra: Cannot write " + (h.dir / "none/out.fas") + ": No such file or directory\n"},
       // A failure in the middle of writing, not only at the start.

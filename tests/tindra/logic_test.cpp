@@ -31,7 +31,7 @@ struct TChosen {
   // One press of "Resample" saving to `out`.
   void Press(const std::string& lengthText, const std::optional<std::string>& out) {
     host.QueueFile(out);
-    tindra.Resample(lengthText);
+    RunGuarded(host, [&] { tindra.Resample(lengthText); });
   }
 };
 

@@ -1,0 +1,146 @@
+// The same situation gets the same message and exit status from every tool run headless.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <filesystem>
+
+#include "../pellow/PellowFixtures.h"
+#include "TestFiles.h"
+
+namespace {
+
+struct TTool {
+  std::string name;
+  std::string input;  // a good input in the test folder
+};
+
+class HeadlessMessages : public testing::Test {
+ protected:
+  HeadlessMessages() {
+    // Open to the other user some cases run as.
+    std::filesystem::permissions(dir.Path(), std::filesystem::perms::all);
+    WriteText(dir / "in.fas", ">a\n" + std::string(30, 'A') + "\n>b\n" + std::string(30, 'C') + "\n");
+    pellow_test::Source43().SaveToFile(dir / "in.bmp");
+  }
+
+  // Runs `tool -o OUT IN` with further options in front, behind `prefix` (another user).
+  TRunResult Run(const TTool& tool, const std::string& out, const std::string& in, const std::string& options = "",
+                 const std::string& prefix = "") {
+    // The guard only ends a run that would otherwise wait forever.
+    return RunCommand(dir, prefix + "timeout 60 " + ToolPath(tool.name) + " " + options + " -o " + ShellQuoted(out) +
+                               " " + ShellQuoted(in));
+  }
+
+  // The command that runs a tool as a user other than the test's; empty when the test does not
+  // run as root (it is then the other user itself); nullopt when there is none to be.
+  std::optional<std::string> AnotherUser() {
+    if (::geteuid() != 0) return "";
+    const std::string setpriv = "setpriv --reuid=65534 --regid=65534 --clear-groups ";
+    if (RunCommand(dir, setpriv + "true").exitCode != 0) return std::nullopt;
+    return setpriv;
+  }
+
+  TTempDir dir;
+  const std::vector<TTool> tools = {
+      {"quarvo", dir / "in.fas"}, {"skelby", dir / "in.fas"}, {"tindra", dir / "in.fas"}, {"pellow", dir / "in.bmp"}};
+};
+
+TEST_F(HeadlessMessages, InputsThatCannotBeRead) {
+  const std::string folder = dir / "folder";
+  std::filesystem::create_directory(folder);
+  const std::string fifo = dir / "fifo";
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  const std::string out = dir / "out.fas";
+  for (const TTool& tool : tools) {
+    const struct {
+      std::string in;
+      std::string message;
+    } cases[] = {
+        {dir / "missing.fas", "Input file " + (dir / "missing.fas") + " does not exist"},
+        {folder, "Cannot read " + folder + ": Is a directory"},
+        {fifo, "Cannot read " + fifo + ": not a regular file"},
+        {"/dev/zero", "Cannot read /dev/zero: not a regular file"},
+    };
+    for (const auto& c : cases) {
+      SCOPED_TRACE(tool.name + " " + c.in);
+      const auto r = Run(tool, out, c.in);
+      EXPECT_EQ(r.exitCode, 1);
+      EXPECT_EQ(r.err, tool.name + ": " + c.message + "\n");
+      EXPECT_FALSE(std::filesystem::exists(out));
+    }
+    const auto r = Run(tool, tool.input, tool.input);
+    EXPECT_EQ(r.exitCode, 1) << tool.name;
+    EXPECT_EQ(r.err, tool.name + ": Output file " + tool.input + " is also an input\n");
+  }
+}
+
+TEST_F(HeadlessMessages, FilesTheUserMayNotReadOrWrite) {
+  const auto prefix = AnotherUser();
+  if (!prefix) GTEST_SKIP() << "no other user to run as";
+  const std::string secret = dir / "secret";
+  WriteText(secret, ">a\nAC\n");
+  ::chmod(secret.c_str(), 0);
+  const std::string readOnly = dir / "read-only.fas";
+  WriteText(readOnly, "old");
+  ::chmod(readOnly.c_str(), 0444);
+  for (const TTool& tool : tools) {
+    SCOPED_TRACE(tool.name);
+    auto r = Run(tool, dir / "out.fas", secret, "", *prefix);
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_EQ(r.err, tool.name + ": Cannot read " + secret + ": Permission denied\n");
+    EXPECT_FALSE(std::filesystem::exists(dir / "out.fas"));
+    r = Run(tool, readOnly, tool.input, "", *prefix);
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_EQ(r.err, tool.name + ": Cannot write " + readOnly + ": Permission denied\n");
+    EXPECT_EQ(ReadText(readOnly), "old");
+  }
+}
+
+// Every name the file system takes, and a link whose target is not there yet.
+TEST_F(HeadlessMessages, OutputsUnderLongNamesAndThroughLinks) {
+  const std::string longest = dir / std::string(255, 'o');
+  std::filesystem::create_symlink("target", dir / "link");
+  for (const TTool& tool : tools) {
+    SCOPED_TRACE(tool.name);
+    for (const std::string& out : {longest, longest, dir / "link"}) {
+      const auto r = Run(tool, out, tool.input, tool.name == "quarvo" ? "-f fasta" : "");
+      EXPECT_EQ(r.exitCode, 0) << r.err;
+    }
+    EXPECT_EQ(ReadText(dir / "target"), ReadText(longest));
+    EXPECT_TRUE(std::filesystem::is_symlink(dir / "link"));
+    std::filesystem::remove(dir / "target");
+  }
+}
+
+TEST_F(HeadlessMessages, OptionValuesThatAreNotWhatTheyMustBe) {
+  const struct {
+    std::string tool;
+    std::string options;
+    std::string message;
+  } cases[] = {
+      {"quarvo", "", "--output: empty value"},
+      {"skelby", "", "--output: empty value"},
+      {"tindra", "", "--output: empty value"},
+      {"pellow", "", "--output: empty value"},
+      {"tindra", "-n 5x", "--replicates: not a whole number: 5x"},
+      {"tindra", "-n 0", "--replicates: not in the range 1 to 4294967295: 0"},
+      {"tindra", "--seed ''", "--seed: empty value"},
+      {"tindra", "--seed ' 1'", "--seed: not a whole number:  1"},
+      {"tindra", "--seed -1", "--seed: not in the range 0 to 4294967295: -1"},
+      {"tindra", "--seed 99999999999999999999", "--seed: not in the range 0 to 4294967295: 99999999999999999999"},
+      {"skelby", "-j 2x", "--threads: not a whole number: 2x"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.tool + " " + c.options);
+    // An empty output name, or a good one after the option under test.
+    const std::string out = c.options.empty() ? "" : dir / "out.fas";
+    const auto r = Run({c.tool, ""}, out, dir / "in.fas", c.options);
+    EXPECT_EQ(r.exitCode, 2);
+    EXPECT_EQ(r.err.substr(0, r.err.find('\n') + 1), c.tool + ": " + c.message + "\n");
+    EXPECT_NE(r.err.find("Usage:"), std::string::npos);
+    EXPECT_FALSE(std::filesystem::exists(dir / "out.fas"));
+  }
+}
+
+}  // namespace
