@@ -88,7 +88,8 @@ double TickSpacing(double range, int ticks) {
 
 TMismatchPlot::TMismatchPlot(const TSeqSet& set, std::uint32_t step) : step_(step), averages_(set.Count >= 3) {
   for (std::uint32_t j = 1; j < set.Count; ++j) {
-    for (std::uint32_t i = 0; i < j; ++i) labels_.push_back(set.Seqs[i].Name + "/" + set.Seqs[j].Name);
+    for (std::uint32_t i = 0; i < j; ++i)
+      labels_.push_back(std::string(set.Seqs[i].Name) + "/" + std::string(set.Seqs[j].Name));
   }
 }
 

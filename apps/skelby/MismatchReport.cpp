@@ -27,7 +27,7 @@ void FormatScanHead(const TScanBlock& block, TSeqType type, const TSeqSet& set, 
   out += ". Windows= " + IntStr(block.WindowLength) + " SeqLength= " + IntStr(block.SequenceLength) + ".";
   out += kLineEnd;
   for (const TPairScan& pair : block.Pairs) {
-    const std::string label = set.Seqs[pair.First].Name + "/" + set.Seqs[pair.Second].Name;
+    const std::string label = std::string(set.Seqs[pair.First].Name) + "/" + std::string(set.Seqs[pair.Second].Name);
     out += "\t" + label + "\t" + label;
   }
   if (averages) out += "\tAvg\tAvg";

@@ -14,23 +14,30 @@ std::uint32_t TSeqSet::MaxLength() const {
 void TSeqSet::PadToMaxLength() {
   if (Count == 0) return;
   const std::uint32_t length = MaxLength();
-  for (auto& s : Seqs) {
-    if (!s.Seq.empty() && s.Seq.size() < length) s.Seq.append(length - s.Seq.size(), '-');
-  }
+  Seqs.PadSeqs([length](std::size_t n) { return n == 0 ? 0 : length - n; });
 }
 
 AString TSeqSet::GetSequences() const {
   AString out;
   out.reserve(Seqs.size());
-  for (const auto& s : Seqs) out.push_back(s.Seq);
+  for (const auto& s : Seqs) out.emplace_back(s.Seq);
   return out;
 }
 
 void TSeqSet::DeleteColumns(std::uint32_t pos, std::int32_t n) {
   if (pos == 0 || n <= 0) return;
-  for (auto& s : Seqs) {
-    if (s.Seq.size() >= pos) s.Seq.erase(pos - 1, static_cast<std::size_t>(n));
-  }
+  Seqs.ShrinkSeqs([pos, n](std::string_view seq, char* to) {
+    std::size_t kept = seq.size();
+    if (seq.size() >= pos) {
+      const std::size_t cut = std::min(static_cast<std::size_t>(n), seq.size() - (pos - 1));
+      kept -= cut;
+      std::memmove(to, seq.data(), pos - 1);
+      std::memmove(to + pos - 1, seq.data() + pos - 1 + cut, kept - (pos - 1));
+    } else {
+      std::memmove(to, seq.data(), kept);
+    }
+    return kept;
+  });
 }
 
 // A column goes when every sequence long enough to reach it holds "-" or "~" there (a shorter
@@ -38,8 +45,8 @@ void TSeqSet::DeleteColumns(std::uint32_t pos, std::int32_t n) {
 // its kept runs of columns down in place, once.
 void TSeqSet::RemoveGapOnlyColumns() {
   if (Count == 0) return;
-  const char gap = Seqs.front().GapChar[0];
-  const char altGap = Seqs.front().AltGapChar[0];
+  const char gap = TSeq::GapChar[0];
+  const char altGap = TSeq::AltGapChar[0];
 
   const std::uint32_t length = MaxLength();
   std::vector<unsigned char> keep(length, 0);
@@ -59,17 +66,17 @@ void TSeqSet::RemoveGapOnlyColumns() {
     if (i > from) runs.push_back({from, i - from});
   }
   if (runs.size() == 1 && runs[0].count == length) return;
-  for (auto& s : Seqs) {
-    const std::size_t n = s.Seq.size();
-    std::size_t to = 0;
+  Seqs.ShrinkSeqs([&runs](std::string_view seq, char* to) {
+    const std::size_t n = seq.size();
+    std::size_t kept = 0;
     for (const auto& run : runs) {
       if (run.from >= n) break;
       const std::size_t count = std::min(run.count, n - run.from);
-      if (to != run.from) std::memmove(s.Seq.data() + to, s.Seq.data() + run.from, count);
-      to += count;
+      std::memmove(to + kept, seq.data() + run.from, count);
+      kept += count;
     }
-    s.Seq.resize(to);
-  }
+    return kept;
+  });
 }
 
 namespace {

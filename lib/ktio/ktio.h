@@ -34,6 +34,7 @@ std::string ReplaceChars(std::string_view s, char c, std::string_view chars);
 std::string CollapseRuns(std::string_view s, char c);
 std::string NormalizeSeparators(std::string_view s, std::string_view separators, std::uint32_t& fieldCount);
 std::string UpperCaseAscii(std::string_view s);
+void UpperCaseAsciiInPlace(char* s, std::size_t n);
 std::string PadTo(std::string_view s, char c, std::uint32_t length);
 std::string CopyRange(std::string_view s, std::int32_t first, std::int32_t last);
 

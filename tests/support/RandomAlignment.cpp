@@ -12,9 +12,7 @@ TSeqSet RandomAlignment(std::uint32_t seqs, std::uint32_t length, std::uint64_t 
   for (char& c : ancestor) c = pick(kBases);
   TSeqSet set;
   for (std::uint32_t s = 0; s < seqs; ++s) {
-    TSeq& seq = set.Seqs.emplace_back();
-    seq.Name = "seq" + std::to_string(s + 1);
-    seq.Seq = ancestor;
+    std::string seq = ancestor;
     for (std::uint32_t p = 0; p < length;) {
       std::string_view run;
       const double roll = chance(random);
@@ -30,15 +28,14 @@ TSeqSet RandomAlignment(std::uint32_t seqs, std::uint32_t length, std::uint64_t 
       else if (roll < (edge += mix.Other))
         run = kOther;
       if (run.empty()) {
-        if (chance(random) < mix.Change) seq.Seq[p] = pick(kBases);
+        if (chance(random) < mix.Change) seq[p] = pick(kBases);
         ++p;
         continue;
       }
       const std::uint32_t runLength = 1 + static_cast<std::uint32_t>(random() % mix.LongestRun);
-      for (std::uint32_t k = 0; k < runLength && p < length; ++k, ++p) seq.Seq[p] = pick(run);
+      for (std::uint32_t k = 0; k < runLength && p < length; ++k, ++p) seq[p] = pick(run);
     }
-    seq.RawSeq = seq.Seq;
+    set.AddSeq("seq" + std::to_string(s + 1), seq, seq);
   }
-  set.Count = seqs;
   return set;
 }
