@@ -104,16 +104,23 @@ void TSeqArray::Begin(std::string_view name) {
 void TSeqArray::End() {
   TEntry& e = index_.back();
   const std::size_t raw = e.Start + e.NameLength;
-  e.RawLength = RecordLength(text_.size() - raw);
+  try {
+    e.RawLength = RecordLength(text_.size() - raw);
+  } catch (const std::length_error&) {
+    text_.resize(e.Start);  // the set stays as it was before the record
+    index_.pop_back();
+    throw;
+  }
   text_.append(text_, raw, e.RawLength);
   UpperCaseAsciiInPlace(text_.data() + raw + e.RawLength, e.RawLength);
 }
 
 void TSeqArray::Add(std::string_view name, std::string_view rawSeq, std::string_view seq) {
+  const std::uint32_t rawLength = RecordLength(rawSeq.size());
   RecordLength(seq.size());
   Begin(name);
-  AppendRaw(rawSeq);
-  index_.back().RawLength = RecordLength(rawSeq.size());
+  index_.back().RawLength = rawLength;
+  text_.append(rawSeq);
   text_.append(seq);
 }
 
