@@ -130,10 +130,11 @@ class TSeqSet {
   void RemoveGapOnlyColumns();
   // The writers throw EInOutError when the file cannot be written.
   void SaveFasta(const std::string& fileName, bool append) const;
-  void SaveNexus(const std::string& fileName);
+  // quoteNames: every name that is not a plain NEXUS word goes in single quotes (NexusName).
+  void SaveNexus(const std::string& fileName, bool quoteNames = false);
   // The bytes the writers put into the file, piece by piece (the NEXUS form pads the set).
   void WriteFasta(const TChunkSink& sink) const;
-  void WriteNexus(const TChunkSink& sink);
+  void WriteNexus(const TChunkSink& sink, bool quoteNames = false);
 };
 
 struct TIupacBase {
@@ -157,4 +158,7 @@ extern const std::array<Taa, 24> AminoAcids;
 extern const Taa UnknownAminoAcid;
 
 std::string IupacBasesOf(char code);
+// A name as NEXUS readers take it back: as it is when it is a plain NEXUS word, otherwise in
+// single quotes with each quote inside doubled.
+std::string NexusName(std::string_view name);
 std::string StripChars(std::string_view s, std::string_view chars);

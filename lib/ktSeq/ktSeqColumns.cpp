@@ -102,7 +102,26 @@ void TSeqSet::SaveFasta(const std::string& fileName, bool append) const {
   WriteOrThrow(fileName, append, [this](const TChunkSink& sink) { WriteFasta(sink); });
 }
 
-void TSeqSet::WriteNexus(const TChunkSink& sink) {
+// A plain NEXUS word is not empty and holds no blank, no control character and none of the
+// punctuation ()[]{}/\,;:=*'"`+-<> (NEXUS's own punctuation plus the quote and comment
+// characters). An underscore stays: it is a word character, and readers keep it as written.
+std::string NexusName(std::string_view name) {
+  static constexpr std::string_view kPunctuation = "()[]{}/\\,;:=*'\"`+-<>";
+  const bool plain = !name.empty() && std::none_of(name.begin(), name.end(), [](char c) {
+    const auto u = static_cast<unsigned char>(c);
+    return u <= ' ' || u == 0x7F || kPunctuation.find(c) != std::string_view::npos;
+  });
+  if (plain) return std::string(name);
+  std::string quoted = "'";
+  for (const char c : name) {
+    if (c == '\'') quoted += '\'';
+    quoted += c;
+  }
+  quoted += '\'';
+  return quoted;
+}
+
+void TSeqSet::WriteNexus(const TChunkSink& sink, bool quoteNames) {
   const std::uint32_t length = MaxLength();
   PadToMaxLength();
   auto line = [&sink](std::string_view a, std::string_view b = {}, std::string_view c = {}) {
@@ -115,7 +134,13 @@ void TSeqSet::WriteNexus(const TChunkSink& sink) {
   line("BEGIN TAXA;");
   line("DIMENSIONS NTAX=", IntStr(Count), ";");
   line("TAXLABELS");
-  for (const auto& s : Seqs) line(s.Name);
+  std::string quoted;
+  auto name = [quoteNames, &quoted](std::string_view n) {
+    if (!quoteNames) return n;
+    quoted = NexusName(n);
+    return std::string_view(quoted);
+  };
+  for (const auto& s : Seqs) line(name(s.Name));
   line(";");
   line("END;");
   line("");
@@ -123,13 +148,13 @@ void TSeqSet::WriteNexus(const TChunkSink& sink) {
   line("DIMENSIONS NCHAR=", IntStr(length), ";");
   line(SeqType == 3 ? "FORMAT DATATYPE=PROTEIN MISSING=? GAP=-;" : "FORMAT DATATYPE=DNA MISSING=? GAP=-;");
   line("MATRIX");
-  for (const auto& s : Seqs) line(s.Name, "\t", s.Seq);
+  for (const auto& s : Seqs) line(name(s.Name), "\t", s.Seq);
   line(";");
   line("END;");
 }
 
 // An empty set writes nothing, as the FASTA writer does.
-void TSeqSet::SaveNexus(const std::string& fileName) {
+void TSeqSet::SaveNexus(const std::string& fileName, bool quoteNames) {
   if (Count == 0) return;
-  WriteOrThrow(fileName, false, [this](const TChunkSink& sink) { WriteNexus(sink); });
+  WriteOrThrow(fileName, false, [this, quoteNames](const TChunkSink& sink) { WriteNexus(sink, quoteNames); });
 }

@@ -174,6 +174,33 @@ TEST(Writers, DataTypeLineAndNamesAsStored) {
   }
 }
 
+TEST(Writers, NexusNamesQuotedOnlyWhenNoPlainWord) {
+  const std::pair<std::string, std::string> rows[] = {
+      {"seq1", "seq1"},
+      {"Pan_troglodytes", "Pan_troglodytes"},  // an underscore is a word character
+      {"caf\xc3\xa9.1|x", "caf\xc3\xa9.1|x"},
+      {"Homo sapiens COI partial", "'Homo sapiens COI partial'"},
+      {"it's", "'it''s'"},
+      {"''", "''''''"},
+      {"", "''"},
+      {"a\tb", "'a\tb'"},
+      {"a\x7f", "'a\x7f'"},
+  };
+  for (const auto& [name, written] : rows) EXPECT_EQ(NexusName(name), written) << name;
+  for (const char c : std::string_view("()[]{}/\\,;:=*'\"`+-<>")) {
+    const std::string name = std::string("a") + c + "b";
+    EXPECT_EQ(NexusName(name).front(), '\'') << name;
+  }
+
+  // Quoted on the label line and on the matrix row.
+  TTempDir dir;
+  TSeqSet set = SetOf(TRecords{{"x y", "AC"}, {"z", "A"}});
+  set.SaveNexus(dir / "q.nex", true);
+  const std::string quoted = ReadText(dir / "q.nex");
+  EXPECT_NE(quoted.find("TAXLABELS\r\n'x y'\r\nz\r\n;\r\n"), std::string::npos);
+  EXPECT_NE(quoted.find("MATRIX\r\n'x y'\tAC\r\nz\tA-\r\n;\r\n"), std::string::npos);
+}
+
 TEST(Writers, EmptySetLeavesTheFileAlone) {
   TTempDir dir;
   WriteText(dir / "keep.fas", "old");
