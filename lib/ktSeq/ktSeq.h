@@ -71,6 +71,11 @@ class TSeqArray {
   TIterator begin() const { return {*this, 0}; }
   TIterator end() const { return {*this, size()}; }
 
+ private:
+  // Only the set changes its records, so that its Count always matches.
+  friend class TSeqSet;
+  friend class TFastaBuilder;
+
   // Appends a record whose sequence is given as it is.
   void Add(std::string_view name, std::string_view rawSeq, std::string_view seq);
   // The reader's form: a record is begun with its name, its raw text appended piece by piece,
@@ -86,10 +91,9 @@ class TSeqArray {
   // goes (never after where it is, so it may move it down as memmove does) and returns the new
   // length, which is at most the old one.
   void ShrinkSeqs(const std::function<std::size_t(std::string_view seq, char* to)>& edit);
-  // Appends this many gap characters to each sequence: padTo(i, length of sequence i).
+  // Appends gap characters to each sequence, as many as `padding` gives for its length.
   void PadSeqs(const std::function<std::size_t(std::size_t seqLength)>& padding);
 
- private:
   struct TEntry {
     std::uint64_t Start;  // of the name in text_
     std::uint32_t NameLength;
