@@ -24,14 +24,24 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   TSeqSet set;
   const std::uint32_t n = set.AddFastaText(text);
   Check(n == set.Count && set.Count == set.Seqs.size());
-  for (const auto& s : set.Seqs) Check(s.Seq == UpperCaseAscii(s.RawSeq));
+  AString heads;  // name and raw text of each record: the column work moves them, never changes them
+  for (const auto& s : set.Seqs) {
+    Check(s.Seq == UpperCaseAscii(s.RawSeq));
+    heads.push_back(std::string(s.Name) + '\n' + std::string(s.RawSeq));
+  }
+  auto sameHeads = [&] {
+    std::size_t i = 0;
+    for (const auto& s : set.Seqs) Check(heads[i++] == std::string(s.Name) + '\n' + std::string(s.RawSeq));
+  };
 
   const std::uint32_t longest = set.MaxLength();
   set.RemoveGapOnlyColumns();
   Check(set.MaxLength() <= longest);
+  sameHeads();
   std::size_t bytes = 0;
   set.WriteNexus([&](std::string_view piece) { bytes += piece.size(); });
   for (const auto& s : set.Seqs) Check(s.Seq.empty() || s.Seq.size() == set.MaxLength());
+  sameHeads();
   set.WriteFasta([&](std::string_view piece) { bytes += piece.size(); });
   return 0;
 }

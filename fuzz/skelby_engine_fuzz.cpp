@@ -29,8 +29,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (columns == 0) return 0;
   const std::uint32_t length = 1 + data[2] % columns;
   TSeqSet set;
-  for (std::uint32_t s = 0; s < seqs; ++s) set.Seqs.emplace_back().Seq = std::string(body.substr(s * columns, columns));
-  set.Count = seqs;
+  for (std::uint32_t s = 0; s < seqs; ++s) set.AddSeq({}, {}, body.substr(s * columns, columns));
 
   const skelby::TScanBlock slow = skelby::literal::AnalyseWindowLength(set, step, length, type);
   const skelby::TScanBlock fast = skelby::AnalyseWindowLength(set, step, length, type, 2);

@@ -10,7 +10,7 @@ packages=(
   libcli11-dev libbenchmark-dev
   clang clang-format libclang-rt-14-dev
   fonts-urw-base35 fonts-liberation2 fonts-dejavu-core fonts-dejavu-extra
-  python3 python3-pil imagemagick
+  python3 python3-pil python3-biopython imagemagick
   hyperfine
 )
 

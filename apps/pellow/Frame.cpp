@@ -72,21 +72,23 @@ void VertMarks(TBitmap& bitmap, std::int64_t start, std::int64_t end, std::int32
   }
 }
 
-std::unique_ptr<TBitmap> MakeFrame(const TBitmap& source, const FrameParams& params) {
+std::pair<std::int32_t, std::int32_t> FramedSize(const TBitmap& source, const FrameParams& params) {
   if (!IsIndexed(source.PixelFormat())) throw EFrameRefused("Only an 8-bit image can be framed.");
   const std::int64_t f = params.FrameSize;
   if (f < 0) throw EFrameRefused("The frame size " + std::to_string(f) + " is negative: no frame was made.");
-  const std::int64_t w = source.Width();
-  const std::int64_t h = source.Height();
-  const std::int64_t bigW = w + 2 * f;
-  const std::int64_t bigH = h + 2 * f;
-  auto d = TBitmap::SizeFits(TPixelFormat::pf8bit, bigW, bigH)
-               ? NewBitmap8(static_cast<std::int32_t>(bigW), static_cast<std::int32_t>(bigH))
-               : nullptr;
-  if (!d) {
+  const std::int64_t bigW = source.Width() + 2 * f;
+  const std::int64_t bigH = source.Height() + 2 * f;
+  if (!TBitmap::SizeFits(TPixelFormat::pf8bit, bigW, bigH)) {
     throw EFrameRefused("The frame size " + std::to_string(f) + " makes an image of " + std::to_string(bigW) + " x " +
                         std::to_string(bigH) + " pixels, too large to make.");
   }
+  return {static_cast<std::int32_t>(bigW), static_cast<std::int32_t>(bigH)};
+}
+
+std::unique_ptr<TBitmap> MakeFrame(const TBitmap& source, const FrameParams& params) {
+  const auto [bigW, bigH] = FramedSize(source, params);
+  const std::int32_t f = params.FrameSize;
+  auto d = NewBitmap8(bigW, bigH);
 
   PalRecord record;
   GetPaletteEntries(source.Palette(), 0, 256, record.palPalEntry.data());
@@ -96,7 +98,7 @@ std::unique_ptr<TBitmap> MakeFrame(const TBitmap& source, const FrameParams& par
   d->SetPalette(CreatePalette256(record));
   FillBitmap(d.get(), FrameSlot);
 
-  const std::int64_t first = f + params.FirstOffset;
+  const std::int64_t first = std::int64_t{f} + params.FirstOffset;
   if (params.UseMinor) {
     HorzMarks(*d, first, bigH - 1 - f, params.MinorInset, MinorSlot, params.MinorEvery);
     VertMarks(*d, first, bigW - 1 - f, params.MinorInset, MinorSlot, params.MinorEvery);
@@ -105,8 +107,7 @@ std::unique_ptr<TBitmap> MakeFrame(const TBitmap& source, const FrameParams& par
     HorzMarks(*d, first, bigH - 1 - f, params.MajorInset, MajorSlot, params.MajorEvery);
     VertMarks(*d, first, bigW - 1 - f, params.MajorInset, MajorSlot, params.MajorEvery);
   }
-  const auto fs = static_cast<std::int32_t>(f);
-  CopyBlock(&source, {0, 0, source.Width() - 1, source.Height() - 1}, {fs, fs}, d.get());
+  CopyBlock(&source, {0, 0, source.Width() - 1, source.Height() - 1}, {f, f}, d.get());
   return d;
 }
 

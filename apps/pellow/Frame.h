@@ -65,8 +65,11 @@ class EFrameRefused : public std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
-// The source enlarged by the frame band with its marks. Refuses (EFrameRefused) a source that
-// is not palette-indexed, a negative frame size and a result too large to make.
+// The width and height of the framed image. Refuses (EFrameRefused) a source that is not
+// palette-indexed, a negative frame size and a result too large to make.
+std::pair<std::int32_t, std::int32_t> FramedSize(const TBitmap& source, const FrameParams& params);
+
+// The source enlarged by the frame band with its marks; the refusals of FramedSize.
 std::unique_ptr<TBitmap> MakeFrame(const TBitmap& source, const FrameParams& params);
 
 // One family of marks: full lines across the bitmap at start, start + step, ... up to end,

@@ -16,20 +16,30 @@ bool TPellow::LoadBmp() {
   // Read into a new bitmap first: a file that cannot be read leaves the loaded image as it was.
   auto bitmap = std::make_unique<TBitmap>();
   bitmap->LoadFromFile(*name);
-  loaded_ = std::move(bitmap);
+  displayed_ = loaded_ = std::move(bitmap);
   if (loaded_->PixelFormat() != TPixelFormat::pf8bit) host_.ShowError(kNot8Bit);
-  displayed_ = std::make_unique<TBitmap>(*loaded_);
   return true;
 }
 
 bool TPellow::MakeFrameFromLoaded(const TFrameInputs& inputs) {
   const bool allRead = ReadFrameParams(inputs, params_, host_);
-  if (loaded_) displayed_ = MakeFrame(*loaded_, params_);
+  if (loaded_) {
+    FramedSize(*loaded_, params_);  // a refused frame leaves the display as it was
+    displayed_ = loaded_;           // the previous frame goes before the next one is made
+    displayed_ = MakeFrame(*loaded_, params_);
+  }
   return allRead;
 }
 
+// The palette view keeps only the format and palette of the displayed image, never its pixels:
+// a bitmap holding just those becomes the view, and the displayed image is left as it is.
 void TPellow::CheckPal() {
-  if (displayed_) PaletteSwatch(*displayed_);
+  if (!displayed_) return;
+  auto view = std::make_unique<TBitmap>();
+  view->SetPixelFormat(displayed_->PixelFormat());
+  if (IsIndexed(displayed_->PixelFormat())) view->SetPalette(displayed_->Palette());
+  PaletteSwatch(*view);
+  displayed_ = std::move(view);
 }
 
 void TPellow::SaveBmp() {

@@ -54,8 +54,10 @@ class TPellow {
 
   TUiHost& host_;
   std::string programDir_;
-  std::unique_ptr<TBitmap> loaded_;
-  std::unique_ptr<TBitmap> displayed_;
+  // The displayed image is the loaded one itself until a frame or the palette view replaces it:
+  // a large image is held once, and framed it is held at most twice.
+  std::shared_ptr<const TBitmap> loaded_;
+  std::shared_ptr<const TBitmap> displayed_;
   FrameParams params_;
   std::uint32_t lastColour_ = 0;
 };

@@ -23,7 +23,7 @@ std::optional<std::string> TQuarvo::AskSaveName() {
   return name;
 }
 
-void TQuarvo::MakeNex(bool protein, bool removeGapColumns) {
+void TQuarvo::MakeNex(bool protein, bool removeGapColumns, bool quoteNames) {
   if (set_.Count == 0) {
     host_.ShowMessage(kNothingLoaded);
     return;
@@ -32,7 +32,7 @@ void TQuarvo::MakeNex(bool protein, bool removeGapColumns) {
   if (!name) return;
   set_.SeqType = protein ? 3 : 0;
   if (removeGapColumns) set_.RemoveGapOnlyColumns();
-  set_.SaveNexus(*name);
+  set_.SaveNexus(*name, quoteNames);
 }
 
 void TQuarvo::MakeFas(bool removeGapColumns) {

@@ -17,10 +17,11 @@ class TQuarvo {
  public:
   explicit TQuarvo(TUiHost& host) : host_(host) {}
 
-  void LoadSeq();                                     // "LoadSeq"
-  void MakeNex(bool protein, bool removeGapColumns);  // "Make NEX"
-  void MakeFas(bool removeGapColumns);                // "Make FAS"
-  void About();                                       // "(c)"
+  void LoadSeq();  // "LoadSeq"
+  // "Make NEX"; quoteNames (never from the window) quotes the names that are no plain NEXUS word.
+  void MakeNex(bool protein, bool removeGapColumns, bool quoteNames = false);
+  void MakeFas(bool removeGapColumns);  // "Make FAS"
+  void About();                         // "(c)"
 
   const TSeqSet& Set() const { return set_; }
 

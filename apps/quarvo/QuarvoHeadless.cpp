@@ -23,12 +23,15 @@ int RunHeadless(int argc, char** argv) {
   std::string format;
   std::string type = "dna";
   bool removeGaps = false;
+  bool quoteNames = false;
   std::string out;
   std::vector<std::string> inputs;
   app.add_option("-f,--format", format, "Output format (default: from OUT's extension)")
       ->check(CLI::IsMember({"nexus", "fasta"}));
   app.add_option("-t,--type", type, "Sequence type written into NEXUS")->check(CLI::IsMember({"dna", "protein"}));
   app.add_flag("-g,--remove-gap-columns", removeGaps, "Remove the columns that hold only gaps");
+  app.add_flag("-q,--quote-names", quoteNames,
+               "NEXUS only: names with blanks or punctuation in single quotes, for NEXUS readers that need it");
   app.add_option("-o,--output", out, "Output file, - for standard output")->required()->check(ktcli::NotEmpty());
   app.add_option("inputs", inputs, "FASTA files, loaded in this order")->required();
   if (const int code = ktcli::Parse(app, argc, argv, "quarvo", kVersion); code >= 0) return code;
@@ -37,6 +40,9 @@ int RunHeadless(int argc, char** argv) {
   if (format.empty()) {
     return ktcli::UsageError(app, "quarvo",
                              "cannot tell the format from the name " + out + ": give -f nexus or -f fasta");
+  }
+  if (quoteNames && format != "nexus") {
+    return ktcli::UsageError(app, "quarvo", "-q (--quote-names) applies to NEXUS output only");
   }
 
   TQueuedUiHost host("quarvo");
@@ -49,7 +55,7 @@ int RunHeadless(int argc, char** argv) {
     }
     host.QueueFile(out);
     if (format == "nexus") {
-      quarvo.MakeNex(type == "protein", removeGaps);
+      quarvo.MakeNex(type == "protein", removeGaps, quoteNames);
     } else {
       quarvo.MakeFas(removeGaps);
     }

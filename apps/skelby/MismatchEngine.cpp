@@ -123,7 +123,7 @@ TScoreTable::TScoreTable(const TSeqSet& set, TSeqType type) {
   };
   codes_.reserve(set.Count);
   for (std::uint32_t i = 0; i < set.Count; ++i) {
-    const std::string& seq = set.Seqs[i].Seq;
+    const std::string_view seq = set.Seqs[i].Seq;
     if (seq.size() != seqLength_) throw std::invalid_argument("sequences of different lengths");
     auto& codes = codes_.emplace_back(seq.size());
     for (std::size_t p = 0; p < seq.size(); ++p) codes[p] = indexOf(seq[p]);
@@ -307,13 +307,11 @@ void TPairScanner::Scan(const TScoreTable& table, std::uint32_t a, std::uint32_t
   }
 }
 
-std::uint32_t ScanWindows(const std::string& a, const std::string& b, std::uint32_t step, std::uint32_t length,
+std::uint32_t ScanWindows(std::string_view a, std::string_view b, std::uint32_t step, std::uint32_t length,
                           TSeqType type, ASingle& withGaps, ASingle& withoutGaps) {
   TSeqSet pair;
-  pair.Seqs.resize(2);
-  pair.Seqs[0].Seq = a;
-  pair.Seqs[1].Seq = b;
-  pair.Count = 2;
+  pair.AddSeq({}, a, a);
+  pair.AddSeq({}, b, b);
   const TScoreTable table(pair, type);
   const TWindowPlan plan = PlanWindows(static_cast<std::uint32_t>(a.size()), step, length);
   withGaps.assign(plan.Count, 0.0f);

@@ -139,7 +139,7 @@ class alignas(64) TPairScanner {
 };
 
 // The literal interface: scans one pair, filling one value per window; returns the pad count.
-std::uint32_t ScanWindows(const std::string& a, const std::string& b, std::uint32_t step, std::uint32_t length,
+std::uint32_t ScanWindows(std::string_view a, std::string_view b, std::uint32_t step, std::uint32_t length,
                           TSeqType type, ASingle& withGaps, ASingle& withoutGaps);
 
 // One scanner per thread, kept from one run of windows to the next.

@@ -91,7 +91,7 @@ TMismatchPlot::TMismatchPlot(const TSeqSet& set, std::uint32_t step)
   if (!Named()) return;
   TPair pair;
   for (std::uint64_t p = 0; p < pairCount_; ++p, NextPair(pair))
-    labels_.push_back(set.Seqs[pair.First].Name + "/" + set.Seqs[pair.Second].Name);
+    labels_.push_back(std::string(set.Seqs[pair.First].Name) + "/" + std::string(set.Seqs[pair.Second].Name));
 }
 
 void TMismatchPlot::Observe(const TWindowPlan& plan, const TScanTile& tile) {

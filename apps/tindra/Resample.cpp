@@ -31,8 +31,8 @@ std::string ResampleRefusal(const TSeqSet& set, const std::string& fileName) {
   if (set.Seqs.empty()) return "No sequence could be read from " + fileName;
   for (std::size_t i = 0; i < set.Seqs.size(); ++i) {
     if (set.Seqs[i].Seq.empty()) {
-      return "Sequence " + IntStr(static_cast<std::uint32_t>(i + 1)) + " (" + set.Seqs[i].Name + ") in " + fileName +
-             " is empty";
+      return "Sequence " + IntStr(static_cast<std::uint32_t>(i + 1)) + " (" + std::string(set.Seqs[i].Name) + ") in " +
+             fileName + " is empty";
     }
   }
   return {};

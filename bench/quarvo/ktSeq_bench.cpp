@@ -44,7 +44,7 @@ void BM_RemoveGapOnlyColumns(benchmark::State& state) {
     TSeqSet set = loaded;
     state.ResumeTiming();
     set.RemoveGapOnlyColumns();
-    benchmark::DoNotOptimize(set.Seqs.data());
+    benchmark::DoNotOptimize(set.Seqs.front().Seq.data());
   }
 }
 BENCHMARK(BM_RemoveGapOnlyColumns)->Unit(benchmark::kMillisecond);

@@ -19,8 +19,9 @@ const TSeqSet& Pair() {
 void BM_ScanPairLiteral(benchmark::State& state) {
   ASingle withGaps, withoutGaps;
   for (auto _ : state) {
-    skelby::literal::ScanWindows(Pair().Seqs[0].Seq, Pair().Seqs[1].Seq, 1, static_cast<std::uint32_t>(state.range(0)),
-                                 skelby::TSeqType::Nucleotide, withGaps, withoutGaps);
+    skelby::literal::ScanWindows(std::string(Pair().Seqs[0].Seq), std::string(Pair().Seqs[1].Seq), 1,
+                                 static_cast<std::uint32_t>(state.range(0)), skelby::TSeqType::Nucleotide, withGaps,
+                                 withoutGaps);
     benchmark::DoNotOptimize(withGaps.data());
   }
   state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(withGaps.size()));

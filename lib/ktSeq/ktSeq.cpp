@@ -1,5 +1,9 @@
 #include "ktSeq.h"
 
+#include <cstring>
+#include <filesystem>
+#include <stdexcept>
+
 #include "ktio/ktfile.h"
 #include "kttf/kttf.h"
 
@@ -72,6 +76,91 @@ ADWord TSeq::GaplessPositions() const {
   return positions;
 }
 
+// ---- TSeqArray ----
+
+namespace {
+// Lengths within a record are kept in 32 bits, as sequence lengths are everywhere.
+std::uint32_t RecordLength(std::size_t n) {
+  if (n > UINT32_MAX) throw std::length_error("A FASTA record longer than 4 GB cannot be held");
+  return static_cast<std::uint32_t>(n);
+}
+}  // namespace
+
+const TSeq TSeqArray::operator[](std::size_t i) const {
+  const TEntry& e = index_[i];
+  const std::string_view text(text_);
+  TSeq s;
+  s.Name = text.substr(e.Start, e.NameLength);
+  s.RawSeq = text.substr(e.Start + e.NameLength, e.RawLength);
+  s.Seq = text.substr(SeqStart(e), EndOf(i) - SeqStart(e));
+  return s;
+}
+
+void TSeqArray::Begin(std::string_view name) {
+  index_.push_back({text_.size(), RecordLength(name.size()), 0});
+  text_.append(name);
+}
+
+void TSeqArray::End() {
+  TEntry& e = index_.back();
+  const std::size_t raw = e.Start + e.NameLength;
+  try {
+    e.RawLength = RecordLength(text_.size() - raw);
+  } catch (const std::length_error&) {
+    text_.resize(e.Start);  // the set stays as it was before the record
+    index_.pop_back();
+    throw;
+  }
+  text_.append(text_, raw, e.RawLength);
+  UpperCaseAsciiInPlace(text_.data() + raw + e.RawLength, e.RawLength);
+}
+
+void TSeqArray::Add(std::string_view name, std::string_view rawSeq, std::string_view seq) {
+  const std::uint32_t rawLength = RecordLength(rawSeq.size());
+  RecordLength(seq.size());
+  Begin(name);
+  index_.back().RawLength = rawLength;
+  text_.append(rawSeq);
+  text_.append(seq);
+}
+
+void TSeqArray::ShrinkSeqs(const std::function<std::size_t(std::string_view seq, char* to)>& edit) {
+  std::size_t to = 0;
+  for (std::size_t i = 0; i < index_.size(); ++i) {
+    TEntry& e = index_[i];
+    const std::size_t from = e.Start, seqFrom = SeqStart(e), end = EndOf(i);
+    const std::size_t head = seqFrom - from;
+    if (to != from) std::memmove(text_.data() + to, text_.data() + from, head);
+    e.Start = to;
+    to += head;
+    to += edit(std::string_view(text_).substr(seqFrom, end - seqFrom), text_.data() + to);
+  }
+  text_.resize(to);
+}
+
+// Moves the records up from the last, so that each lands where no record still to be moved is.
+void TSeqArray::PadSeqs(const std::function<std::size_t(std::size_t seqLength)>& padding) {
+  std::vector<std::size_t> pads(index_.size());
+  std::size_t extra = 0;
+  for (std::size_t i = 0; i < index_.size(); ++i) {
+    pads[i] = padding(EndOf(i) - SeqStart(index_[i]));
+    extra += pads[i];
+  }
+  if (extra == 0) return;
+  std::size_t end = text_.size();
+  text_.append(extra, TSeq::GapChar[0]);
+  for (std::size_t i = index_.size(); i-- > 0;) {
+    TEntry& e = index_[i];
+    const std::size_t size = end - e.Start;
+    end = e.Start;
+    const std::size_t to = e.Start + extra - pads[i];
+    extra -= pads[i];
+    std::memmove(text_.data() + to, text_.data() + e.Start, size);
+    std::memset(text_.data() + to + size, TSeq::GapChar[0], pads[i]);
+    e.Start = to;
+  }
+}
+
 // ---- TSeqSet: reading ----
 
 // Every line holding ">" starts a record named by what follows its first ">"; the other lines
@@ -83,45 +172,49 @@ class TFastaBuilder {
 
   void operator()(std::string_view line) {
     if (const auto gt = line.find('>'); gt != std::string_view::npos) {
-      std::size_t expected = 0;  // aligned records tend to share a length: grow once
-      if (current_ != nullptr) {
-        EndRecord();
-        expected = current_->RawSeq.size();
-      }
-      current_ = &set_.Seqs.emplace_back();
-      current_->Name.assign(line.substr(gt + 1));
-      current_->RawSeq.reserve(expected);
+      if (open_) set_.Seqs.End();
+      set_.Seqs.Begin(line.substr(gt + 1));
+      open_ = true;
       ++added_;
-    } else if (current_ != nullptr) {
-      current_->RawSeq.append(line);
+    } else if (open_) {
+      set_.Seqs.AppendRaw(line);
     }
   }
 
   std::uint32_t Finish() {
-    if (current_ != nullptr) EndRecord();
+    if (open_) set_.Seqs.End();
     set_.Count = static_cast<std::uint32_t>(set_.Seqs.size());
     return added_;
   }
 
  private:
-  void EndRecord() { current_->Seq = UpperCaseAscii(current_->RawSeq); }
-
   TSeqSet& set_;
-  TSeq* current_ = nullptr;
+  bool open_ = false;
   std::uint32_t added_ = 0;
 };
 
+// Names and raw residues are bytes of the file and each sequence is as long as its raw text:
+// twice the file's size holds all that the file can add.
 std::uint32_t TSeqSet::LoadFasta(const std::string& fileName) {
   if (!Ttf::CanOpen(fileName)) return 0;
+  std::error_code ec;
+  const auto size = std::filesystem::file_size(fileName, ec);
+  if (!ec) Seqs.Reserve(2 * static_cast<std::size_t>(size));
   TFastaBuilder builder(*this);
   ForEachFileLine(fileName, builder);
   return builder.Finish();
 }
 
 std::uint32_t TSeqSet::AddFastaText(std::string_view text) {
+  Seqs.Reserve(2 * text.size());
   TFastaBuilder builder(*this);
   ForEachTextLine(text, builder);
   return builder.Finish();
+}
+
+void TSeqSet::AddSeq(std::string_view name, std::string_view rawSeq, std::string_view seq) {
+  Seqs.Add(name, rawSeq, seq);
+  Count = static_cast<std::uint32_t>(Seqs.size());
 }
 
 AADWord TSeqSet::GaplessPositionTable() const {

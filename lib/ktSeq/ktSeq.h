@@ -4,6 +4,9 @@
 
 #include <array>
 #include <cstdint>
+#include <deque>
+#include <functional>
+#include <iterator>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -11,13 +14,16 @@
 #include "ktio/ktfile.h"
 #include "ktio/ktio.h"
 
+// One sequence of a set: views into the set's storage, valid until the set next changes (a
+// record added, padding, a column removed). A TSeq of one's own may view any text that outlives it.
 class TSeq {
  public:
-  std::string Seq;     // upper-cased copy; all column work acts on it
-  std::string RawSeq;  // as read
-  std::string Name;
-  std::string AltGapChar = "~";
-  std::string GapChar = "-";
+  std::string_view Seq;     // upper-cased copy; all column work acts on it
+  std::string_view RawSeq;  // as read
+  std::string_view Name;
+  // The same two gap characters for every sequence: nothing ever changes them.
+  static inline const std::string AltGapChar = "~";
+  static inline const std::string GapChar = "-";
 
   bool IsGapChar(char c) const;
   std::string Ungapped() const;
@@ -25,9 +31,84 @@ class TSeq {
   ADWord GaplessPositions() const;
 };
 
+// The sequences of a set in order. Every name, raw text and sequence lives in one buffer,
+// record after record as name, raw text, sequence; per record only its start and two lengths
+// are kept (16 bytes), so a file of millions of tiny records costs a small multiple of its size.
+// The index grows in blocks, never by copying, so growing it needs no second copy at its peak.
+class TSeqArray {
+ public:
+  class TIterator {
+   public:
+    using iterator_category = std::input_iterator_tag;
+    using value_type = TSeq;
+    using difference_type = std::ptrdiff_t;
+    using pointer = void;
+    using reference = TSeq;
+
+    TIterator(const TSeqArray& array, std::size_t i) : array_(&array), i_(i) {}
+    TSeq operator*() const { return (*array_)[i_]; }
+    TIterator& operator++() {
+      ++i_;
+      return *this;
+    }
+    TIterator operator++(int) {
+      TIterator was = *this;
+      ++i_;
+      return was;
+    }
+    bool operator==(const TIterator& other) const { return i_ == other.i_; }
+
+   private:
+    const TSeqArray* array_;
+    std::size_t i_;
+  };
+
+  std::size_t size() const { return index_.size(); }
+  bool empty() const { return index_.empty(); }
+  // A value, not a reference: its fields cannot be assigned through the array.
+  const TSeq operator[](std::size_t i) const;
+  const TSeq front() const { return (*this)[0]; }
+  TIterator begin() const { return {*this, 0}; }
+  TIterator end() const { return {*this, size()}; }
+
+ private:
+  // Only the set changes its records, so that its Count always matches.
+  friend class TSeqSet;
+  friend class TFastaBuilder;
+
+  // Appends a record whose sequence is given as it is.
+  void Add(std::string_view name, std::string_view rawSeq, std::string_view seq);
+  // The reader's form: a record is begun with its name, its raw text appended piece by piece,
+  // and ended, which adds its upper-cased copy as the sequence.
+  void Begin(std::string_view name);
+  void AppendRaw(std::string_view piece) { text_.append(piece); }
+  void End();
+  // Room for this many more bytes of names and residues, so that the buffer is not copied as
+  // it grows.
+  void Reserve(std::size_t bytes) { text_.reserve(text_.size() + bytes); }
+
+  // Rewrites every sequence in order, in place: `edit` gets a sequence and where its new form
+  // goes (never after where it is, so it may move it down as memmove does) and returns the new
+  // length, which is at most the old one.
+  void ShrinkSeqs(const std::function<std::size_t(std::string_view seq, char* to)>& edit);
+  // Appends gap characters to each sequence, as many as `padding` gives for its length.
+  void PadSeqs(const std::function<std::size_t(std::size_t seqLength)>& padding);
+
+  struct TEntry {
+    std::uint64_t Start;  // of the name in text_
+    std::uint32_t NameLength;
+    std::uint32_t RawLength;
+  };
+  std::size_t SeqStart(const TEntry& e) const { return e.Start + e.NameLength + e.RawLength; }
+  std::size_t EndOf(std::size_t i) const { return i + 1 < index_.size() ? index_[i + 1].Start : text_.size(); }
+
+  std::string text_;
+  std::deque<TEntry> index_;
+};
+
 class TSeqSet {
  public:
-  std::vector<TSeq> Seqs;
+  TSeqArray Seqs;
   std::uint8_t SeqType = 0;  // 0 DNA, 3 protein
   std::uint32_t Count = 0;
 
@@ -43,6 +124,8 @@ class TSeqSet {
   // Parses FASTA text already in memory, appending its records; the reader's rules.
   std::uint32_t AddFastaText(std::string_view text);
   AADWord GaplessPositionTable() const;
+  // Appends one sequence as it is given (sets built in memory, not read).
+  void AddSeq(std::string_view name, std::string_view rawSeq, std::string_view seq);
 
   std::uint32_t MaxLength() const;
   void PadToMaxLength();
@@ -51,10 +134,11 @@ class TSeqSet {
   void RemoveGapOnlyColumns();
   // The writers throw EInOutError when the file cannot be written.
   void SaveFasta(const std::string& fileName, bool append) const;
-  void SaveNexus(const std::string& fileName);
+  // quoteNames: every name that is not a plain NEXUS word goes in single quotes (NexusName).
+  void SaveNexus(const std::string& fileName, bool quoteNames = false);
   // The bytes the writers put into the file, piece by piece (the NEXUS form pads the set).
   void WriteFasta(const TChunkSink& sink) const;
-  void WriteNexus(const TChunkSink& sink);
+  void WriteNexus(const TChunkSink& sink, bool quoteNames = false);
 };
 
 struct TIupacBase {
@@ -78,4 +162,7 @@ extern const std::array<Taa, 24> AminoAcids;
 extern const Taa UnknownAminoAcid;
 
 std::string IupacBasesOf(char code);
+// A name as NEXUS readers take it back: as it is when it is a plain NEXUS word, otherwise in
+// single quotes with each quote inside doubled.
+std::string NexusName(std::string_view name);
 std::string StripChars(std::string_view s, std::string_view chars);

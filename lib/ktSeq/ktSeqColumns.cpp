@@ -14,23 +14,30 @@ std::uint32_t TSeqSet::MaxLength() const {
 void TSeqSet::PadToMaxLength() {
   if (Count == 0) return;
   const std::uint32_t length = MaxLength();
-  for (auto& s : Seqs) {
-    if (!s.Seq.empty() && s.Seq.size() < length) s.Seq.append(length - s.Seq.size(), '-');
-  }
+  Seqs.PadSeqs([length](std::size_t n) { return n == 0 ? 0 : length - n; });
 }
 
 AString TSeqSet::GetSequences() const {
   AString out;
   out.reserve(Seqs.size());
-  for (const auto& s : Seqs) out.push_back(s.Seq);
+  for (const auto& s : Seqs) out.emplace_back(s.Seq);
   return out;
 }
 
 void TSeqSet::DeleteColumns(std::uint32_t pos, std::int32_t n) {
   if (pos == 0 || n <= 0) return;
-  for (auto& s : Seqs) {
-    if (s.Seq.size() >= pos) s.Seq.erase(pos - 1, static_cast<std::size_t>(n));
-  }
+  Seqs.ShrinkSeqs([pos, n](std::string_view seq, char* to) {
+    std::size_t kept = seq.size();
+    if (seq.size() >= pos) {
+      const std::size_t cut = std::min(static_cast<std::size_t>(n), seq.size() - (pos - 1));
+      kept -= cut;
+      std::memmove(to, seq.data(), pos - 1);
+      std::memmove(to + pos - 1, seq.data() + pos - 1 + cut, kept - (pos - 1));
+    } else {
+      std::memmove(to, seq.data(), kept);
+    }
+    return kept;
+  });
 }
 
 // A column goes when every sequence long enough to reach it holds "-" or "~" there (a shorter
@@ -38,8 +45,8 @@ void TSeqSet::DeleteColumns(std::uint32_t pos, std::int32_t n) {
 // its kept runs of columns down in place, once.
 void TSeqSet::RemoveGapOnlyColumns() {
   if (Count == 0) return;
-  const char gap = Seqs.front().GapChar[0];
-  const char altGap = Seqs.front().AltGapChar[0];
+  const char gap = TSeq::GapChar[0];
+  const char altGap = TSeq::AltGapChar[0];
 
   const std::uint32_t length = MaxLength();
   std::vector<unsigned char> keep(length, 0);
@@ -59,17 +66,17 @@ void TSeqSet::RemoveGapOnlyColumns() {
     if (i > from) runs.push_back({from, i - from});
   }
   if (runs.size() == 1 && runs[0].count == length) return;
-  for (auto& s : Seqs) {
-    const std::size_t n = s.Seq.size();
-    std::size_t to = 0;
+  Seqs.ShrinkSeqs([&runs](std::string_view seq, char* to) {
+    const std::size_t n = seq.size();
+    std::size_t kept = 0;
     for (const auto& run : runs) {
       if (run.from >= n) break;
       const std::size_t count = std::min(run.count, n - run.from);
-      if (to != run.from) std::memmove(s.Seq.data() + to, s.Seq.data() + run.from, count);
-      to += count;
+      std::memmove(to + kept, seq.data() + run.from, count);
+      kept += count;
     }
-    s.Seq.resize(to);
-  }
+    return kept;
+  });
 }
 
 void TSeqSet::WriteFasta(const TChunkSink& sink) const {
@@ -88,7 +95,26 @@ void TSeqSet::SaveFasta(const std::string& fileName, bool append) const {
   WriteFileStreamed(fileName, append, [this](const TChunkSink& sink) { WriteFasta(sink); });
 }
 
-void TSeqSet::WriteNexus(const TChunkSink& sink) {
+// A plain NEXUS word is not empty and holds no blank, no control character and none of the
+// punctuation ()[]{}/\,;:=*'"`+-<> (NEXUS's own punctuation plus the quote and comment
+// characters). An underscore stays: it is a word character, and readers keep it as written.
+std::string NexusName(std::string_view name) {
+  static constexpr std::string_view kPunctuation = "()[]{}/\\,;:=*'\"`+-<>";
+  const bool plain = !name.empty() && std::none_of(name.begin(), name.end(), [](char c) {
+    const auto u = static_cast<unsigned char>(c);
+    return u <= ' ' || u == 0x7F || kPunctuation.find(c) != std::string_view::npos;
+  });
+  if (plain) return std::string(name);
+  std::string quoted = "'";
+  for (const char c : name) {
+    if (c == '\'') quoted += '\'';
+    quoted += c;
+  }
+  quoted += '\'';
+  return quoted;
+}
+
+void TSeqSet::WriteNexus(const TChunkSink& sink, bool quoteNames) {
   const std::uint32_t length = MaxLength();
   PadToMaxLength();
   auto line = [&sink](std::string_view a, std::string_view b = {}, std::string_view c = {}) {
@@ -101,7 +127,13 @@ void TSeqSet::WriteNexus(const TChunkSink& sink) {
   line("BEGIN TAXA;");
   line("DIMENSIONS NTAX=", IntStr(Count), ";");
   line("TAXLABELS");
-  for (const auto& s : Seqs) line(s.Name);
+  std::string quoted;
+  auto name = [quoteNames, &quoted](std::string_view n) {
+    if (!quoteNames) return n;
+    quoted = NexusName(n);
+    return std::string_view(quoted);
+  };
+  for (const auto& s : Seqs) line(name(s.Name));
   line(";");
   line("END;");
   line("");
@@ -109,13 +141,13 @@ void TSeqSet::WriteNexus(const TChunkSink& sink) {
   line("DIMENSIONS NCHAR=", IntStr(length), ";");
   line(SeqType == 3 ? "FORMAT DATATYPE=PROTEIN MISSING=? GAP=-;" : "FORMAT DATATYPE=DNA MISSING=? GAP=-;");
   line("MATRIX");
-  for (const auto& s : Seqs) line(s.Name, "\t", s.Seq);
+  for (const auto& s : Seqs) line(name(s.Name), "\t", s.Seq);
   line(";");
   line("END;");
 }
 
 // An empty set writes nothing, as the FASTA writer does.
-void TSeqSet::SaveNexus(const std::string& fileName) {
+void TSeqSet::SaveNexus(const std::string& fileName, bool quoteNames) {
   if (Count == 0) return;
-  WriteFileStreamed(fileName, false, [this](const TChunkSink& sink) { WriteNexus(sink); });
+  WriteFileStreamed(fileName, false, [this, quoteNames](const TChunkSink& sink) { WriteNexus(sink, quoteNames); });
 }

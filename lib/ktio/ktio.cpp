@@ -162,12 +162,16 @@ std::string NormalizeSeparators(std::string_view s, std::string_view separators,
 
 std::string UpperCaseAscii(std::string_view s) {
   std::string out(s);
-  // Branch-free so that the loop vectorises.
-  for (char& c : out) {
-    const auto u = static_cast<unsigned char>(c);
-    c = static_cast<char>(u - (static_cast<unsigned char>(u - 'a') < 26 ? 32 : 0));
-  }
+  UpperCaseAsciiInPlace(out.data(), out.size());
   return out;
+}
+
+void UpperCaseAsciiInPlace(char* s, std::size_t n) {
+  // Branch-free so that the loop vectorises.
+  for (std::size_t i = 0; i < n; ++i) {
+    const auto u = static_cast<unsigned char>(s[i]);
+    s[i] = static_cast<char>(u - (static_cast<unsigned char>(u - 'a') < 26 ? 32 : 0));
+  }
 }
 
 std::string PadTo(std::string_view s, char c, std::uint32_t length) {

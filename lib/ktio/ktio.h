@@ -42,6 +42,7 @@ std::string CollapseRuns(std::string_view s, char c);                          /
 // number of words (0 for an empty result). `separators` must not be empty.
 std::string NormalizeSeparators(std::string_view s, std::string_view separators, std::uint32_t& fieldCount);
 std::string UpperCaseAscii(std::string_view s);  // a-z only; other bytes unchanged
+void UpperCaseAsciiInPlace(char* s, std::size_t n);
 // s followed by c up to `length`; an empty s stays empty, a longer one unchanged.
 std::string PadTo(std::string_view s, char c, std::uint32_t length);
 // Characters first..last (from 1, both included), cut at the end; a first below 1 counts as 1

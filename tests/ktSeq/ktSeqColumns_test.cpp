@@ -12,12 +12,7 @@ using TRecords = std::vector<std::pair<std::string, std::string>>;
 
 TSeqSet SetOf(const TRecords& records) {
   TSeqSet set;
-  for (const auto& [name, seq] : records) {
-    TSeq& s = set.Seqs.emplace_back();
-    s.Name = name;
-    s.Seq = s.RawSeq = seq;
-  }
-  set.Count = static_cast<std::uint32_t>(set.Seqs.size());
+  for (const auto& [name, seq] : records) set.AddSeq(name, seq, seq);
   return set;
 }
 
@@ -87,6 +82,67 @@ TEST(Columns, LengthPaddingDeletion) {
   EXPECT_EQ(del.GetSequences(), (AString{"A", "A", "A"}));
 }
 
+// Column work moves records within the set's storage: every name and raw text must come out
+// where it was, and every sequence as plain string edits make it.
+TEST(Columns, NamesAndRawTextsSurviveEveryEdit) {
+  struct TModel {
+    std::string name, raw, seq;
+    bool operator==(const TModel&) const = default;
+  };
+  auto records = [](const TSeqSet& set) {
+    std::vector<TModel> out;
+    for (const auto& s : set.Seqs) out.push_back({std::string(s.Name), std::string(s.RawSeq), std::string(s.Seq)});
+    return out;
+  };
+  std::mt19937 rng(5);
+  auto text = [&rng](std::size_t most, const std::string& from) {
+    std::string s(rng() % (most + 1), ' ');
+    for (auto& c : s) c = from[rng() % from.size()];
+    return s;
+  };
+  for (int trial = 0; trial < 300; ++trial) {
+    TSeqSet set;
+    std::vector<TModel> model;
+    for (int op = 0; op < 8; ++op) {
+      switch (rng() % 4) {
+        case 0: {
+          const std::string name = text(6, "nm x"), raw = text(9, "acgt-~");
+          model.push_back({name, raw, UpperCaseAscii(raw)});
+          set.AddSeq(name, raw, model.back().seq);
+          break;
+        }
+        case 1: {
+          set.PadToMaxLength();
+          std::size_t longest = 0;
+          for (const auto& m : model) longest = std::max(longest, m.seq.size());
+          for (auto& m : model) {
+            if (!m.seq.empty()) m.seq.resize(longest, '-');
+          }
+          break;
+        }
+        case 2: {
+          const auto pos = static_cast<std::uint32_t>(1 + rng() % 8);
+          const auto n = static_cast<std::int32_t>(rng() % 4);
+          set.DeleteColumns(pos, n);
+          for (auto& m : model) {
+            if (n > 0 && m.seq.size() >= pos) m.seq.erase(pos - 1, static_cast<std::size_t>(n));
+          }
+          break;
+        }
+        default: {
+          TSeqSet literal;
+          for (const auto& m : model) literal.AddSeq(m.name, m.raw, m.seq);
+          LiteralRemoveGapOnlyColumns(literal);
+          model = records(literal);
+          set.RemoveGapOnlyColumns();
+        }
+      }
+      ASSERT_EQ(records(set), model) << "trial " << trial << ", step " << op;
+      ASSERT_EQ(set.Count, model.size());
+    }
+  }
+}
+
 TEST(Writers, NexusOfTheWorkedExampleThenFasta) {
   TTempDir dir;
   TSeqSet set = SetOf(TRecords{{"a", "ACGT"}, {"b", "AC"}});
@@ -116,6 +172,33 @@ TEST(Writers, DataTypeLineAndNamesAsStored) {
     EXPECT_NE(text.find("TAXLABELS\r\nx y;z\r\n;\r\n"), std::string::npos);
     EXPECT_NE(text.find("MATRIX\r\nx y;z\tAC\r\n"), std::string::npos);
   }
+}
+
+TEST(Writers, NexusNamesQuotedOnlyWhenNoPlainWord) {
+  const std::pair<std::string, std::string> rows[] = {
+      {"seq1", "seq1"},
+      {"Pan_troglodytes", "Pan_troglodytes"},  // an underscore is a word character
+      {"caf\xc3\xa9.1|x", "caf\xc3\xa9.1|x"},
+      {"Homo sapiens COI partial", "'Homo sapiens COI partial'"},
+      {"it's", "'it''s'"},
+      {"''", "''''''"},
+      {"", "''"},
+      {"a\tb", "'a\tb'"},
+      {"a\x7f", "'a\x7f'"},
+  };
+  for (const auto& [name, written] : rows) EXPECT_EQ(NexusName(name), written) << name;
+  for (const char c : std::string_view("()[]{}/\\,;:=*'\"`+-<>")) {
+    const std::string name = std::string("a") + c + "b";
+    EXPECT_EQ(NexusName(name).front(), '\'') << name;
+  }
+
+  // Quoted on the label line and on the matrix row.
+  TTempDir dir;
+  TSeqSet set = SetOf(TRecords{{"x y", "AC"}, {"z", "A"}});
+  set.SaveNexus(dir / "q.nex", true);
+  const std::string quoted = ReadText(dir / "q.nex");
+  EXPECT_NE(quoted.find("TAXLABELS\r\n'x y'\r\nz\r\n;\r\n"), std::string::npos);
+  EXPECT_NE(quoted.find("MATRIX\r\n'x y'\tAC\r\nz\tA-\r\n;\r\n"), std::string::npos);
 }
 
 TEST(Writers, EmptySetLeavesTheFileAlone) {

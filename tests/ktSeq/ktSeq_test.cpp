@@ -15,7 +15,7 @@ struct TRecord {
 
 std::vector<TRecord> Records(const TSeqSet& set) {
   std::vector<TRecord> out;
-  for (const auto& s : set.Seqs) out.push_back({s.Name, s.RawSeq, s.Seq});
+  for (const auto& s : set.Seqs) out.push_back({std::string(s.Name), std::string(s.RawSeq), std::string(s.Seq)});
   return out;
 }
 
@@ -80,9 +80,8 @@ TEST(LoadFasta, SameAsTheHeaderSearchOnRandomText) {
     if (trial % 4 != 0) std::erase(bytes, '\x1a');
     WriteText(dir / "r.fas", bytes);
     TSeqSet fast, literal;
-    fast.Seqs.emplace_back().Name = "kept";
-    literal.Seqs.emplace_back().Name = "kept";
-    fast.Count = literal.Count = 1;
+    fast.AddSeq("kept", "", "");
+    literal.AddSeq("kept", "", "");
     EXPECT_EQ(fast.LoadFasta(dir / "r.fas"), LiteralLoadFasta(literal, dir / "r.fas"));
     EXPECT_EQ(Records(fast), Records(literal)) << bytes;
     EXPECT_EQ(fast.Count, literal.Count);
@@ -107,8 +106,8 @@ TEST(TSeq, GapQueries) {
 
   TSeqSet set;
   EXPECT_TRUE(set.GaplessPositionTable().empty());
-  set.Seqs = {s, empty};
-  set.Count = 2;
+  set.AddSeq("s", s.Seq, s.Seq);
+  set.AddSeq("empty", "", "");
   EXPECT_EQ(set.GaplessPositionTable(), (AADWord{{0, 1, 1, 2, 2}, {}}));
 }
 

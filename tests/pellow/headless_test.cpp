@@ -1,4 +1,7 @@
 #include <gtest/gtest.h>
+#include <spawn.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
 
 #include "PellowFixtures.h"
 #include "TestFiles.h"
@@ -189,6 +192,52 @@ TEST_F(PellowHeadless, OutputProblems) {
   r = Run({"--no-frame", "-o", "-", in_});
   EXPECT_EQ(r.exitCode, 0);
   EXPECT_EQ(r.out, ReadText(in_));
+}
+
+// A few bytes of run-length data may declare a large image: an 8-bit RLE file of this size that
+// ends at once, so every pixel is index 0.
+std::string EmptyRleBmp(std::int32_t width, std::int32_t height) {
+  std::string b;
+  auto put = [&b](std::uint32_t v, int bytes) {
+    for (int i = 0; i < bytes; ++i) b.push_back(static_cast<char>((v >> (8 * i)) & 0xFF));
+  };
+  const std::uint32_t dataAt = 14 + 40 + 256 * 4;
+  b += "BM";
+  put(dataAt + 2, 4), put(0, 4), put(dataAt, 4);
+  put(40, 4), put(static_cast<std::uint32_t>(width), 4), put(static_cast<std::uint32_t>(height), 4);
+  put(1, 2), put(8, 2), put(1, 4), put(2, 4), put(2835, 4), put(2835, 4), put(256, 4), put(0, 4);
+  for (std::uint32_t i = 0; i < 256; ++i) put(i * 0x010101, 4);
+  b += std::string("\0\1", 2);
+  return b;
+}
+
+// The most memory one run of pellow held, in bytes.
+std::int64_t PeakOfRun(const std::vector<std::string>& args) {
+  std::vector<std::string> words = {ToolPath("pellow")};
+  words.insert(words.end(), args.begin(), args.end());
+  std::vector<char*> argv;
+  for (auto& w : words) argv.push_back(w.data());
+  argv.push_back(nullptr);
+  pid_t pid = 0;
+  if (posix_spawn(&pid, argv[0], nullptr, nullptr, argv.data(), environ) != 0) return -1;
+  int status = 0;
+  rusage usage{};
+  if (wait4(pid, &status, 0, &usage) != pid || !WIFEXITED(status) || WEXITSTATUS(status) != 0) return -1;
+  return std::int64_t{usage.ru_maxrss} * 1024;
+}
+
+// The loaded image and the framed one are all that a run holds: a third copy of a large image
+// would show at once in the peak, beyond what a tiny image's run needs.
+TEST_F(PellowHeadless, ALargeImageIsHeldAtMostTwice) {
+  constexpr std::int32_t kSide = 8192;
+  constexpr std::int64_t kImage = std::int64_t{kSide} * kSide;
+  const std::string big = dir_ / "big.bmp";
+  WriteText(big, EmptyRleBmp(kSide, kSide));
+  const std::int64_t base = PeakOfRun({"-o", "/dev/null", in_});
+  const std::int64_t peak = PeakOfRun({"-o", "/dev/null", big});
+  ASSERT_GT(base, 0);
+  ASSERT_GT(peak, base + kImage);  // the run did load and frame the image
+  EXPECT_LT(peak - base, kImage * 5 / 2);
 }
 
 TEST_F(PellowHeadless, CommandLineErrorsAndInformation) {

@@ -53,6 +53,23 @@ TEST_F(TQuarvoRun, FormatTypeAndGapOptions) {
   EXPECT_NE(ReadText(dir / "d.nxs").find("FORMAT DATATYPE=DNA MISSING=? GAP=-;\r\n"), std::string::npos);
 }
 
+TEST_F(TQuarvoRun, QuoteNamesOnlyWhenAsked) {
+  WriteText(dir / "named.fas", ">Homo_sapiens COI partial\nACGT\n>b\nAC\n");
+  auto r = Quarvo("-q -o out.nex named.fas");
+  EXPECT_EQ(r.exitCode, 0) << r.err;
+  EXPECT_EQ(ReadText(dir / "out.nex"),
+            "#NEXUS\r\nBEGIN TAXA;\r\nDIMENSIONS NTAX=2;\r\nTAXLABELS\r\n'Homo_sapiens COI partial'\r\nb\r\n;\r\n"
+            "END;\r\n\r\nBEGIN CHARACTERS;\r\nDIMENSIONS NCHAR=4;\r\nFORMAT DATATYPE=DNA MISSING=? GAP=-;\r\n"
+            "MATRIX\r\n'Homo_sapiens COI partial'\tACGT\r\nb\tAC--\r\n;\r\nEND;\r\n");
+  r = Quarvo("-o out.nex named.fas");
+  EXPECT_EQ(r.exitCode, 0) << r.err;
+  EXPECT_NE(ReadText(dir / "out.nex").find("TAXLABELS\r\nHomo_sapiens COI partial\r\n"), std::string::npos);
+  r = Quarvo("--quote-names -o out.fas named.fas");
+  EXPECT_EQ(r.exitCode, 2);
+  EXPECT_EQ(r.err.substr(0, 51), "quarvo: -q (--quote-names) applies to NEXUS output ");
+  EXPECT_FALSE(std::filesystem::exists(dir / "out.fas"));
+}
+
 TEST_F(TQuarvoRun, StandardOutput) {
   const auto r = Quarvo("-f fasta -o - a.fas");
   EXPECT_EQ(r.exitCode, 0);
@@ -97,6 +114,7 @@ TEST_F(TQuarvoRun, HelpAndVersion) {
   auto r = Quarvo("--help");
   EXPECT_EQ(r.exitCode, 0);
   EXPECT_NE(r.out.find("--remove-gap-columns"), std::string::npos);
+  EXPECT_NE(r.out.find("--quote-names"), std::string::npos);
   r = Quarvo("--version");
   EXPECT_EQ(r.exitCode, 0);
   EXPECT_EQ(r.out, std::string("quarvo ") + quarvo::kVersion + "\n");

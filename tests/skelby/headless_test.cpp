@@ -147,8 +147,12 @@ TEST(SkelbyHeadless, PlotIsWellFormedWithOneLinePerPairAndTheAverage) {
       {26, "25", "1 1 1"},       // 325 pairs: only the band and the average
   };
   for (const TCase& c : cases) {
-    TSeqSet set = RandomAlignment(c.seqs, 3000, c.seqs, kRealisticMix);
-    set.Seqs[0].Name = "a&b <c> \"d\" \x01 \xff\xfe caf\xc3\xa9";  // markup, a control byte, bytes that are no UTF-8
+    const TSeqSet random = RandomAlignment(c.seqs, 3000, c.seqs, kRealisticMix);
+    TSeqSet set;
+    for (const auto& s : random.Seqs) {
+      // The first name: markup, a control byte, bytes that are no UTF-8.
+      set.AddSeq(set.Count == 0 ? "a&b <c> \"d\" \x01 \xff\xfe caf\xc3\xa9" : s.Name, s.RawSeq, s.Seq);
+    }
     set.SaveFasta(dir / "in.fas", false);
     const std::string svg = dir / "plot.svg";
     const TRunResult r = RunCommand(dir, Skelby("-s 7 -w " + c.lengths + " --plot " + Quoted(svg) + " -o " +

@@ -77,8 +77,8 @@ TEST(FastAgainstLiteral, ScanWindowsOfOnePair) {
     ASingle fastWith, fastWithout, slowWith, slowWithout;
     const std::uint32_t fastPad =
         ScanWindows(set.Seqs[0].Seq, set.Seqs[1].Seq, step, 160, TSeqType::Nucleotide, fastWith, fastWithout);
-    const std::uint32_t slowPad =
-        literal::ScanWindows(set.Seqs[0].Seq, set.Seqs[1].Seq, step, 160, TSeqType::Nucleotide, slowWith, slowWithout);
+    const std::uint32_t slowPad = literal::ScanWindows(std::string(set.Seqs[0].Seq), std::string(set.Seqs[1].Seq), step,
+                                                       160, TSeqType::Nucleotide, slowWith, slowWithout);
     EXPECT_EQ(fastPad, slowPad);
     EXPECT_TRUE(SameBits(fastWith, slowWith)) << step;
     EXPECT_TRUE(SameBits(fastWithout, slowWithout)) << step;

@@ -12,16 +12,15 @@ std::uint32_t LiteralLoadFasta(TSeqSet& set, const std::string& fileName) {
   for (;;) {
     std::uint32_t line = searchLine, pos = 0;
     if (t.FindText(">", line, pos) == 0) break;
-    TSeq& s = set.Seqs.emplace_back();
-    s.Name = t.Lines[line].substr(pos);
+    const std::string name = t.Lines[line].substr(pos);
+    std::string raw;
     std::uint32_t next = line + 1, nextPos = 0;
     const std::uint32_t last = t.FindText(">", next, nextPos) > 0 ? next - 1 : t.Count - 1;
-    for (std::uint32_t i = line + 1; i <= last && i < t.Count; ++i) s.RawSeq += t.Lines[i];
-    s.Seq = UpperCaseAscii(s.RawSeq);
+    for (std::uint32_t i = line + 1; i <= last && i < t.Count; ++i) raw += t.Lines[i];
+    set.AddSeq(name, raw, UpperCaseAscii(raw));
     ++read;
     searchLine = line + 1;
   }
-  set.Count = static_cast<std::uint32_t>(set.Seqs.size());
   return read;
 }
 

@@ -2,6 +2,7 @@
 
 #include <random>
 #include <string_view>
+#include <vector>
 
 TSeqSet RandomAlignment(std::uint32_t seqs, std::uint32_t length, std::uint64_t seed, const TAlignmentMix& mix) {
   constexpr std::string_view kBases = "ACGT", kTwo = "RYKMSW", kThree = "BDHV", kOther = "acgtrybdhvnUX?~* ";
@@ -10,11 +11,9 @@ TSeqSet RandomAlignment(std::uint32_t seqs, std::uint32_t length, std::uint64_t 
   auto pick = [&](std::string_view from) { return from[random() % from.size()]; };
   std::string ancestor(length, 'A');
   for (char& c : ancestor) c = pick(kBases);
-  TSeqSet set;
+  std::vector<std::string> texts(seqs);
   for (std::uint32_t s = 0; s < seqs; ++s) {
-    TSeq& seq = set.Seqs.emplace_back();
-    seq.Name = "seq" + std::to_string(s + 1);
-    seq.Seq = ancestor;
+    std::string& seq = texts[s] = ancestor;
     for (std::uint32_t p = 0; p < length;) {
       std::string_view run;
       const double roll = chance(random);
@@ -30,12 +29,12 @@ TSeqSet RandomAlignment(std::uint32_t seqs, std::uint32_t length, std::uint64_t 
       else if (roll < (edge += mix.Other))
         run = kOther;
       if (run.empty()) {
-        if (chance(random) < mix.Change) seq.Seq[p] = pick(kBases);
+        if (chance(random) < mix.Change) seq[p] = pick(kBases);
         ++p;
         continue;
       }
       const std::uint32_t runLength = 1 + static_cast<std::uint32_t>(random() % mix.LongestRun);
-      for (std::uint32_t k = 0; k < runLength && p < length; ++k, ++p) seq.Seq[p] = pick(run);
+      for (std::uint32_t k = 0; k < runLength && p < length; ++k, ++p) seq[p] = pick(run);
     }
   }
   // Drawn apart from the sequences, so that the alignments of every other mix stay as they are.
@@ -43,10 +42,10 @@ TSeqSet RandomAlignment(std::uint32_t seqs, std::uint32_t length, std::uint64_t 
     std::mt19937_64 columns(seed ^ 0x9E3779B97F4A7C15u);
     for (std::uint32_t p = 0; p < length; ++p) {
       if (chance(columns) >= mix.GapColumn) continue;
-      for (TSeq& seq : set.Seqs) seq.Seq[p] = '-';
+      for (std::string& seq : texts) seq[p] = '-';
     }
   }
-  for (TSeq& seq : set.Seqs) seq.RawSeq = seq.Seq;
-  set.Count = seqs;
+  TSeqSet set;
+  for (std::uint32_t s = 0; s < seqs; ++s) set.AddSeq("seq" + std::to_string(s + 1), texts[s], texts[s]);
   return set;
 }

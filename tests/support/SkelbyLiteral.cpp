@@ -55,8 +55,8 @@ TScanBlock AnalyseWindowLength(const TSeqSet& set, std::uint32_t step, std::uint
       TPairScan pair;
       pair.First = i;
       pair.Second = j;
-      const std::uint32_t pad =
-          literal::ScanWindows(set.Seqs[i].Seq, set.Seqs[j].Seq, step, length, type, pair.WithGaps, pair.WithoutGaps);
+      const std::uint32_t pad = literal::ScanWindows(std::string(set.Seqs[i].Seq), std::string(set.Seqs[j].Seq), step,
+                                                     length, type, pair.WithGaps, pair.WithoutGaps);
       if (block.Pairs.empty()) block.PadCount = pad;
       block.Pairs.push_back(std::move(pair));
     }
@@ -87,7 +87,7 @@ void FormatScanBlock(const TScanBlock& block, std::uint32_t step, TSeqType type,
   std::string labels;
   std::string titles = "StartPos";
   for (const TPairScan& pair : block.Pairs) {
-    const std::string label = set.Seqs[pair.First].Name + "/" + set.Seqs[pair.Second].Name;
+    const std::string label = std::string(set.Seqs[pair.First].Name) + "/" + std::string(set.Seqs[pair.Second].Name);
     labels += "\t" + label + "\t" + label;
     titles += "\tS+Gaps\tS-Gaps";
   }

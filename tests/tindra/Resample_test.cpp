@@ -25,7 +25,7 @@ std::string Written(const TSeqSet& set, std::uint32_t length, TRandomStream& ran
 std::string LiteralResample(const TSeqSet& set, std::uint32_t length, TRandomStream& random) {
   const std::uint32_t columns = set.MaxLength();
   AString entries;
-  for (const auto& s : set.Seqs) entries.push_back(">" + s.Name + "\r\n");
+  for (const auto& s : set.Seqs) entries.push_back(std::string(">").append(s.Name).append("\r\n"));
   for (std::uint32_t k = 0; k < length; ++k) {
     const std::uint32_t c = random.RandomIndex(columns) + 1;
     for (std::size_t i = 0; i < entries.size(); ++i) entries[i] += set.Seqs[i].Seq[c - 1];
