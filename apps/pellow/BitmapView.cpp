@@ -3,6 +3,8 @@
 #include <QAccessibleWidget>
 #include <QPainter>
 
+#include "Accessible.h"
+
 namespace pellow {
 
 namespace {
@@ -20,14 +22,9 @@ class TBitmapViewAccessible : public QAccessibleWidget {
     return QAccessibleWidget::text(t);
   }
 };
-
-QAccessibleInterface* BitmapViewAccessible(const QString& className, QObject* object) {
-  if (className != QLatin1String(TBitmapView::staticMetaObject.className())) return nullptr;
-  return new TBitmapViewAccessible(static_cast<TBitmapView*>(object));
-}
 }  // namespace
 
-TBitmapView::TBitmapView(QWidget* parent) : QWidget(parent) { QAccessible::installFactory(BitmapViewAccessible); }
+TBitmapView::TBitmapView(QWidget* parent) : QWidget(parent) { InstallAccessible<TBitmapView, TBitmapViewAccessible>(); }
 
 QImage BitmapToQImage(const TBitmap& bitmap) {
   QImage image(bitmap.Width(), bitmap.Height(), QImage::Format_RGB32);

@@ -3,6 +3,7 @@
 #include <QAccessibleWidget>
 #include <QMouseEvent>
 
+#include "Accessible.h"
 #include "QtUiHost.h"
 
 namespace pellow {
@@ -26,15 +27,10 @@ class TColourPanelAccessible : public QAccessibleWidget {
  private:
   TColourPanel* Panel() const { return static_cast<TColourPanel*>(widget()); }
 };
-
-QAccessibleInterface* ColourPanelAccessible(const QString& className, QObject* object) {
-  if (className != QLatin1String(TColourPanel::staticMetaObject.className())) return nullptr;
-  return new TColourPanelAccessible(static_cast<TColourPanel*>(object));
-}
 }  // namespace
 
 TColourPanel::TColourPanel(QWidget* parent) : QFrame(parent) {
-  QAccessible::installFactory(ColourPanelAccessible);
+  InstallAccessible<TColourPanel, TColourPanelAccessible>();
   setFrameStyle(QFrame::Panel | QFrame::Raised);
   setAutoFillBackground(true);
   setColour(Qt::black);
