@@ -1,0 +1,199 @@
+#include "ScoreFile.h"
+
+#include <algorithm>
+
+#include "ktio/numtext.h"
+#include "ktui/TUiHost.h"
+
+namespace veltra {
+
+Ttf LoadNormalized(const std::string& fileName) {
+  Ttf tf;
+  tf.LoadFromFile(fileName);
+  tf.NormalizeLines(" \t");
+  return tf;
+}
+
+std::optional<std::string> FindKey(const Ttf& tf, std::string_view key, std::uint32_t& line) {
+  std::uint32_t pos = 0;
+  if (tf.FindText(key, line, pos) == 0) return std::nullopt;
+  const std::string_view rest = std::string_view(tf.Lines[line]).substr(pos - 1 + key.size());
+  return FilterChars(true, rest, " ;\t");
+}
+
+bool FindStarBlock(const Ttf& tf, std::string_view header, std::uint32_t from, std::uint32_t& start,
+                   std::uint32_t& end) {
+  if (tf.Count == 0) return false;
+  tf.FindBlock(header, "*", from, tf.Count - 1, true, false, start, end);
+  // The header never equals "*", so a block at line 0 ends after it: 0/0 means none.
+  return start != 0 || end != 0;
+}
+
+bool IsCommentLine(const Ttf& tf, std::uint32_t i) { return i < tf.Count && tf.Lines[i].starts_with('#'); }
+
+const AString& ColumnOrBlanks(const AAString& columns, std::uint32_t c, const AString& blanks) {
+  return c < columns.size() ? columns[c] : blanks;
+}
+
+void ReadColumns(const AString& lines, std::uint32_t first, std::uint32_t last, AAString& columns, char separator) {
+  columns.clear();
+  // An index at the line count is already outside the lines.
+  if (lines.empty() || first >= lines.size() || last >= lines.size() || last < first) return;
+  std::uint32_t width = 0;
+  for (std::uint32_t i = first; i <= last; ++i) width = std::max(width, CharCount(separator, lines[i]));
+  ++width;
+  const std::size_t rows = last - first + 1;
+  columns.assign(width, AString(rows));
+  for (std::size_t r = 0; r < rows; ++r) {
+    std::string_view rest = lines[first + r];
+    for (std::uint32_t c = 0; c < width; ++c) {
+      const auto p = rest.find(separator);
+      // Without a separator with something around it, the rest is the field and stays the
+      // rest, so a short line repeats its last field.
+      if (p != std::string_view::npos && rest.size() > 1) {
+        columns[c][r] = rest.substr(0, p);
+        rest.remove_prefix(p + 1);
+      } else {
+        columns[c][r] = rest;
+      }
+    }
+  }
+}
+
+namespace {
+
+template <typename T, typename Convert>
+std::uint32_t ConvertAll(const AString& texts, std::vector<T>& values, Convert convert) {
+  values.assign(texts.size(), T{});
+  std::uint32_t failures = 0;
+  for (std::size_t i = 0; i < texts.size(); ++i) {
+    if (const auto v = convert(texts[i])) {
+      values[i] = *v;
+    } else {
+      ++failures;
+    }
+  }
+  return failures;
+}
+
+}  // namespace
+
+std::uint32_t StrsToInts(const AString& texts, ADWord& values) { return ConvertAll(texts, values, TextToUInt32Low); }
+
+std::uint32_t StrsToExts(const AString& texts, AExt& values) { return ConvertAll(texts, values, TextToReal); }
+
+std::int32_t IndexOfName(const AString& list, std::string_view name, std::uint32_t start) {
+  if (name.empty()) return -1;
+  for (std::size_t i = start; i < list.size(); ++i) {
+    if (list[i] == name) return static_cast<std::int32_t>(i);
+  }
+  return -1;
+}
+
+std::uint32_t ReplaceInRange(AString& list, std::string_view find, std::string_view replacement, std::uint32_t from,
+                             std::uint32_t to) {
+  if (list.empty() || find.empty() || from >= list.size()) return 0;
+  to = std::min<std::uint32_t>(to, static_cast<std::uint32_t>(list.size() - 1));
+  std::uint32_t count = 0;
+  for (std::uint32_t i = from; i <= to; ++i) {
+    if (list[i] == find) {
+      list[i] = replacement;
+      ++count;
+    }
+  }
+  return count;
+}
+
+namespace {
+
+// The steps of the reader; each returns the message that ends it, or nothing.
+class TScoreReader {
+ public:
+  TScoreReader(const Ttf& tf, TConserved& data) : tf_(tf), d_(data) {}
+
+  std::optional<std::string> Read() {
+    std::uint32_t start = 0;
+    if (!FindStarBlock(tf_, "[SCORES]", 0, start, end_)) return "No [SCORES] block found!";
+    std::uint32_t line = start;
+    const auto names = FindKey(tf_, "ScoreNames =", line);
+    if (!names) return "ScoreNames definition not found";
+    SplitByChar(*names, ',', d_.ScoreNames);
+    d_.NScores = static_cast<std::int32_t>(d_.ScoreNames.size());
+    if (d_.NScores == 0) return "Cannot find any score names!";
+    const auto statCount = FindKey(tf_, "NSummaryStats =", line);
+    if (!statCount) return "NSummaryStats definition not found";
+    const auto rows = TextToInt64(*statCount);
+    // A negative row count is no count at all.
+    if (!rows || *rows < 0) return "Cannot interpret NSummaryStats as value: " + *statCount;
+    if (auto failure = ReadStats(line, static_cast<std::uint64_t>(*rows))) return failure;
+    if (auto failure = ReadTable(line)) return failure;
+    const std::int32_t thresh = IndexOfName(d_.StatNames, "Thresh", 0);
+    if (thresh < 0) return "Could not identify Thresh cutoff values";
+    d_.Thresholds = d_.Stats[static_cast<std::size_t>(thresh)];
+    return std::nullopt;
+  }
+
+ private:
+  // `line` is left at the "[[STATS]]" line, or at the comment line after it.
+  std::optional<std::string> ReadStats(std::uint32_t& line, std::uint64_t rows) {
+    if (!FindKey(tf_, "[[STATS]]", line)) return "[[STATS]] subblock not found";
+    if (IsCommentLine(tf_, line + 1)) ++line;
+    // Rows that would lie past the last line are refused before anything is sized, so a huge
+    // count neither reads past the lines nor allocates for rows that cannot exist.
+    if (rows > tf_.Count - 1 - line) return "Cannot interpret [[STATS]] section";
+    const auto nScores = static_cast<std::size_t>(d_.NScores);
+    d_.StatNames.resize(rows);
+    d_.Stats.resize(rows);
+    for (auto& row : d_.Stats) row.resize(nScores);
+    for (std::uint32_t i = 1; i <= rows; ++i) {
+      if (IsCommentLine(tf_, line + i)) continue;
+      AString fields;
+      SplitByChar(tf_.Lines[line + i], ' ', fields);
+      if (fields.size() != nScores + 1) return "Cannot interpret [[STATS]] section";
+      d_.StatNames[i - 1] = fields[0];
+      for (std::size_t j = 1; j <= nScores; ++j) {
+        const auto v = TextToReal(fields[j]);
+        d_.Stats[i - 1][j - 1] = v.value_or(0);
+        if (!v) return "Cannot interpret value in [[STATS]] section: " + fields[j];
+      }
+    }
+    return std::nullopt;
+  }
+
+  std::optional<std::string> ReadTable(std::uint32_t line) {
+    if (!FindKey(tf_, "[[TABLE]]", line)) return "[[TABLE]] subblock not found";
+    const std::uint32_t first = line + (IsCommentLine(tf_, line + 1) ? 2 : 1);
+    if (first >= end_) return "Nothing to read in [[TABLE]]!";
+    AAString columns;
+    ReadColumns(tf_.Lines, first, end_ - 1, columns, ' ');
+    const std::int32_t ml = IndexOfName(d_.ScoreNames, "ML", 0);
+    // An "ML" column the table lacks has nothing to replace; its scores fail below.
+    if (ml >= 0 && static_cast<std::size_t>(ml) + 2 < columns.size()) {
+      ReplaceInRange(columns[static_cast<std::size_t>(ml) + 2], "N/A", "-1", 0, end_ - first - 1);
+    }
+    const AString blanks(end_ - first);
+    const std::uint32_t windowFailures = StrsToInts(ColumnOrBlanks(columns, 0, blanks), d_.WinStart) +
+                                         StrsToInts(ColumnOrBlanks(columns, 1, blanks), d_.WinEnd);
+    if (windowFailures != 0) return "Could not convert all values in scores [[TABLE]] (1)";
+    d_.Scores.resize(static_cast<std::size_t>(d_.NScores));
+    std::uint32_t scoreFailures = 0;
+    for (std::uint32_t k = 0; k < d_.Scores.size(); ++k) {
+      scoreFailures += StrsToExts(ColumnOrBlanks(columns, k + 2, blanks), d_.Scores[k]);
+    }
+    if (scoreFailures != 0) return "Could not convert all values in scores [[TABLE]] (2)";
+    return std::nullopt;
+  }
+
+  const Ttf& tf_;
+  TConserved& d_;
+  std::uint32_t end_ = 0;
+};
+
+}  // namespace
+
+void ReadScoreFile(const std::string& fileName, TConserved& data, TUiHost& host) {
+  const Ttf tf = LoadNormalized(fileName);
+  if (const auto failure = TScoreReader(tf, data).Read()) host.ShowMessage(*failure);
+}
+
+}  // namespace veltra

@@ -1,0 +1,64 @@
+#pragma once
+// The conservation score file: windows of alignment columns with one or more scores each, a
+// threshold per score, and the small table routines that the binding-site reader shares.
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "ktio/ktio.h"
+#include "kttf/kttf.h"
+
+class TUiHost;
+
+namespace veltra {
+
+struct TConserved {
+  std::int32_t NScores = 0;
+  AString ScoreNames;
+  AExt Thresholds;
+  AAExt Scores;  // [score][window]
+  AString StatNames;
+  AAExt Stats;  // [row][score]
+  ADWord WinStart;
+  ADWord WinEnd;
+};
+
+// Fills `data` in place. Each failure is shown as a message box and ends the reading; what was
+// stored before the failing step stays, the rest keeps what it held.
+void ReadScoreFile(const std::string& fileName, TConserved& data, TUiHost& host);
+
+// Lines first..last cut into fields at `separator`, as columns: columns[c][i] is field c of line
+// first + i. Every line gives as many fields as the widest; a short line repeats its last one.
+void ReadColumns(const AString& lines, std::uint32_t first, std::uint32_t last, AAString& columns, char separator);
+
+// One value per text; a text that is no number gives 0. Return the number of such texts.
+std::uint32_t StrsToInts(const AString& texts, ADWord& values);
+std::uint32_t StrsToExts(const AString& texts, AExt& values);
+
+// First index from `start` on whose entry equals `name`; -1 when none (or name empty).
+std::int32_t IndexOfName(const AString& list, std::string_view name, std::uint32_t start);
+
+// Entries from..to (to lowered to the last index) equal to `find` become `replacement`;
+// returns how many.
+std::uint32_t ReplaceInRange(AString& list, std::string_view find, std::string_view replacement, std::uint32_t from,
+                             std::uint32_t to);
+
+// The two readers' file handling, shared.
+// The file's lines with tabs and runs of blanks made single blanks.
+Ttf LoadNormalized(const std::string& fileName);
+// The first line from `line` on that holds `key`; `line` becomes that line. The value is the
+// rest of the line after the key without blanks, tabs and ";". Nothing when no line holds it.
+std::optional<std::string> FindKey(const Ttf& tf, std::string_view key, std::uint32_t& line);
+// A block from a whole line `header` (any letter case) to the next "*" line, searched from
+// `from`; `end` is the "*" line or the line count. False when there is none.
+bool FindStarBlock(const Ttf& tf, std::string_view header, std::uint32_t from, std::uint32_t& start,
+                   std::uint32_t& end);
+// Whether line i exists and starts with "#".
+bool IsCommentLine(const Ttf& tf, std::uint32_t i);
+// Column c, or blank fields when the table is narrower: a missing column fails every
+// conversion instead of being read past the table's end.
+const AString& ColumnOrBlanks(const AAString& columns, std::uint32_t c, const AString& blanks);
+
+}  // namespace veltra

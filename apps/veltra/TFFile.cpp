@@ -1,0 +1,82 @@
+#include "TFFile.h"
+
+#include <optional>
+
+#include "ScoreFile.h"
+#include "ktui/TUiHost.h"
+
+namespace veltra {
+
+std::uint32_t SetColor(std::uint32_t k) {
+  if (k < SetColors.size()) return SetColors[k];
+  // Repeats every eight sets; the bits shifted past bit 31 are dropped.
+  return (255u << (4 * k % 32)) + 0xFF0000u;
+}
+
+namespace {
+
+std::optional<std::string> ReadSet(const Ttf& tf, std::uint32_t start, std::uint32_t end, TTFSet& set) {
+  std::uint32_t line = start;
+  const auto name = FindKey(tf, "Name =", line);
+  if (!name) return "Name definition not found";
+  set.Name = *name;
+  line = start;
+  const auto type = FindKey(tf, "MatchType =", line);
+  if (!type) return "MatchType definition not found";
+  if (*type == "direct") {
+    set.MatchType = kMatchDirect;
+  } else if (*type == "case-sensitive") {
+    set.MatchType = kMatchCaseSensitive;
+  } else if (*type == "length") {
+    set.MatchType = kMatchLength;
+  } else {
+    return "Unknown TF interpretation mode: " + *type;
+  }
+  line = start;
+  if (!FindKey(tf, "[[TABLE]]", line)) return "TF [[TABLE]] not found";
+  if (line + 1 >= end) return "Could not find data in [[TABLE]]";
+  std::uint32_t first = line + 1;
+  if (IsCommentLine(tf, first)) {
+    set.Comment = tf.Lines[first];
+    ++first;
+    if (first >= end) return "Could not find data in [[TABLE]] (2)";
+  }
+  AAString columns;
+  ReadColumns(tf.Lines, first, end - 1, columns, ' ');
+  const AString blanks(end - first);
+  set.SeqNames = columns[0];
+  if (StrsToInts(ColumnOrBlanks(columns, 1, blanks), set.Positions) != 0) return "Conversion error [1]";
+  set.Labels = ColumnOrBlanks(columns, 2, blanks);
+  // A table without a fourth column has no sites to read; it is refused rather than read past.
+  if (columns.size() < 4) return "No site column in TF [[TABLE]]";
+  if (set.MatchType == kMatchLength) {
+    if (StrsToInts(columns[3], set.Lengths) != 0) return "Conversion error [3]";
+  } else {
+    set.Sites = columns[3];
+  }
+  return std::nullopt;
+}
+
+}  // namespace
+
+void ReadTFFile(const std::string& fileName, TaTFSet& sets, TUiHost& host) {
+  const Ttf tf = LoadNormalized(fileName);
+  std::uint32_t start = 0;
+  std::uint32_t end = 0;
+  if (!FindStarBlock(tf, "[TF]", 0, start, end)) {
+    host.ShowMessage("No [TF] block found!");
+    return;
+  }
+  std::size_t n = 0;
+  do {
+    ++n;
+    sets.resize(n);
+    if (const auto failure = ReadSet(tf, start, end, sets[n - 1])) {
+      host.ShowMessage(*failure);
+      return;
+    }
+  } while (FindStarBlock(tf, "[TF]", end, start, end));
+  for (std::uint32_t k = 0; k < sets.size(); ++k) sets[k].Color = SetColor(k);
+}
+
+}  // namespace veltra
