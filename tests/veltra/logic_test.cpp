@@ -18,21 +18,21 @@ std::vector<std::string> Texts(const TQueuedUiHost& host) {
   return texts;
 }
 
-std::vector<std::string> ReadScores(const std::string& text, TConserved& data) {
+// Writes `text` to a file and reads it with `reader` into `data`; the messages shown.
+template <typename T>
+std::vector<std::string> ReadWith(void (*reader)(const std::string&, T&, TUiHost&), const std::string& text, T& data) {
   TTempDir dir;
-  WriteText(dir / "scores.txt", text);
+  WriteText(dir / "input.txt", text);
   TQueuedUiHost host;
-  ReadScoreFile(dir / "scores.txt", data, host);
+  reader(dir / "input.txt", data, host);
   return Texts(host);
 }
 
-std::vector<std::string> ReadSets(const std::string& text, TaTFSet& sets) {
-  TTempDir dir;
-  WriteText(dir / "sites.txt", text);
-  TQueuedUiHost host;
-  ReadTFFile(dir / "sites.txt", sets, host);
-  return Texts(host);
+std::vector<std::string> ReadScores(const std::string& text, TConserved& data) {
+  return ReadWith(ReadScoreFile, text, data);
 }
+
+std::vector<std::string> ReadSets(const std::string& text, TaTFSet& sets) { return ReadWith(ReadTFFile, text, sets); }
 
 using Msgs = std::vector<std::string>;
 
@@ -153,16 +153,10 @@ TEST(ReadScoreFile, AcceptsTheseVariantsOfTheExample) {
       "title\n[scores]\n" + body.substr(body.find('\n') + 1),     // header in small letters
       "x\r\n\t[SCORES] \r\n" + body.substr(body.find('\n') + 1),  // tabs, blanks and CRs normalised
       body + "[SCORES]\nScoreNames = A\n*\n",                     // a second block is ignored
-      "[SCORES]\n*\n" + body.substr(body.find('\n') + 1),         // keys past the block's end
   };
   for (const auto& text : variants) {
     TConserved d;
     const Msgs shown = ReadScores(text, d);
-    if (text.starts_with("[SCORES]\n*")) {
-      // The keys are found after the "*", but the table then lies outside the block.
-      EXPECT_EQ(shown, Msgs{"Nothing to read in [[TABLE]]!"});
-      continue;
-    }
     EXPECT_EQ(shown, Msgs{}) << text;
     ExpectExample(d);
   }
@@ -182,6 +176,8 @@ TEST(ReadScoreFile, ReportsEachFailureByItsMessage) {
   };
   const Case cases[] = {
       {"", "No [SCORES] block found!"},
+      // The keys are found past the "*", but then the table lies outside the block.
+      {"[SCORES]\n*\n" + kScoreExample.substr(kScoreExample.find("ScoreNames")), "Nothing to read in [[TABLE]]!"},
       {ScoreExampleWith("[SCORES]", "[SCORES] x"), "No [SCORES] block found!"},
       {ScoreExampleWith("ScoreNames =", "ScoreNames="), "ScoreNames definition not found"},
       {ScoreExampleWith("ScoreNames = ML, S2 ;", "ScoreNames = ;"), "Cannot find any score names!"},
