@@ -35,13 +35,14 @@ const AString& ColumnOrBlanks(const AAString& columns, std::uint32_t c, const AS
   return c < columns.size() ? columns[c] : blanks;
 }
 
-void ReadColumns(const AString& lines, std::uint32_t first, std::uint32_t last, AAString& columns, char separator) {
+void ReadColumns(const AString& lines, std::uint32_t first, std::uint32_t last, AAString& columns, char separator,
+                 std::uint32_t maxColumns) {
   columns.clear();
   // An index at the line count is already outside the lines.
   if (lines.empty() || first >= lines.size() || last >= lines.size() || last < first) return;
   std::uint32_t width = 0;
   for (std::uint32_t i = first; i <= last; ++i) width = std::max(width, CharCount(separator, lines[i]));
-  ++width;
+  width = std::min(width + 1, maxColumns);
   const std::size_t rows = last - first + 1;
   columns.assign(width, AString(rows));
   for (std::size_t r = 0; r < rows; ++r) {
@@ -165,7 +166,7 @@ class TScoreReader {
     const std::uint32_t first = line + (IsCommentLine(tf_, line + 1) ? 2 : 1);
     if (first >= end_) return "Nothing to read in [[TABLE]]!";
     AAString columns;
-    ReadColumns(tf_.Lines, first, end_ - 1, columns, ' ');
+    ReadColumns(tf_.Lines, first, end_ - 1, columns, ' ', static_cast<std::uint32_t>(d_.NScores) + 2);
     const std::int32_t ml = IndexOfName(d_.ScoreNames, "ML", 0);
     // An "ML" column the table lacks has nothing to replace; its scores fail below.
     if (ml >= 0 && static_cast<std::size_t>(ml) + 2 < columns.size()) {

@@ -31,7 +31,10 @@ void ReadScoreFile(const std::string& fileName, TConserved& data, TUiHost& host)
 
 // Lines first..last cut into fields at `separator`, as columns: columns[c][i] is field c of line
 // first + i. Every line gives as many fields as the widest; a short line repeats its last one.
-void ReadColumns(const AString& lines, std::uint32_t first, std::uint32_t last, AAString& columns, char separator);
+// Only the first `maxColumns` columns are made: a field depends only on its line and column, so
+// they are the same, and one wide line no longer multiplies the fields of every other line.
+void ReadColumns(const AString& lines, std::uint32_t first, std::uint32_t last, AAString& columns, char separator,
+                 std::uint32_t maxColumns = UINT32_MAX);
 
 // One value per text; a text that is no number gives 0. Return the number of such texts.
 std::uint32_t StrsToInts(const AString& texts, ADWord& values);

@@ -42,7 +42,8 @@ std::optional<std::string> ReadSet(const Ttf& tf, std::uint32_t start, std::uint
     if (first >= end) return "Could not find data in [[TABLE]] (2)";
   }
   AAString columns;
-  ReadColumns(tf.Lines, first, end - 1, columns, ' ');
+  // Columns after the fourth are never used.
+  ReadColumns(tf.Lines, first, end - 1, columns, ' ', 4);
   const AString blanks(end - first);
   set.SeqNames = columns[0];
   if (StrsToInts(ColumnOrBlanks(columns, 1, blanks), set.Positions) != 0) return "Conversion error [1]";

@@ -43,6 +43,7 @@ TEST(ReadColumns, CutsLinesIntoEquallyWideColumns) {
     AString lines;
     std::uint32_t first, last;
     AAString columns;
+    std::uint32_t maxColumns = UINT32_MAX;
   };
   const Case cases[] = {
       // A short line repeats its last field.
@@ -51,6 +52,9 @@ TEST(ReadColumns, CutsLinesIntoEquallyWideColumns) {
       {{"x y", "", " "}, 0, 2, {{"x", "", " "}, {"y", "", " "}}},
       // Only first..last; a trailing separator leaves an empty field.
       {{"skip me now", "p q ", "r"}, 1, 2, {{"p", "r"}, {"q", "r"}, {"", "r"}}},
+      // Capped: the columns made are the same as the first ones without the cap.
+      {{"a b c d", "a b"}, 0, 1, {{"a", "a"}, {"b", "b"}}, 2},
+      {{"x", "a b c d"}, 0, 1, {{"x", "a"}, {"x", "b"}, {"x", "c"}}, 3},
       // Indexes outside the lines, or reversed, give nothing.
       {{"a b"}, 0, 1, {}},
       {{"a b"}, 1, 0, {}},
@@ -59,7 +63,7 @@ TEST(ReadColumns, CutsLinesIntoEquallyWideColumns) {
   };
   for (const auto& c : cases) {
     AAString columns{{"old"}};
-    ReadColumns(c.lines, c.first, c.last, columns, ' ');
+    ReadColumns(c.lines, c.first, c.last, columns, ' ', c.maxColumns);
     EXPECT_EQ(columns, c.columns) << c.lines.size() << " lines from " << c.first << " to " << c.last;
   }
 }
