@@ -429,5 +429,18 @@ TEST(ReadTFFile, ColoursRepeatEveryEightSetsFromTheSeventh) {
   EXPECT_EQ(sets[5].Color, 0x00FFFFu);
 }
 
+// A file that cannot be opened holds no lines, so neither reader finds a block.
+TEST(ReadBothFiles, AMissingFileHasNoBlock) {
+  TTempDir dir;
+  TQueuedUiHost host;
+  TConserved d;
+  TaTFSet sets;
+  ReadScoreFile(dir / "none.txt", d, host);
+  ReadTFFile(dir / "none.txt", sets, host);
+  EXPECT_EQ(Texts(host), (Msgs{"No [SCORES] block found!", "No [TF] block found!"}));
+  EXPECT_EQ(d.NScores, 0);
+  EXPECT_TRUE(sets.empty());
+}
+
 }  // namespace
 }  // namespace veltra
