@@ -1,0 +1,23 @@
+#pragma once
+// For readers that take a file name: the input goes into one in-memory file made once per
+// process and rewritten for every run, so no run touches the disk or leaves a file behind.
+#include <sys/mman.h>
+#include <unistd.h>
+
+#include <cstdint>
+#include <cstdlib>
+#include <string>
+
+// The name under which the reader finds `size` bytes of `data`.
+inline const std::string& FuzzInputFile(const std::uint8_t* data, std::size_t size) {
+  static const int fd = ::memfd_create("fuzz-input", 0);
+  static const std::string name = "/proc/self/fd/" + std::to_string(fd);
+  if (fd < 0 || ::ftruncate(fd, 0) != 0) std::abort();
+  std::size_t done = 0;
+  while (done < size) {
+    const ssize_t n = ::pwrite(fd, data + done, size - done, static_cast<off_t>(done));
+    if (n <= 0) std::abort();
+    done += static_cast<std::size_t>(n);
+  }
+  return name;
+}
