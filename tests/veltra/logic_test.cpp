@@ -1,22 +1,13 @@
 #include <gtest/gtest.h>
 
 #include "ScoreFile.h"
+#include "ShownTexts.h"
 #include "TFFile.h"
 #include "TestFiles.h"
 #include "ktui/TQueuedUiHost.h"
 
 namespace veltra {
 namespace {
-
-// The texts of the message boxes shown, in order; every one must be a plain message box.
-std::vector<std::string> Texts(const TQueuedUiHost& host) {
-  std::vector<std::string> texts;
-  for (const auto& shown : host.Shown()) {
-    EXPECT_EQ(shown.kind, TQueuedUiHost::TKind::Message) << shown.text;
-    texts.push_back(shown.text);
-  }
-  return texts;
-}
 
 // Writes `text` to a file and reads it with `reader` into `data`; the messages shown.
 template <typename T>

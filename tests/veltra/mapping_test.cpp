@@ -3,6 +3,7 @@
 #include <random>
 
 #include "Mapping.h"
+#include "ShownTexts.h"
 #include "TestFiles.h"
 #include "ktui/TQueuedUiHost.h"
 
@@ -10,16 +11,6 @@ namespace veltra {
 namespace {
 
 using Msgs = std::vector<std::string>;
-
-// The texts of the message boxes shown, in order; every one must be a plain message box.
-Msgs Texts(const TQueuedUiHost& host) {
-  Msgs texts;
-  for (const auto& shown : host.Shown()) {
-    EXPECT_EQ(shown.kind, TQueuedUiHost::TKind::Message) << shown.text;
-    texts.push_back(shown.text);
-  }
-  return texts;
-}
 
 const std::string kNotFound = "Error matching gapless table - value not found!";
 
