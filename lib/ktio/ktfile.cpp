@@ -7,6 +7,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <chrono>
@@ -77,10 +78,13 @@ bool CanOpenForReading(const std::string& fileName) {
 
 void ReadFileChunks(const std::string& fileName, const std::function<bool(std::string_view)>& piece) {
   TInputFile file(fileName);
-  constexpr std::size_t kChunk = std::size_t{1} << 20;
-  const auto buf = std::make_unique_for_overwrite<char[]>(kChunk);
+  // A small file is read through a buffer of its own size (one byte more, to meet the end at
+  // once), a large one a megabyte at a time.
+  constexpr std::uint64_t kChunk = std::uint64_t{1} << 20;
+  const auto size = static_cast<std::size_t>(std::clamp<std::uint64_t>(file.Size() + 1, 4096, kChunk));
+  const auto buf = std::make_unique_for_overwrite<char[]>(size);
   for (;;) {
-    const std::size_t n = file.Read(buf.get(), kChunk);
+    const std::size_t n = file.Read(buf.get(), size);
     if (n == 0 || !piece(std::string_view(buf.get(), n))) break;
   }
 }
