@@ -240,6 +240,10 @@ TEST(AnnotateSites, LabelsPastTheSequenceEnd) {
   ASSERT_EQ(a.view.LineCount(), 3u);
   EXPECT_EQ(a.view.LineText(1), "s> \tab..LONG");
   EXPECT_EQ(a.view.LineText(2), "s> \t...cdXYZ");
+  // An empty label needs no room and opens no line.
+  const TAnnotated e = Annotate(set, {Set(kMatchLength, 0, {"s", "s"}, {1, 1}, {"ab", ""}, {}, {1, 1})});
+  ASSERT_EQ(e.view.LineCount(), 2u);
+  EXPECT_EQ(e.view.LineText(1), "s> \tab....");
   // A label ending at the last column and one much longer than the sequence.
   const TAnnotated b = Annotate(set, {Set(kMatchLength, 0, {"s", "s"}, {5, 6}, {"xy", "longer"}, {}, {1, 1})});
   ASSERT_EQ(b.view.LineCount(), 3u);
