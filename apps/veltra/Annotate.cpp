@@ -1,0 +1,235 @@
+#include "Annotate.h"
+
+#include <algorithm>
+#include <optional>
+#include <unordered_map>
+#include <vector>
+
+#include "Mapping.h"
+#include "ktRE/ktRE.h"
+
+namespace veltra {
+
+std::pair<std::uint32_t, std::uint32_t> FindUpperRun(std::string_view text) {
+  const auto isUpper = [](char c) { return c >= 'A' && c <= 'Z'; };
+  const auto first = std::find_if(text.begin(), text.end(), isUpper);
+  if (first == text.end()) return {0, 0};
+  const auto last = std::find_if_not(first, text.end(), isUpper);
+  return {static_cast<std::uint32_t>(first - text.begin()) + 1, static_cast<std::uint32_t>(last - first)};
+}
+
+std::string FillString(char c, std::uint32_t n) { return std::string(n, c); }
+
+bool IsFilledWith(std::string_view text, char c, std::uint32_t start, std::uint32_t n) {
+  n = std::max<std::uint32_t>(n, 1);
+  if (start < 1 || text.size() < std::uint64_t{start} + n) return false;
+  const std::string_view part = text.substr(start - 1, n);
+  return std::all_of(part.begin(), part.end(), [c](char ch) { return ch == c; });
+}
+
+void OverwriteAt(std::string& text, std::int64_t start, std::string_view piece) {
+  if (piece.empty()) return;
+  const auto at = static_cast<std::size_t>(std::clamp<std::int64_t>(start, 1, std::ssize(text) + 1) - 1);
+  if (text.size() < at + piece.size()) text.resize(at + piece.size());
+  text.replace(at, piece.size(), piece);
+}
+
+namespace {
+
+// One site to mark: where it starts and how many residues it covers (in gapless positions of its
+// sequence), the residues to compare with them (none: no per-residue marks) and its label.
+struct TSite {
+  std::int64_t Pos = 0;
+  std::int64_t Length = 0;
+  std::string_view Residues;
+  std::string_view Label;
+};
+
+// Row j of a set as a site; nothing when the row lacks an entry its match type needs, which only
+// a set whose reading stopped part-way can leave.
+std::optional<TSite> SiteOfRow(const TTFSet& set, std::size_t j) {
+  if (j >= set.Positions.size() || j >= set.Labels.size()) return std::nullopt;
+  TSite site;
+  site.Pos = set.Positions[j];
+  site.Label = set.Labels[j];
+  switch (set.MatchType) {
+    case kMatchDirect:
+      if (j >= set.Sites.size()) return std::nullopt;
+      site.Residues = set.Sites[j];
+      site.Length = std::ssize(site.Residues);
+      return site;
+    case kMatchCaseSensitive: {
+      if (j >= set.Sites.size()) return std::nullopt;
+      const auto [s, l] = FindUpperRun(set.Sites[j]);
+      site.Residues = s == 0 ? std::string_view() : std::string_view(set.Sites[j]).substr(s - 1, l);
+      site.Pos += std::int64_t{s} - 1;
+      site.Length = l;
+      return site;
+    }
+    case kMatchLength:
+      if (j >= set.Lengths.size()) return std::nullopt;
+      site.Length = set.Lengths[j];
+      return site;
+    default:
+      return std::nullopt;
+  }
+}
+
+// AlignedColumn for a position that may lie outside 0 .. UINT32_MAX - 1 (a site starting at 0, a
+// site of length 0 at the first residue). No table holds UINT32_MAX, as its counts stay below
+// the sequence's length, so such a position gets the same message and 0.
+std::uint32_t ColumnOf(const AADWord& gapless, std::uint32_t i, std::int64_t p, TUiHost& host) {
+  const bool inRange = p >= 0 && p < std::int64_t{UINT32_MAX};
+  return AlignedColumn(gapless, i, inRange ? static_cast<std::uint32_t>(p) : UINT32_MAX, host);
+}
+
+// Puts the label under column c. Label lines are tried from the first; a label fits where the
+// line holds dots under every column of it. One that runs past the sequence's end (c + e > n)
+// needs dots only in the columns the line holds: columns past the line's end are free, and the
+// line grows to take it. A fresh line takes any label, so placing always ends.
+void PlaceLabel(AString& labelLines, std::uint32_t c, std::string_view label, std::uint32_t n) {
+  if (labelLines.empty()) labelLines.push_back(FillString('.', n));
+  // An empty label writes nothing, so it needs no room; it must not open a line of its own.
+  if (label.empty()) return;
+  const auto e = static_cast<std::uint32_t>(label.size());
+  const auto fits = [&](const std::string& line) {
+    if (std::uint64_t{c} + e <= n) return IsFilledWith(line, '.', c, e);
+    const std::size_t from = std::min<std::size_t>(c - 1, line.size());
+    const std::size_t to = std::min<std::size_t>(std::size_t{c} - 1 + e, line.size());
+    return std::all_of(line.begin() + static_cast<std::ptrdiff_t>(from), line.begin() + static_cast<std::ptrdiff_t>(to),
+                       [](char ch) { return ch == '.'; });
+  };
+  auto line = std::find_if(labelLines.begin(), labelLines.end(), fits);
+  if (line == labelLines.end()) {
+    labelLines.push_back(FillString('.', n));
+    line = labelLines.end() - 1;
+  }
+  OverwriteAt(*line, c, label);
+}
+
+// Bold for each residue equal to the site string's, strike-out for each other one. Neighbouring
+// residues in neighbouring columns with the same mark are marked as one stretch, so a site costs
+// a few range operations rather than one per residue. Residue positions below 1 get no mark.
+void MarkResidues(TRichDocument& view, std::size_t line, std::size_t prefix, const TSite& site,
+                  std::string_view ungapped, const AADWord& gapless, std::uint32_t i, TUiHost& host) {
+  std::size_t runColumn = 0, runLength = 0;
+  std::uint8_t runStyle = 0;
+  const auto flush = [&] {
+    if (runLength > 0) REAddStyleRange(view, line, prefix + runColumn - 1, runLength, runStyle);
+    runLength = 0;
+  };
+  for (std::size_t k = 0; k < site.Residues.size(); ++k) {
+    const std::int64_t q = site.Pos + static_cast<std::int64_t>(k);
+    if (q < 1) continue;
+    const std::uint32_t h = ColumnOf(gapless, i, q, host);
+    if (h == 0) continue;
+    const bool same = static_cast<std::uint64_t>(q) <= ungapped.size() &&
+                      ungapped[static_cast<std::size_t>(q) - 1] == site.Residues[k];
+    const std::uint8_t style = same ? kREBold : kREStrikeOut;
+    if (runLength > 0 && style == runStyle && h == runColumn + runLength) {
+      ++runLength;
+      continue;
+    }
+    flush();
+    runColumn = h;
+    runLength = 1;
+    runStyle = style;
+  }
+  flush();
+}
+
+}  // namespace
+
+void AnnotateSites(const TSeqSet& set, const TaTFSet& sets, TRichDocument& view, const AADWord& gapless,
+                   ADWord& seqLines, TUiHost& host) {
+  if (set.Count == 0 || sets.empty()) return;
+  seqLines.assign(set.Count, 0);
+  // The rows of every sequence, in set and row order, found once instead of scanning every
+  // table for every sequence.
+  using TRows = std::vector<std::pair<std::size_t, std::size_t>>;  // set, row
+  std::unordered_map<std::string_view, TRows> rowsOf;
+  const TRows none;
+  for (std::size_t t = 0; t < sets.size(); ++t) {
+    for (std::size_t j = 0; j < sets[t].SeqNames.size(); ++j) rowsOf[sets[t].SeqNames[j]].emplace_back(t, j);
+  }
+  for (std::uint32_t i = 0; i < set.Count; ++i) {
+    const TSeq s = set.Seqs[i];
+    const std::string prefix = LinePrefix(s.Name);
+    const auto n = static_cast<std::uint32_t>(s.Seq.size());
+    view.AppendLine(prefix + std::string(s.Seq));
+    const std::size_t line = view.LineCount() - 1;
+    seqLines[i] = static_cast<std::uint32_t>(line);
+    AString labelLines;
+    std::optional<std::string> ungapped;
+    const auto found = rowsOf.find(s.Name);
+    for (const auto& [t, j] : found == rowsOf.end() ? none : found->second) {
+      const std::optional<TSite> site = SiteOfRow(sets[t], j);
+      if (!site) continue;
+      const std::uint32_t c = ColumnOf(gapless, i, site->Pos, host);
+      if (c == 0) continue;
+      const std::uint32_t d = ColumnOf(gapless, i, site->Pos + site->Length - 1, host);
+      if (d == 0) continue;
+      if (d >= c) {
+        REStyleRange(view, line, prefix.size() + c - 1, d - c + 1, kREUnderline);
+        REColorRange(view, line, prefix.size() + c - 1, d - c + 1, sets[t].Color);
+      }
+      PlaceLabel(labelLines, c, site->Label, n);
+      if (site->Residues.empty()) continue;
+      if (!ungapped) ungapped = s.Ungapped();
+      MarkResidues(view, line, prefix.size(), *site, *ungapped, gapless, i, host);
+    }
+    for (const auto& l : labelLines) view.AppendLine(prefix + l);
+  }
+}
+
+void MarkConservedWindows(const TSeqSet& set, TRichDocument& view, const TConserved& conserved, const AByte& criteriaOn,
+                          const ADWord& seqLines) {
+  const auto nScores = static_cast<std::size_t>(std::max(conserved.NScores, 0));
+  if (nScores == 0 || criteriaOn.empty() || seqLines.empty() || set.Count == 0 || conserved.Scores.empty() ||
+      conserved.Scores[0].empty() || criteriaOn.size() != nScores ||
+      std::all_of(criteriaOn.begin(), criteriaOn.end(), [](std::uint8_t b) { return b == 0; })) {
+    return;
+  }
+  // A reading that stopped part-way can leave the tables of unequal length: only windows that
+  // every table used here holds are judged, and a ticked score without a threshold or a column
+  // of scores passes no window.
+  std::size_t windows = std::min({conserved.Scores[0].size(), conserved.WinStart.size(), conserved.WinEnd.size()});
+  for (std::size_t k = 0; k < nScores; ++k) {
+    if (criteriaOn[k] == 0) continue;
+    if (k >= conserved.Scores.size() || k >= conserved.Thresholds.size()) return;
+    windows = std::min(windows, conserved.Scores[k].size());
+  }
+  // Every sequence gets the same windows in the same colour, so they are judged once and joined
+  // where they overlap or touch: each line then takes one range per stretch, not per window.
+  std::vector<std::pair<std::int64_t, std::int64_t>> stretches;  // first and last column
+  for (std::size_t w = 0; w < windows; ++w) {
+    bool conservedHere = true;
+    for (std::size_t k = 0; k < nScores && conservedHere; ++k) {
+      conservedHere = criteriaOn[k] == 0 || conserved.Scores[k][w] < conserved.Thresholds[k];
+    }
+    // A start below column 1 would colour the line's prefix; the window starts at the first column.
+    const std::int64_t first = std::max<std::int64_t>(conserved.WinStart[w], 1), last = conserved.WinEnd[w];
+    if (conservedHere && last >= first) stretches.emplace_back(first, last);
+  }
+  std::sort(stretches.begin(), stretches.end());
+  std::vector<std::pair<std::int64_t, std::int64_t>> joined;
+  for (const auto& s : stretches) {
+    if (!joined.empty() && s.first <= joined.back().second + 1) {
+      joined.back().second = std::max(joined.back().second, s.second);
+    } else {
+      joined.push_back(s);
+    }
+  }
+  // Lines past the view's end and columns past a line's end are left alone by the range
+  // routines, which covers stale line numbers and windows beyond the last column.
+  const std::size_t count = std::min<std::size_t>(set.Count, seqLines.size());
+  for (std::size_t i = 0; i < count; ++i) {
+    const std::size_t prefix = LinePrefix(set.Seqs[i].Name).size();
+    for (const auto& [first, last] : joined) {
+      REBackColorRange(view, seqLines[i], prefix + static_cast<std::size_t>(first) - 1,
+                       static_cast<std::size_t>(last - first + 1), kConservedBackColor);
+    }
+  }
+}
+
+}  // namespace veltra

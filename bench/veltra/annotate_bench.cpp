@@ -1,0 +1,86 @@
+// Veltra's annotation at the size of a large alignment: 1,000 sequences of 10,000 columns, 10,000
+// binding sites in three sets of the three match types, 2,000 overlapping windows, then the view
+// saved as RTF to a counting sink.
+#include <benchmark/benchmark.h>
+
+#include <cstdint>
+#include <string>
+
+#include "Annotate.h"
+#include "ktRE/RtfWriter.h"
+#include "ktui/TQueuedUiHost.h"
+
+namespace {
+
+constexpr std::uint32_t kSeqs = 1000, kColumns = 10000, kSites = 10000, kWindows = 2000;
+
+// Built by appending: GCC 12 warns falsely about "literal" + std::to_string(..).
+std::string Numbered(std::string text, std::uint32_t k) { return text.append(std::to_string(k)); }
+
+struct TInput {
+  TSeqSet set;
+  AADWord gapless;
+  veltra::TaTFSet sets;
+  veltra::TConserved conserved;
+};
+
+TInput MakeInput() {
+  TInput in;
+  std::uint32_t state = 12345;
+  const auto next = [&state] { return state = state * 1664525u + 1013904223u; };
+  std::string seq(kColumns, 'A');
+  for (std::uint32_t i = 0; i < kSeqs; ++i) {
+    for (auto& c : seq) c = "ACGTACGT-"[next() % 9];
+    in.set.AddSeq(Numbered("seq", i), seq, seq);
+  }
+  in.gapless = in.set.GaplessPositionTable();
+  in.sets.resize(3);
+  for (std::uint8_t t = 0; t < 3; ++t) {
+    in.sets[t].MatchType = t;
+    in.sets[t].Color = veltra::SetColor(t);
+  }
+  for (std::uint32_t k = 0; k < kSites; ++k) {
+    veltra::TTFSet& s = in.sets[k % 3];
+    const std::uint32_t i = next() % kSeqs, length = 6 + next() % 10;
+    const std::uint32_t last = in.gapless[i].back();
+    s.SeqNames.push_back(Numbered("seq", i));
+    s.Positions.push_back(1 + next() % (last - length));
+    s.Labels.push_back(Numbered("L", k));
+    std::string site(length, 'A');
+    for (auto& c : site) c = "ACGT"[next() % 4];
+    if (s.MatchType == veltra::kMatchCaseSensitive) site[0] = site[1] = 't';
+    s.Sites.push_back(site);
+    s.Lengths.push_back(length);
+  }
+  veltra::TConserved& c = in.conserved;
+  c.NScores = 2;
+  c.Thresholds = {0.5L, 0.5L};
+  c.Scores.resize(2);
+  for (std::uint32_t w = 0; w < kWindows; ++w) {
+    c.WinStart.push_back(1 + w * 5);
+    c.WinEnd.push_back(w * 5 + 20);
+    for (auto& scores : c.Scores) scores.push_back(static_cast<long double>(next() % 100) / 100);
+  }
+  return in;
+}
+
+void BM_AnnotateAndWriteRtf(benchmark::State& state) {
+  const TInput in = MakeInput();
+  std::size_t bytes = 0;
+  for (auto _ : state) {
+    TRichDocument view;
+    ADWord seqLines;
+    TQueuedUiHost host;
+    veltra::AnnotateSites(in.set, in.sets, view, in.gapless, seqLines, host);
+    veltra::MarkConservedWindows(in.set, view, in.conserved, {1, 1}, seqLines);
+    bytes = 0;
+    WriteRtf(view, [&bytes](std::string_view piece) { bytes += piece.size(); });
+    if (!host.Shown().empty()) state.SkipWithError("a site was not found");
+  }
+  state.counters["rtf_bytes"] = static_cast<double>(bytes);
+}
+BENCHMARK(BM_AnnotateAndWriteRtf)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();
