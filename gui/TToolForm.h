@@ -41,9 +41,10 @@ class TToolForm : public QWidget {
     UpdateControls();
   }
 
-  // Presses `handler` of the window `form` (this window) when `button` is clicked.
+  // Presses `handler` of this window, a TForm, when `button` is clicked.
   template <typename TForm>
-  void OnClick(QAbstractButton* button, TForm* form, void (TForm::*handler)()) {
+  void OnClick(QAbstractButton* button, void (TForm::*handler)()) {
+    auto* form = static_cast<TForm*>(this);
     connect(button, &QAbstractButton::clicked, this,
             [this, form, handler] { Guarded([form, handler] { (form->*handler)(); }); });
   }

@@ -15,11 +15,11 @@ constexpr int kImageBottomGap = 8;
 
 // Pellow's only plain message box is the notice of "(c)", captioned "About".
 TForm1::TForm1(TUiHost* host, QWidget* parent) : TToolForm(host, parent, QStringLiteral("About"), ProgramDir()) {
-  OnClick(ui_->Button1, this, &TForm1::Button1Click);
-  OnClick(ui_->Button2, this, &TForm1::Button2Click);
-  OnClick(ui_->Button3, this, &TForm1::Button3Click);
-  OnClick(ui_->Button4, this, &TForm1::Button4Click);
-  OnClick(ui_->Button5, this, &TForm1::Button5Click);
+  OnClick(ui_->Button1, &TForm1::Button1Click);
+  OnClick(ui_->Button2, &TForm1::Button2Click);
+  OnClick(ui_->Button3, &TForm1::Button3Click);
+  OnClick(ui_->Button4, &TForm1::Button4Click);
+  OnClick(ui_->Button5, &TForm1::Button5Click);
   for (TColourPanel* panel : {ui_->Panel1, ui_->Panel2, ui_->Panel3}) {
     connect(panel, &TColourPanel::clicked, this, [this, panel] { Panel1Click(panel); });
   }

@@ -6,10 +6,10 @@ namespace skelby {
 
 TForm1::TForm1(TUiHost* host, QWidget* parent) : TToolForm(host, parent, kTitle) {
   move(409, 298);
-  OnClick(ui_->Button2, this, &TForm1::Button2Click);
-  OnClick(ui_->Button3, this, &TForm1::Button3Click);
-  OnClick(ui_->Button1, this, &TForm1::Button1Click);
-  OnClick(ui_->Button4, this, &TForm1::Button4Click);
+  OnClick(ui_->Button2, &TForm1::Button2Click);
+  OnClick(ui_->Button3, &TForm1::Button3Click);
+  OnClick(ui_->Button1, &TForm1::Button1Click);
+  OnClick(ui_->Button4, &TForm1::Button4Click);
 }
 
 TForm1::~TForm1() = default;

@@ -7,9 +7,9 @@ namespace tindra {
 
 TForm1::TForm1(TUiHost* host, QWidget* parent) : TToolForm(host, parent, kTitle, ProgramDir()) {
   move(274, 200);
-  OnClick(ui_->Button1, this, &TForm1::Button1Click);
-  OnClick(ui_->Button2, this, &TForm1::Button2Click);
-  OnClick(ui_->Button3, this, &TForm1::Button3Click);
+  OnClick(ui_->Button1, &TForm1::Button1Click);
+  OnClick(ui_->Button2, &TForm1::Button2Click);
+  OnClick(ui_->Button3, &TForm1::Button3Click);
   UpdateControls();
 }
 
