@@ -58,6 +58,10 @@ bool CheckFiles(TUiHost& host, const std::vector<std::string>& inputs, const std
   for (const auto& in : inputs) {
     if (!CheckInput(host, in)) return false;
   }
+  return CheckOutputs(host, inputs, outputs);
+}
+
+bool CheckOutputs(TUiHost& host, const std::vector<std::string>& inputs, const std::vector<std::string>& outputs) {
   for (const auto& out : outputs) {
     if (out.empty() || out == "-") continue;
     for (const auto& in : inputs) {

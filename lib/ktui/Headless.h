@@ -31,6 +31,9 @@ CLI::Validator WholeNumber(std::uint64_t min, std::uint64_t max);
 // Refuses, as an error on `host`, the first input that cannot be read, then an output that is
 // also an input ("-" and an empty name are no file). False when it refused one.
 bool CheckFiles(TUiHost& host, const std::vector<std::string>& inputs, const std::vector<std::string>& outputs);
+// Only the second half: refuses an output that is also an input (for a tool whose own handlers
+// check its inputs).
+bool CheckOutputs(TUiHost& host, const std::vector<std::string>& inputs, const std::vector<std::string>& outputs);
 
 // 0 when the host showed nothing, else 1.
 int ExitStatus(const TQueuedUiHost& host);

@@ -1,0 +1,127 @@
+#include "Veltra.h"
+
+#include "Annotate.h"
+#include "ktRE/RtfWriter.h"
+#include "ktRE/ktRE.h"
+#include "ktio/ktfile.h"
+#include "ktio/numtext.h"
+
+namespace veltra {
+
+namespace {
+
+std::string ThresholdFormat(long double value) { return FloatStrWD(value, 5, 3); }
+
+}  // namespace
+
+TVeltra::TVeltra(TUiHost& host, std::string programDir) : host_(host), programDir_(std::move(programDir)) {
+  view_.SetOnSelectionChange([this] { SelectionChange(); });
+}
+
+void TVeltra::ChooseFile(std::string& fileName) {
+  TFileQuestion question;
+  question.startDir = programDir_;
+  const auto name = host_.AskOpenFile(question);
+  if (!name) return;
+  if (!FileExists(*name)) {
+    host_.ShowMessage("No such file: " + *name);
+    return;
+  }
+  fileName = *name;
+}
+
+void TVeltra::ChooseFasFile() { ChooseFile(fasFileName_); }
+void TVeltra::ChooseConsFile() { ChooseFile(consFileName_); }
+void TVeltra::ChooseTFFile() { ChooseFile(tfFileName_); }
+
+void TVeltra::ReadInFiles() {
+  for (const std::string* name : {&fasFileName_, &consFileName_, &tfFileName_}) {
+    if (!FileExists(*name)) {
+      host_.ShowMessage(kMissingFiles);
+      return;
+    }
+  }
+  // A file that exists but cannot be read (a folder, no permission) is refused before anything
+  // is replaced, so a failed reading leaves the last one whole.
+  for (const std::string* name : {&fasFileName_, &consFileName_, &tfFileName_}) {
+    if (!CheckInput(host_, *name)) return;
+  }
+  veltra::ReadInFiles(fasFileName_, tfFileName_, consFileName_, seqSet_, gapless_, tfSets_, conserved_, host_);
+  dataLoaded_ = true;
+  annotated_ = false;
+  criteriaOn_.assign(static_cast<std::size_t>(std::max(conserved_.NScores, 0)), 1);
+  // Lines of an earlier annotation no longer name these sequences.
+  seqLines_.clear();
+  view_.Clear();
+  for (const TSeq s : seqSet_.Seqs) view_.AppendLine(LinePrefix(s.Name) + std::string(s.Seq));
+}
+
+void TVeltra::Annotate() {
+  if (!dataLoaded_) {
+    host_.ShowMessage(kNoDataLoaded);
+    return;
+  }
+  // Off first, so that emptying the view is not read out as a selection.
+  annotated_ = false;
+  view_.Clear();
+  host_.SetBusy(true);
+  AnnotateSites(seqSet_, tfSets_, view_, gapless_, seqLines_, host_);
+  SetStatus(kSitesDone);
+  MarkConservedWindows(seqSet_, view_, conserved_, criteriaOn_, seqLines_);
+  host_.SetBusy(false);
+  SetStatus(kWindowsDone);
+  annotated_ = true;
+}
+
+void TVeltra::SaveRtf() {
+  TFileQuestion question;
+  question.askOverwrite = true;
+  const auto fileName = host_.AskSaveFile(question);
+  if (!fileName) return;
+  WriteFileStreamed(*fileName, false, [&](const TChunkSink& sink) { WriteRtf(view_, sink); });
+}
+
+void TVeltra::About() {
+  host_.ShowMessage(std::string(kTitle) +
+                    "\nAnnotates an alignment with transcription-factor binding sites and conserved windows.");
+}
+
+void TVeltra::TakeTicks(const std::function<bool(std::size_t)>& ticked) {
+  for (std::size_t k = 0; k < criteriaOn_.size(); ++k) criteriaOn_[k] = ticked(k) ? 1 : 0;
+}
+
+std::optional<std::string> TVeltra::ThresholdText(std::int32_t item) const {
+  if (item < 0 || static_cast<std::size_t>(item) >= conserved_.Thresholds.size()) return std::nullopt;
+  return ThresholdFormat(conserved_.Thresholds[static_cast<std::size_t>(item)]);
+}
+
+std::optional<std::string> TVeltra::SetThreshold(std::int32_t item, const std::string& text) {
+  const auto value = TextToReal(text);
+  if (!value) {
+    host_.ShowMessage(kNotANumber);
+    return std::nullopt;
+  }
+  if (item < 0 || static_cast<std::size_t>(item) >= conserved_.Thresholds.size()) return std::nullopt;
+  conserved_.Thresholds[static_cast<std::size_t>(item)] = *value;
+  return ThresholdFormat(*value);
+}
+
+void TVeltra::SelectionChange() {
+  if (!dataLoaded_ || !annotated_) return;
+  if (view_.SelLength() == 0) {
+    SetStatus("");
+    return;
+  }
+  const std::size_t line = RELineFromChar(view_, view_.SelStart());
+  const std::size_t column = view_.SelStart() - RELineIndex(view_, line);
+  const auto info = SelectionInfo(seqSet_, seqLines_, static_cast<std::uint32_t>(line),
+                                  static_cast<std::uint32_t>(column), static_cast<std::uint32_t>(view_.SelLength()));
+  if (info) SetStatus(*info);
+}
+
+void TVeltra::SetStatus(std::string text) {
+  status_ = std::move(text);
+  if (onStatusChange_) onStatusChange_();
+}
+
+}  // namespace veltra

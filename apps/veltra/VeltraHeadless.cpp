@@ -1,0 +1,106 @@
+#include "VeltraHeadless.h"
+
+#include <optional>
+#include <vector>
+
+#include "Veltra.h"
+#include "ktio/ktfile.h"
+#include "ktui/Headless.h"
+
+namespace veltra {
+
+namespace {
+
+// The index of a criterion named on the command line; an error box when the score file holds
+// no such name.
+std::optional<std::int32_t> CriterionIndex(const TVeltra& veltra, TUiHost& host, const std::string& name) {
+  const std::int32_t k = IndexOfName(veltra.Conserved().ScoreNames, name, 0);
+  if (k < 0) {
+    host.ShowError("No conservation criterion " + name + " in " + veltra.ConsFileName());
+    return std::nullopt;
+  }
+  return k;
+}
+
+// "-c": the named criteria ticked, the others not; an empty text ticks none. False after an
+// unknown name.
+bool TickCriteria(TVeltra& veltra, TUiHost& host, const std::string& names) {
+  std::vector<bool> ticked(veltra.CriteriaOn().size(), false);
+  std::size_t from = 0;
+  while (!names.empty() && from <= names.size()) {
+    const std::size_t comma = std::min(names.find(',', from), names.size());
+    const auto k = CriterionIndex(veltra, host, names.substr(from, comma - from));
+    if (!k) return false;
+    if (static_cast<std::size_t>(*k) < ticked.size()) ticked[static_cast<std::size_t>(*k)] = true;
+    from = comma + 1;
+  }
+  veltra.TakeTicks([&ticked](std::size_t k) { return ticked[k]; });
+  return true;
+}
+
+// "--threshold NAME=VALUE": NAME chosen in the list, VALUE typed into the edit, "SET" pressed.
+// False after an unknown name.
+bool SetThreshold(TVeltra& veltra, TUiHost& host, const std::string& assignment) {
+  const std::size_t equals = assignment.rfind('=');
+  const auto k = CriterionIndex(veltra, host, assignment.substr(0, equals));
+  if (!k) return false;
+  veltra.SetThreshold(*k, assignment.substr(equals + 1));
+  return true;
+}
+
+}  // namespace
+
+int RunHeadless(int argc, char** argv) {
+  CLI::App app("Veltra: annotates an alignment with binding sites and conserved windows and writes the view as RTF.",
+               "veltra");
+  std::optional<std::string> criteria;
+  std::vector<std::string> thresholds;
+  bool text = false;
+  std::string out = "-";
+  std::string alignment, scores, sites;
+  app.add_option("-c,--criteria", criteria,
+                 "Comma-separated score names to tick (default: all; an empty text ticks none)");
+  app.add_option("--threshold", thresholds, "A score's threshold, as typed into the window (repeatable)")
+      ->type_name("NAME=VALUE")
+      ->allow_extra_args(false)
+      ->check({[](const std::string& value) {
+                 return value.find('=') == std::string::npos ? "not NAME=VALUE: " + value : std::string();
+               },
+               ""});
+  app.add_flag("--text", text, "Write the annotated view as plain text instead of RTF");
+  app.add_option("-o,--output", out, "Output file, - for standard output")
+      ->capture_default_str()
+      ->check(ktcli::NotEmpty());
+  app.add_option("alignment", alignment, "Aligned FASTA file")->required();
+  app.add_option("scores", scores, "Conservation score file")->required();
+  app.add_option("sites", sites, "Binding-site (TF) file")->required();
+  if (const int code = ktcli::Parse(app, argc, argv, "veltra", kVersion); code >= 0) return code;
+
+  TQueuedUiHost host("veltra");
+  if (!ktcli::CheckOutputs(host, {alignment, scores, sites}, {out})) return ktcli::kExitMessage;
+  TVeltra veltra(host, ProgramDir());
+  RunGuarded(host, [&] {
+    host.QueueFile(alignment);
+    veltra.ChooseFasFile();
+    host.QueueFile(scores);
+    veltra.ChooseConsFile();
+    host.QueueFile(sites);
+    veltra.ChooseTFFile();
+    veltra.ReadInFiles();
+    if (!veltra.DataLoaded()) return;
+    if (criteria && !TickCriteria(veltra, host, *criteria)) return;
+    for (const auto& t : thresholds) {
+      if (!SetThreshold(veltra, host, t)) return;
+    }
+    veltra.Annotate();
+    if (text) {
+      WriteWholeFile(out, veltra.View().PlainText(), false);
+      return;
+    }
+    host.QueueFile(out);
+    veltra.SaveRtf();
+  });
+  return ktcli::ExitStatus(host);
+}
+
+}  // namespace veltra

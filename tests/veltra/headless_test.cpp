@@ -1,0 +1,160 @@
+// The command line, run as a separate program on the example files.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "RtfReader.h"
+#include "TestFiles.h"
+
+namespace {
+
+const std::string kExamples = std::string(KT_SOURCE_DIR) + "/examples/veltra/";
+const std::string kAlignment = kExamples + "promoters.fas";
+const std::string kScores = kExamples + "scores.txt";
+const std::string kSites = kExamples + "sites.txt";
+
+struct THeadless {
+  TTempDir dir;
+  TRunResult Run(const std::string& args) { return RunCommand(dir, ToolPath("veltra") + " " + args); }
+  static std::string Inputs(const std::string& scores = kScores) {
+    return ShellQuoted(kAlignment) + " " + ShellQuoted(scores) + " " + ShellQuoted(kSites);
+  }
+};
+
+const TRgb kYellow{0xFF, 0xFF, 0x00};
+
+// The columns (from 1) of human's line that carry a yellow background.
+std::string YellowColumns(const TRtfContent& rtf) {
+  std::string marks;
+  const auto& human = rtf.Formats[0];
+  for (std::size_t c = rtf.Lines[0].find('\t') + 1; c + 1 < human.size(); ++c)
+    marks.push_back(human[c].BackColor == kYellow ? 'Y' : '.');
+  return marks;
+}
+
+TEST(VeltraHeadless, ExampleIsAnnotatedAsRtfOnStandardOutput) {
+  THeadless h;
+  const auto r = h.Run(THeadless::Inputs());
+  ASSERT_EQ(r.err, "");
+  EXPECT_EQ(r.exitCode, 0);
+  const TRtfContent rtf = ReadRtfStrict(r.out);
+  EXPECT_EQ(rtf.FontName, "Courier New");
+  ASSERT_GE(rtf.Lines.size(), 5u);
+  EXPECT_EQ(rtf.Lines[0], "human> \tGCTAAAGATATAAACATAACATACACGTCAGGGCGGAACTTGTTGGCCCACACGTGATCGCTTAAGGGTTAA");
+  // Both criteria ticked: windows 1-12, 7-18, 19-30, 25-36, 43-54 and 61-72 are below both
+  // thresholds ("N/A" in ML reads as -1).
+  EXPECT_EQ(YellowColumns(rtf),
+            std::string(36, 'Y') + "......" + std::string(12, 'Y') + "......" + std::string(12, 'Y'));
+}
+
+// The plain view of the examples: each sequence's line, then its label lines.
+const char* const kExampleText =
+    "human> \tGCTAAAGATATAAACATAACATACACGTCAGGGCGGAACTTGTTGGCCCACACGTGATCGCTTAAGGGTTAA\n"
+    "human> \t........TATA..................Sp1.................Ebox..................\n"
+    "human> \t...........FP1..........................................................\n"
+    "chimp> \tGCTAAAGATATAAGCAGAACATACACGTCAGGGCGGAACTTGTTGGCCCACACGGGATCGCTTAAGGGTTAA\n"
+    "chimp> \t........TATA......................................Ebox..................\n"
+    "mouse> \tGCTAAAGATATAAACATAACATACACGTCAGGGCGTAAC---TTGGCCCACACGTGATCGCTTAAGGGTTAA\n"
+    "mouse> \t..............................Sp1.................Ebox..................\n"
+    "rat> \tGCTAAAGATATAAATATAACATAGTCGTCACGGCGGAAC---TTGGCCCACACCAGATCGCTTCAGGGTTAA\n"
+    "rat> \t..............................Sp1....FP2................................\n"
+    "chicken> \tGCTAAAGATTTAAACATAA--TAGATGTCAGGTGGGAACTTTGTGGGCAACACGTGATC----AAGGGTTCA\n"
+    "chicken> \t........TATA.....gap..........Sp1.............FP3.Ebox..................\n";
+
+TEST(VeltraHeadless, TextIsTheViewAndMatchesTheRtfLines) {
+  THeadless h;
+  const auto text = h.Run("--text " + THeadless::Inputs());
+  EXPECT_EQ(text.exitCode, 0);
+  EXPECT_EQ(text.out, kExampleText);
+  const std::string out = h.dir / "out.rtf";
+  const auto rtf = h.Run("-o " + ShellQuoted(out) + " " + THeadless::Inputs());
+  EXPECT_EQ(rtf.exitCode, 0);
+  EXPECT_EQ(rtf.out, "");
+  std::string lines;
+  for (const auto& line : ReadRtfStrict(ReadText(out)).Lines) lines += line + "\n";
+  EXPECT_EQ(lines, kExampleText);
+}
+
+TEST(VeltraHeadless, CriteriaAndThresholdsChooseTheWindows) {
+  THeadless h;
+  struct TCase {
+    std::string options;
+    std::string yellow;
+  };
+  const std::string none(72, '.');
+  const TCase cases[] = {
+      // Cons alone below 3.0: also 13-24 (3.9 no), 49-60 (3.1 no); the same windows as both.
+      {"-c Cons", std::string(36, 'Y') + "......" + std::string(12, 'Y') + "......" + std::string(12, 'Y')},
+      // Below 2.5: 1-12 (1.9), 7-18 (2.4), 25-36 (2.2).
+      {"-c Cons --threshold Cons=2.5", std::string(18, 'Y') + "......" + std::string(12, 'Y') + std::string(36, '.')},
+      // The last threshold given holds; ML's threshold plays no part when it is not ticked.
+      {"-c Cons --threshold Cons=9 --threshold 'Cons= 2.5' --threshold ML=-5",
+       std::string(18, 'Y') + "......" + std::string(12, 'Y') + std::string(36, '.')},
+      // ML alone at -1 + a hair: only the "N/A" windows 19-30 and 55-66 are below it.
+      {"-c ML --threshold ML=-0.999",
+       std::string(18, '.') + std::string(12, 'Y') + std::string(24, '.') + std::string(12, 'Y') + std::string(6, '.')},
+      {"-c ''", none},
+  };
+  for (const auto& c : cases) {
+    const auto r = h.Run(c.options + " " + THeadless::Inputs());
+    EXPECT_EQ(r.err, "") << c.options;
+    EXPECT_EQ(r.exitCode, 0) << c.options;
+    EXPECT_EQ(YellowColumns(ReadRtfStrict(r.out)), c.yellow) << c.options;
+  }
+}
+
+TEST(VeltraHeadless, MessagesGoToStderr) {
+  THeadless h;
+  const std::string out = h.dir / "out.rtf";
+  const std::string missing = h.dir / "missing.txt";
+  WriteText(h.dir / "broken.txt", "[SCORES]\nScoreNames = A\n");
+  struct TCase {
+    std::string args;
+    std::string err;
+    int exitCode;
+    bool written;
+  };
+  const TCase cases[] = {
+      {ShellQuoted(kAlignment) + " " + ShellQuoted(missing) + " " + ShellQuoted(kSites),
+       "veltra: No such file: " + missing + "\nveltra: Missing file(s)!\n", 1, false},
+      {"-c Cons,Nope " + THeadless::Inputs(), "veltra: No conservation criterion Nope in " + kScores + "\n", 1, false},
+      {"--threshold Nope=1 " + THeadless::Inputs(), "veltra: No conservation criterion Nope in " + kScores + "\n", 1,
+       false},
+      // The edit's own check: the run goes on and the view is written.
+      {"--threshold Cons=0,5 " + THeadless::Inputs(), "veltra: Not a number\n", 1, true},
+      // A reader's failure is reported and the annotation goes on without its data.
+      {THeadless::Inputs(h.dir / "broken.txt"), "veltra: NSummaryStats definition not found\n", 1, true},
+  };
+  for (const auto& c : cases) {
+    std::filesystem::remove(out);
+    const auto r = h.Run("-o " + ShellQuoted(out) + " " + c.args);
+    EXPECT_EQ(r.err, c.err) << c.args;
+    EXPECT_EQ(r.exitCode, c.exitCode) << c.args;
+    EXPECT_EQ(std::filesystem::exists(out), c.written) << c.args;
+  }
+  const auto unwritable = h.Run("-o " + ShellQuoted(h.dir / "none/out.rtf") + " " + THeadless::Inputs());
+  EXPECT_EQ(unwritable.err, "veltra: Cannot write " + (h.dir / "none/out.rtf") + ": No such file or directory\n");
+  EXPECT_EQ(unwritable.exitCode, 1);
+  // The output named as an input is refused before anything is read.
+  WriteText(h.dir / "sites.txt", ReadText(kSites));
+  const std::string before = ReadText(h.dir / "sites.txt");
+  const auto same = h.Run("-o " + ShellQuoted(h.dir / "sites.txt") + " " + ShellQuoted(kAlignment) + " " +
+                          ShellQuoted(kScores) + " " + ShellQuoted(h.dir / "sites.txt"));
+  EXPECT_EQ(same.err, "veltra: Output file " + (h.dir / "sites.txt") + " is also an input\n");
+  EXPECT_EQ(same.exitCode, 1);
+  EXPECT_EQ(ReadText(h.dir / "sites.txt"), before);
+}
+
+TEST(VeltraHeadless, UsageErrors) {
+  THeadless h;
+  for (const std::string& args : {"--threshold Cons " + THeadless::Inputs(), ShellQuoted(kAlignment),
+                                  "-o '' " + THeadless::Inputs(), "--bogus " + THeadless::Inputs()}) {
+    const auto r = h.Run(args);
+    EXPECT_EQ(r.exitCode, 2) << args;
+    EXPECT_EQ(r.out, "") << args;
+    EXPECT_NE(r.err.find("Usage: veltra"), std::string::npos) << args;
+  }
+  EXPECT_NE(h.Run("--threshold Cons " + THeadless::Inputs()).err.find("not NAME=VALUE: Cons"), std::string::npos);
+}
+
+}  // namespace
