@@ -196,6 +196,9 @@ TEST_F(VeltraWindow, StartsAsDesigned) {
                 [](const std::string& s) { return s.empty() || s.starts_with("qt_") || s.starts_with("Scroll"); });
   EXPECT_EQ(stops, order);
   EXPECT_TRUE(host_.Shown().empty());
+  ui().Button2->click();
+  ASSERT_EQ(Texts(host_).size(), 1u);
+  EXPECT_TRUE(host_.Shown()[0].text.starts_with("Veltra 0.01\n")) << host_.Shown()[0].text;
 }
 
 TEST_F(VeltraWindow, TheViewGrowsWithTheWindow) {
@@ -257,6 +260,11 @@ TEST_F(VeltraWindow, ReadingInTicksEveryCriterionAndShowsThePlainAlignment) {
   EXPECT_EQ(View().LineText(0), "human> \tGCTAAAGATATAAACATAACATACACGTCAGGGCGGAACTTGTTGGCCCACACGTGATCGCTTAAGGGTTAA");
   for (std::size_t line = 0; line < View().LineCount(); ++line) EXPECT_EQ(View().LineRuns(line).size(), 1u);
   EXPECT_EQ(View().FormatAt(0, 10), TCharFormat{});
+  // Every sequence starts in the same column, whatever the length of its name.
+  for (const char* name : {"chimp", "mouse", "rat", "chicken"}) {
+    EXPECT_EQ(ui().RE1->CharacterRect(SeqIndex(name, 1)).left(), ui().RE1->CharacterRect(SeqIndex("human", 1)).left())
+        << name;
+  }
   // The read-out stays off until "Annotate".
   Drag(SeqIndex("human", 9), SeqIndex("human", 15));
   EXPECT_EQ(View().SelLength(), 6u);
@@ -422,6 +430,12 @@ TEST_F(VeltraWindow, SaveRtfWritesTheViewAsItIs) {
     EXPECT_EQ(expected.find("human> \\tab GCTAAAG") != std::string::npos, c.readIn);
   }
   EXPECT_EQ(Texts(host_), std::vector<std::string>{});
+  // A file that cannot be written is named with the reason, in an error box.
+  host_.QueueFile(dir_ / "none/view.rtf");
+  ui().Button7->click();
+  ASSERT_EQ(host_.Shown().size(), 1u);
+  EXPECT_EQ(host_.Shown()[0].kind, TQueuedUiHost::TKind::Error);
+  EXPECT_EQ(host_.Shown()[0].text, "Cannot write " + (dir_ / "none/view.rtf") + ": No such file or directory");
 }
 
 // The example files with the criterion "Cons" only, at 2.5: what the window shows and saves
@@ -456,6 +470,10 @@ TEST_F(VeltraWindow, AnnotatesTheExamplesAsTheHeadlessProgramDoes) {
   EXPECT_EQ(background(SeqIndex("rat", 20)), QColor(Qt::white));
   EXPECT_EQ(background(SeqIndex("chicken", 36)), QColor(255, 255, 0));
   EXPECT_EQ(background(SeqIndex("chicken", 37)), QColor(Qt::white));
+  // A selection shows in the highlight colour over the yellow.
+  Drag(SeqIndex("rat", 2), SeqIndex("rat", 4));
+  EXPECT_EQ(background(SeqIndex("rat", 3)), ui().RE1->palette().color(QPalette::Highlight));
+  EXPECT_EQ(background(SeqIndex("rat", 4)), QColor(255, 255, 0));
 
   // As a screen reader learns them: the TATA box of human is blue, underlined and bold where it
   // matches; chimp's differs in its last residue, which is struck out.
