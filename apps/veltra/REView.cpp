@@ -25,6 +25,12 @@ QColor Shown(TREColor color) {
 
 int ToInt(std::size_t value) { return static_cast<int>(std::min<std::size_t>(value, INT_MAX)); }
 
+// The first tab among the characters from `from` up to `to`; `to` when there is none.
+std::size_t FindTab(const std::string& text, std::size_t from, std::size_t to) {
+  const void* tab = std::memchr(text.data() + from, '\t', to - from);
+  return tab != nullptr ? static_cast<std::size_t>(static_cast<const char*>(tab) - text.data()) : to;
+}
+
 }  // namespace
 
 TREView::TREView(QWidget* parent) : QAbstractScrollArea(parent) {
@@ -63,10 +69,8 @@ void TREView::DocumentChanged() {
   std::size_t widestBeforeTab = 0;
   for (std::size_t line = 0; line < LineCount(); ++line) {
     const std::string& text = document_->LineText(line);
-    if (const void* tab = std::memchr(text.data(), '\t', text.size())) {
-      widestBeforeTab =
-          std::max(widestBeforeTab, static_cast<std::size_t>(static_cast<const char*>(tab) - text.data()));
-    }
+    const std::size_t tab = FindTab(text, 0, text.size());
+    if (tab < text.size()) widestBeforeTab = std::max(widestBeforeTab, tab);
   }
   tabCells_ = widestBeforeTab + 1;
   widestCells_ = 0;
@@ -93,9 +97,8 @@ std::size_t TREView::CellOf(std::size_t line, std::size_t column) const {
   column = std::min(column, text.size());
   std::size_t cell = 0, pos = 0;
   while (pos < column) {
-    const void* found = std::memchr(text.data() + pos, '\t', column - pos);
-    if (found == nullptr) return cell + column - pos;
-    const auto tab = static_cast<std::size_t>(static_cast<const char*>(found) - text.data());
+    const std::size_t tab = FindTab(text, pos, column);
+    if (tab == column) return cell + column - pos;
     cell = ((cell + tab - pos) / tabCells_ + 1) * tabCells_;
     pos = tab + 1;
   }
@@ -107,12 +110,10 @@ std::size_t TREView::ColumnAt(std::size_t line, double cell) const {
   double at = 0;
   std::size_t pos = 0;
   while (true) {
-    const void* found = std::memchr(text.data() + pos, '\t', text.size() - pos);
-    const std::size_t end =
-        found != nullptr ? static_cast<std::size_t>(static_cast<const char*>(found) - text.data()) : text.size();
+    const std::size_t end = FindTab(text, pos, text.size());
     const double endCell = at + static_cast<double>(end - pos);
     if (cell <= endCell) return pos + static_cast<std::size_t>(std::max(0.0, cell - at) + 0.5);
-    if (found == nullptr) return text.size();
+    if (end == text.size()) return end;
     const double stop = (std::floor(endCell / static_cast<double>(tabCells_)) + 1) * static_cast<double>(tabCells_);
     if (cell < stop) return cell - endCell < (stop - endCell) / 2 ? end : end + 1;
     at = stop;
@@ -212,9 +213,7 @@ void TREView::DrawLine(QPainter& painter, std::size_t line, int y, std::size_t f
     painter.setFont(FontFor(format.Style));
     // Tabs are space up to their stop: each stretch between them is drawn at its own cell.
     for (std::size_t u = a; u < b;) {
-      const void* found = std::memchr(text.data() + u, '\t', b - u);
-      const std::size_t v =
-          found != nullptr ? static_cast<std::size_t>(static_cast<const char*>(found) - text.data()) : b;
+      const std::size_t v = FindTab(text, u, b);
       if (v > u) {
         painter.drawText(xOf(u), y + ascent_, QString::fromLatin1(text.data() + u, static_cast<qsizetype>(v - u)));
       }
