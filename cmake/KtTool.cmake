@@ -14,7 +14,7 @@ function(kt_add_tool tool)
   target_link_libraries(${tool} PRIVATE ${tool}_logic)
   set_property(GLOBAL APPEND PROPERTY KT_TOOLS ${tool})
 
-  if(KT_GUI AND ARG_WINDOW)
+  if(KT_GUI)
     add_library(${tool}_window STATIC ${ARG_WINDOW})
     # Window tests reach the controls through the generated ui_TForm1.h.
     target_include_directories(${tool}_window PUBLIC ${CMAKE_CURRENT_SOURCE_DIR}

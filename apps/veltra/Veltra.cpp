@@ -34,17 +34,17 @@ void TVeltra::ChooseFasFile() { ChooseFile(fasFileName_); }
 void TVeltra::ChooseConsFile() { ChooseFile(consFileName_); }
 void TVeltra::ChooseTFFile() { ChooseFile(tfFileName_); }
 
-void TVeltra::ReadInFiles() {
+bool TVeltra::ReadInFiles() {
   for (const std::string* name : {&fasFileName_, &consFileName_, &tfFileName_}) {
     if (!FileExists(*name)) {
       host_.ShowMessage(kMissingFiles);
-      return;
+      return false;
     }
   }
   // A file that exists but cannot be read (a folder, no permission) is refused before anything
   // is replaced, so a failed reading leaves the last one whole.
   for (const std::string* name : {&fasFileName_, &consFileName_, &tfFileName_}) {
-    if (!CheckInput(host_, *name)) return;
+    if (!CheckInput(host_, *name)) return false;
   }
   veltra::ReadInFiles(fasFileName_, tfFileName_, consFileName_, seqSet_, gapless_, tfSets_, conserved_, host_);
   dataLoaded_ = true;
@@ -54,6 +54,7 @@ void TVeltra::ReadInFiles() {
   seqLines_.clear();
   view_.Clear();
   for (const TSeq s : seqSet_.Seqs) view_.AppendLine(LinePrefix(s.Name) + std::string(s.Seq));
+  return true;
 }
 
 void TVeltra::Annotate() {

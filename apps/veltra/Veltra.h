@@ -38,8 +38,8 @@ class TVeltra {
   void ChooseConsFile();
   void ChooseTFFile();
   // "Read in Files": reads the three files; the view then shows the plain alignment and every
-  // criterion is ticked.
-  void ReadInFiles();
+  // criterion is ticked. False when the files were refused and nothing changed.
+  bool ReadInFiles();
   // "Annotate": the view shows the alignment with its sites and conserved windows.
   void Annotate();
   // "Save RTF": the view as it is, under a name the user chooses.
