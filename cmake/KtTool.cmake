@@ -3,7 +3,10 @@
 # One tool: <tool>_logic (handlers, headless runner; no Qt), the program <tool> built from
 # main.cpp, and with KT_GUI the window: <tool>_window (TForm1, linked by the window tests) and
 # the module <tool>-window.so beside the program. The program loads the module only when it
-# starts without arguments, so headless runs never load Qt.
+# starts without arguments, so headless runs never load Qt. Each tool is installed with its
+# desktop entry, icon and man page (KtInstall.cmake).
+include(${CMAKE_CURRENT_LIST_DIR}/KtInstall.cmake)
+
 function(kt_add_tool tool)
   cmake_parse_arguments(ARG "" "" "LOGIC;LIBS;WINDOW" ${ARGN})
   add_library(${tool}_logic STATIC ${ARG_LOGIC})
@@ -29,4 +32,5 @@ function(kt_add_tool tool)
     add_dependencies(${tool} ${tool}_window_module)
     target_compile_definitions(${tool} PRIVATE KT_GUI)
   endif()
+  kt_install_tool(${tool})
 endfunction()

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# Installs what the build, the tests, the demo and the benchmarks need. Safe to run again:
-# it only calls apt-get when a package is missing.
+# Installs what the build, the tests, the demo, the benchmarks and the package need. Safe to run
+# again: it only calls apt-get when a package is missing.
 set -euo pipefail
 
 packages=(
@@ -12,6 +12,7 @@ packages=(
   fonts-urw-base35 fonts-liberation2 fonts-dejavu-core fonts-dejavu-extra
   python3 python3-pil python3-biopython imagemagick
   hyperfine time
+  help2man desktop-file-utils lintian file
 )
 
 missing=()

@@ -34,6 +34,7 @@ int RunHeadless(int argc, char** argv) {
   app.add_option("-o,--output", out, "Report file, - for standard output (default -)")->check(ktcli::NotEmpty());
   app.add_option("--plot", plot, "Also draw the with-gaps measure as an SVG chart into this file");
   app.add_option("input", in, "FASTA alignment")->required();
+  ktcli::SetExample(app, "skelby -s 10 -w 50,100 -o alignment.txt alignment.fas");
   if (const int code = ktcli::Parse(app, argc, argv, "skelby", kVersion); code >= 0) return code;
 
   TQueuedUiHost host("skelby");

@@ -27,6 +27,7 @@ int RunHeadless(int argc, char** argv) {
       ->capture_default_str()
       ->check(ktcli::NotEmpty());
   app.add_option("input", input, "FASTA file")->required();
+  ktcli::SetExample(app, "tindra -l 117 -n 3 -o replicates.fas primates.fas");
   if (const int code = ktcli::Parse(app, argc, argv, "tindra", kVersion); code >= 0) return code;
 
   TQueuedUiHost host("tindra");

@@ -21,6 +21,8 @@ int Parse(CLI::App& app, int argc, char** argv, const std::string& tool, const s
   return -1;
 }
 
+void SetExample(CLI::App& app, const std::string& command) { app.footer("Examples:\n  " + command); }
+
 int UsageError(const CLI::App& app, const std::string& tool, const std::string& reason) {
   std::cerr << tool << ": " << reason << '\n' << app.help();
   return kExitUsage;

@@ -19,6 +19,10 @@ constexpr int kExitUsage = 2;    // the command line itself is wrong
 // and the usage on stderr).
 int Parse(CLI::App& app, int argc, char** argv, const std::string& tool, const std::string& version);
 
+// Ends the usage with one example command, as the tool's man page shows it too. The command
+// runs as written in the tool's folder of examples/.
+void SetExample(CLI::App& app, const std::string& command);
+
 // A usage error found after parsing: the reason and the usage on stderr; returns 2.
 int UsageError(const CLI::App& app, const std::string& tool, const std::string& reason);
 

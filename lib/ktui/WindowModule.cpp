@@ -2,12 +2,21 @@
 
 #include <dlfcn.h>
 
+#include <filesystem>
 #include <iostream>
 
 #include "ktio/ktfile.h"
 
+std::string WindowModulePath(const std::string& tool) {
+  const std::string name = tool + "-window.so";
+  const std::string beside = ProgramDir() + name;
+  std::error_code ec;
+  if (std::filesystem::exists(beside, ec)) return beside;
+  return ProgramDir() + KT_MODULE_DIR + "/" + name;
+}
+
 int RunWindowModule(const std::string& tool, int argc, char** argv) {
-  const std::string path = ProgramDir() + tool + "-window.so";
+  const std::string path = WindowModulePath(tool);
   void* module = ::dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
   if (module == nullptr) {
     std::cerr << tool << ": cannot open the window: " << ::dlerror() << '\n';
