@@ -1,0 +1,129 @@
+// Renders every tool's window after a representative action into OUT_DIR/<tool>.png, the
+// files and answers taken from EXAMPLES_DIR/<tool>/. Run on the offscreen platform.
+// Usage: screenshots EXAMPLES_DIR OUT_DIR
+#include <QApplication>
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <functional>
+#include <iostream>
+#include <memory>
+#include <stdexcept>
+#include <string>
+
+#include "WindowMain.h"
+#include "ktui/TQueuedUiHost.h"
+#include "pellow/TForm1.h"
+#include "quarvo/TForm1.h"
+#include "skelby/TForm1.h"
+#include "tindra/TForm1.h"
+
+namespace {
+
+template <typename T>
+T* Control(const QWidget& form, const char* name) {
+  T* control = form.findChild<T*>(name);
+  if (control == nullptr) throw std::runtime_error(std::string("no control ") + name);
+  return control;
+}
+
+void Press(const QWidget& form, const char* button) { Control<QPushButton>(form, button)->click(); }
+
+void Type(const QWidget& form, const char* edit, const char* text) {
+  Control<QLineEdit>(form, edit)->setText(QString::fromUtf8(text));
+}
+
+// What a scene is given: the host that answers the window's questions, the tool's examples
+// and a scratch folder for files the window asks to write.
+struct TStage {
+  TQueuedUiHost& host;
+  std::string examples;
+  std::string scratch;
+};
+
+struct TScene {
+  const char* tool;
+  std::function<std::unique_ptr<QWidget>(TStage&)> play;
+};
+
+const TScene kScenes[] = {
+    {"quarvo",
+     [](TStage& s) -> std::unique_ptr<QWidget> {
+       auto form = std::make_unique<quarvo::TForm1>(&s.host);
+       for (const char* file : {"great_apes.fas", "monkeys.fas"}) {
+         s.host.QueueFile(s.examples + file);
+         Press(*form, "Button2");
+       }
+       return form;
+     }},
+    {"skelby",
+     [](TStage& s) -> std::unique_ptr<QWidget> {
+       auto form = std::make_unique<skelby::TForm1>(&s.host);
+       s.host.QueueFile(s.examples + "alignment.fas");
+       Press(*form, "Button2");
+       s.host.QueueFile(s.scratch + "alignment.txt");
+       Press(*form, "Button3");
+       Type(*form, "Edit1", "10");
+       Type(*form, "Edit2", "50,100");
+       return form;
+     }},
+    {"tindra",
+     [](TStage& s) -> std::unique_ptr<QWidget> {
+       auto form = std::make_unique<tindra::TForm1>(&s.host);
+       s.host.QueueFile(s.examples + "primates.fas");
+       Press(*form, "Button2");
+       Type(*form, "Edit1", "117");
+       return form;
+     }},
+    // veltra: its window loads examples/veltra's alignment, score file and binding-site file
+    // through the three "SET" buttons, then "Read in Files" and "Annotate". Its scene joins
+    // here with the window.
+    {"pellow",
+     [](TStage& s) -> std::unique_ptr<QWidget> {
+       auto form = std::make_unique<pellow::TForm1>(&s.host);
+       s.host.QueueFile(s.examples + "gel.bmp");
+       Press(*form, "Button1");
+       Type(*form, "Edit1", "12");
+       Type(*form, "Edit3", "25");
+       Type(*form, "Edit5", "8");
+       Control<QCheckBox>(*form, "CheckBox2")->setChecked(true);
+       Type(*form, "Edit4", "5");
+       Type(*form, "Edit6", "4");
+       Press(*form, "Button2");
+       return form;
+     }},
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc != 3) {
+    std::cerr << "usage: screenshots EXAMPLES_DIR OUT_DIR\n";
+    return 2;
+  }
+  QApplication app(argc, argv);
+  InstallFontStandIns();
+  const std::string examples = argv[1];
+  const QString out = QString::fromLocal8Bit(argv[2]);
+  QTemporaryDir scratch;
+  int failures = 0;
+  for (const TScene& scene : kScenes) {
+    TQueuedUiHost host;
+    TStage stage{host, examples + "/" + scene.tool + "/", scratch.path().toStdString() + "/"};
+    try {
+      const std::unique_ptr<QWidget> form = scene.play(stage);
+      form->show();
+      QApplication::processEvents();
+      // A message box would mean the action did not go as planned.
+      if (!host.Shown().empty()) throw std::runtime_error("it showed \"" + host.Shown().front().text + "\"");
+      const QString file = out + "/" + scene.tool + ".png";
+      if (!form->grab().save(file)) throw std::runtime_error("cannot write " + file.toStdString());
+      std::cout << file.toStdString() << '\n';
+    } catch (const std::exception& e) {
+      std::cerr << "screenshots: " << scene.tool << ": " << e.what() << '\n';
+      ++failures;
+    }
+  }
+  return failures == 0 ? 0 : 1;
+}
