@@ -9,7 +9,7 @@ ifneq ($(GUI),AUTO)
 CMAKE_FLAGS += -DKT_GUI=$(GUI)
 endif
 
-.PHONY: all deps configure build test demo bench clean
+.PHONY: all deps configure build test demo bench package clean
 
 all: build
 
@@ -30,6 +30,9 @@ demo: build
 
 bench: build
 	@bash bench/run.sh $(BUILD)
+
+package: build
+	@bash scripts/package.sh $(BUILD)
 
 clean:
 	@rm -rf $(BUILD)
