@@ -36,7 +36,7 @@ function(kt_install_tool tool)
   set(KT_TOOL ${tool})
 
   install(TARGETS ${tool} RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
-  if(KT_GUI)
+  if(TARGET ${tool}_window_module)
     install(TARGETS ${tool}_window_module LIBRARY DESTINATION ${KT_MODULE_INSTALL_DIR})
   endif()
 

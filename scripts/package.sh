@@ -15,11 +15,6 @@ dpkg-deb --field "$deb" Depends | sed 's/^/depends: /'
 root=$(mktemp -d)
 trap 'rm -rf "$root"' EXIT
 dpkg -x "$deb" "$root"
-case $(sed -n 's/^KT_GUI:BOOL=//p' "$build/CMakeCache.txt") in
-  ON | TRUE | 1 | YES) gui=ON ;;
-  *) gui=OFF ;;
-esac
-mapfile -t tools < <(ls "$root/usr/bin")
-bash "$top/tests/install/check_installed.sh" "$root/usr" "$top/examples" "$gui" "${tools[@]}"
+bash "$top/tests/install/check_installed.sh" "$root/usr" "$top/examples" "$build/tests/install/tools.txt"
 
 lintian --fail-on error "$deb"

@@ -74,6 +74,7 @@ int RunHeadless(int argc, char** argv) {
   app.add_option("alignment", alignment, "Aligned FASTA file")->required();
   app.add_option("scores", scores, "Conservation score file")->required();
   app.add_option("sites", sites, "Binding-site (TF) file")->required();
+  ktcli::SetExample(app, "veltra -o promoters.rtf promoters.fas scores.txt sites.txt");
   if (const int code = ktcli::Parse(app, argc, argv, "veltra", kVersion); code >= 0) return code;
 
   TQueuedUiHost host("veltra");

@@ -2,12 +2,12 @@
 # Checks an installed suite as a user meets it: every tool runs from PATH (--version and the
 # example that ends its --help, in a copy of its examples/ folder), opens its window module,
 # has a valid desktop entry with its icon and a man page that shows the same example.
-# Usage: check_installed.sh PREFIX EXAMPLES_DIR ON|OFF (windows built) TOOL...
+# Usage: check_installed.sh PREFIX EXAMPLES_DIR TOOLS_FILE (lines "tool" or "tool window", as
+# the build writes them into tests/install/tools.txt)
 set -euo pipefail
 prefix=$1
 examples=$2
-gui=$3
-shift 3
+tools=$3
 export PATH="$prefix/bin:$PATH"
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
@@ -18,7 +18,9 @@ fail() {
   failures=$((failures + 1))
 }
 
-for tool in "$@"; do
+count=0
+while read -r tool window <&3; do
+  count=$((count + 1))
   [ "$(command -v "$tool")" = "$prefix/bin/$tool" ] || fail "not found on PATH in $prefix/bin"
   version=$("$tool" --version) || fail "--version failed"
   [ "${version%% *}" = "$tool" ] || fail "--version printed '$version'"
@@ -37,9 +39,9 @@ for tool in "$@"; do
 
   # Without arguments the program opens its window: with a platform that does not exist, Qt
   # itself refuses, which shows that the module was found and loaded.
-  if [ "$gui" = ON ]; then
-    window=$(QT_QPA_PLATFORM=kt-none "$tool" 2>&1 </dev/null) && fail "the window started without a platform"
-    [[ $window == *"platform plugin"* ]] || fail "the window module was not loaded: $window"
+  if [ "$window" = window ]; then
+    shown=$(QT_QPA_PLATFORM=kt-none "$tool" 2>&1 </dev/null) && fail "the window started without a platform"
+    [[ $shown == *"platform plugin"* ]] || fail "the window module was not loaded: $shown"
   fi
 
   entry="$prefix/share/applications/$tool.desktop"
@@ -56,7 +58,7 @@ for tool in "$@"; do
   else
     fail "no man page $page"
   fi
-done
+done 3<"$tools"
 
-echo "checked $# installed tools under $prefix: $failures failures"
+echo "checked $count installed tools under $prefix: $failures failures"
 [ "$failures" -eq 0 ]
