@@ -11,6 +11,7 @@
 #include <memory>
 #include <stdexcept>
 #include <string>
+#include <utility>
 
 #include "WindowMain.h"
 #include "ktui/TQueuedUiHost.h"
@@ -18,6 +19,8 @@
 #include "quarvo/TForm1.h"
 #include "skelby/TForm1.h"
 #include "tindra/TForm1.h"
+#include "veltra/REView.h"
+#include "veltra/TForm1.h"
 
 namespace {
 
@@ -76,9 +79,20 @@ const TScene kScenes[] = {
        Type(*form, "Edit1", "117");
        return form;
      }},
-    // veltra: its window loads examples/veltra's alignment, score file and binding-site file
-    // through the three "SET" buttons, then "Read in Files" and "Annotate". Its scene joins
-    // here with the window.
+    {"veltra",
+     [](TStage& s) -> std::unique_ptr<QWidget> {
+       auto form = std::make_unique<veltra::TForm1>(&s.host);
+       for (const auto& [file, button] : {std::pair{"promoters.fas", "Button4"}, std::pair{"scores.txt", "Button5"},
+                                          std::pair{"sites.txt", "Button6"}}) {
+         s.host.QueueFile(s.examples + file);
+         Press(*form, button);
+       }
+       Press(*form, "Button1");
+       Press(*form, "Button3");
+       // human's TATA-box selected: the status line reads out its positions.
+       Control<veltra::TREView>(*form, "RE1")->SetSelection(16, 22);
+       return form;
+     }},
     {"pellow",
      [](TStage& s) -> std::unique_ptr<QWidget> {
        auto form = std::make_unique<pellow::TForm1>(&s.host);
