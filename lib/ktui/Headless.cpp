@@ -1,7 +1,9 @@
 #include "Headless.h"
 
 #include <charconv>
+#include <climits>
 #include <iostream>
+#include <optional>
 
 namespace ktcli {
 
@@ -54,6 +56,47 @@ CLI::Validator WholeNumber(std::uint64_t min, std::uint64_t max) {
             return {};
           },
           range};
+}
+
+namespace {
+
+// Digits only, as a number; nothing when there are none, other characters or too many digits.
+std::optional<std::uint64_t> Digits(std::string_view text) {
+  std::uint64_t value = 0;
+  const auto result = std::from_chars(text.data(), text.data() + text.size(), value);
+  if (text.empty() || result.ptr != text.data() + text.size()) return std::nullopt;
+  return result.ec == std::errc() ? value : UINT64_MAX;
+}
+
+// The shard written as K/N into `shard`, or why it is not one.
+std::string ReadShard(const std::string& text, TShard& shard) {
+  if (text.empty()) return kEmptyValue;
+  const std::size_t slash = text.find('/');
+  if (slash == std::string::npos) return "not of the form K/N: " + text;
+  const auto index = Digits(std::string_view(text).substr(0, slash));
+  const auto count = Digits(std::string_view(text).substr(slash + 1));
+  if (!index || !count) return "not of the form K/N: " + text;
+  if (*count < 1 || *count > UINT32_MAX) return "N not in the range 1 to " + std::to_string(UINT32_MAX) + ": " + text;
+  if (*index < 1 || *index > *count) return "K not in the range 1 to " + std::to_string(*count) + ": " + text;
+  shard.Index = static_cast<std::uint32_t>(*index);
+  shard.Count = static_cast<std::uint32_t>(*count);
+  return {};
+}
+
+}  // namespace
+
+CLI::Option* AddShardOption(CLI::App& app, TShard& shard, const std::string& help) {
+  const CLI::Validator valid(
+      [](const std::string& text) {
+        TShard unused;
+        return ReadShard(text, unused);
+      },
+      "");
+  return app
+      .add_option_function<std::string>(
+          "--shard", [&shard](const std::string& text) { ReadShard(text, shard); }, help)
+      ->type_name("K/N")
+      ->check(valid);
 }
 
 bool CheckFiles(TUiHost& host, const std::vector<std::string>& inputs, const std::vector<std::string>& outputs) {

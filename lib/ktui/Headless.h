@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "TQueuedUiHost.h"
+#include "ktio/Shard.h"
 
 namespace ktcli {
 
@@ -31,6 +32,11 @@ int UsageError(const CLI::App& app, const std::string& tool, const std::string& 
 // MAX: TEXT", the value as typed.
 CLI::Validator NotEmpty();
 CLI::Validator WholeNumber(std::uint64_t min, std::uint64_t max);
+
+// Adds the option --shard K/N, read into `shard`: decimal digits only, 1 <= K <= N <=
+// 4294967295. Refused alike: "--shard: not of the form K/N: TEXT", "--shard: N not in the
+// range 1 to 4294967295: TEXT", "--shard: K not in the range 1 to N: TEXT".
+CLI::Option* AddShardOption(CLI::App& app, TShard& shard, const std::string& help);
 
 // Refuses, as an error on `host`, the first input that cannot be read, then an output that is
 // also an input ("-" and an empty name are no file). False when it refused one.
