@@ -121,6 +121,41 @@ void WriteRows(const TWindowPlan& plan, const TScanTile& tile, TTextStream& text
              });
 }
 
+// Rows [First, End) of a block.
+struct TRows {
+  std::uint32_t First = 0;
+  std::uint32_t End = 0;
+};
+
+// Each row costs the same in every pair: its two values to text, and, as the window moves on,
+// min(Step, Length) positions scanned. The text counts as this many positions.
+constexpr std::uint64_t kRowTextCost = 16;
+
+// The rows of each block that the shard takes: all rows of all blocks in report order, cut
+// into pieces of near-equal cost. A row belongs to the shard in whose piece its cost begins.
+std::vector<TRows> ShardRows(const std::vector<TWindowPlan>& plans, const TShard& shard) {
+  std::vector<std::uint64_t> costs;
+  std::uint64_t total = 0;
+  for (const TWindowPlan& plan : plans) {
+    costs.push_back(kRowTextCost + std::min(plan.Step, plan.Length));
+    total += plan.Count * costs.back();
+  }
+  const std::uint64_t begin = shard.Begin(total);
+  const std::uint64_t end = shard.End(total);
+  // The first row of the block at `offset` whose cost begins at or after `at`.
+  auto rowAt = [](std::uint64_t at, std::uint64_t offset, std::uint64_t cost, std::uint32_t count) {
+    if (at <= offset) return std::uint32_t{0};
+    return static_cast<std::uint32_t>(std::min<std::uint64_t>(count, (at - offset + cost - 1) / cost));
+  };
+  std::vector<TRows> rows;
+  std::uint64_t offset = 0;
+  for (std::size_t b = 0; b < plans.size(); ++b) {
+    rows.push_back({rowAt(begin, offset, costs[b], plans[b].Count), rowAt(end, offset, costs[b], plans[b].Count)});
+    offset += plans[b].Count * costs[b];
+  }
+  return rows;
+}
+
 }  // namespace
 
 void BuildMismatchReport(const TSeqSet& set, std::uint32_t step, const ADWord& lengths, TSeqType type,
@@ -136,20 +171,21 @@ void BuildMismatchReport(const TSeqSet& set, std::uint32_t step, const ADWord& l
       pairsPerTile < pairs ? 1 : std::clamp<std::uint64_t>(options.MemoryBudget / (pairs * kValueBytes), 1, 1u << 30));
 
   std::vector<TWindowPlan> plans;
+  for (std::uint32_t length : lengths) plans.push_back(PlanWindows(table.SeqLength(), step, length));
+  const std::vector<TRows> shardRows = ShardRows(plans, options.Shard);
   std::uint64_t work = 0;
-  for (std::uint32_t length : lengths) {
-    plans.push_back(PlanWindows(table.SeqLength(), step, length));
-    work += plans.back().Count * pairs;
-  }
+  for (const TRows& rows : shardRows) work += (rows.End - rows.First) * pairs;
   std::uint64_t done = 0;
 
   TTextStream text(threads, options.MemoryBudget / 8, sink);
   TScanners scanners(threads);
   TScanTile tile;
-  for (const TWindowPlan& plan : plans) {
-    WriteHead(plan, type, set, text);
-    for (std::uint32_t first = 0; first < plan.Count; first += std::min(windowsPerTile, plan.Count - first)) {
-      const std::uint32_t windows = std::min(windowsPerTile, plan.Count - first);
+  for (std::size_t b = 0; b < plans.size(); ++b) {
+    const TWindowPlan& plan = plans[b];
+    const TRows rows = shardRows[b];
+    if (rows.First == 0 && rows.End > 0) WriteHead(plan, type, set, text);
+    for (std::uint32_t first = rows.First; first < rows.End; first += std::min(windowsPerTile, rows.End - first)) {
+      const std::uint32_t windows = std::min(windowsPerTile, rows.End - first);
       for (std::uint64_t firstPair = 0; firstPair < pairs; firstPair += pairsPerTile) {
         AnalyseTile(table, plan, first, windows, firstPair, std::min(pairsPerTile, pairs - firstPair), scanners, tile);
         if (options.Observe) options.Observe(plan, tile);

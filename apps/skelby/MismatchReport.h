@@ -12,12 +12,15 @@
 #include "FloatText.h"
 #include "MismatchEngine.h"
 #include "ktSeq/ktSeq.h"
+#include "ktio/Shard.h"
 #include "ktio/ktfile.h"
 
 namespace skelby {
 
 struct TReportOptions {
   unsigned Threads = 0;  // 0: one per core; never more than the cores
+  // Only this shard's rows, with the lines that open each block starting among them.
+  TShard Shard;
   // Bytes of values held at once, and an eighth of it for their text: the tiles are sized by
   // it.
   std::size_t MemoryBudget = std::size_t{32} << 20;
@@ -27,9 +30,9 @@ struct TReportOptions {
   std::function<void(const TWindowPlan&, const TScanTile&)> Observe;
 };
 
-// The whole report, one block per window length in the order given, passed to `sink` piece
-// by piece. Needs a set of at least two sequences of one length, step >= 1 and every length
-// from 1 to that length.
+// The report, one block per window length in the order given, passed to `sink` piece by piece:
+// the whole of it, or the shard's rows cut at row boundaries into pieces of near-equal work. Needs a set of at least
+// two sequences of one length, step >= 1 and every length from 1 to that length.
 void BuildMismatchReport(const TSeqSet& set, std::uint32_t step, const ADWord& lengths, TSeqType type,
                          const TReportOptions& options, const TChunkSink& sink);
 

@@ -138,6 +138,7 @@ void TSkelby::Work(const std::string& stepText, const std::string& lengthsText, 
 
   TReportOptions options;
   options.Threads = extras.Threads;
+  options.Shard = extras.Shard;
   std::optional<TMismatchPlot> plot;
   if (!extras.PlotFile.empty()) {
     plot.emplace(set, *step);

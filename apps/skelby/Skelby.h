@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "MismatchEngine.h"
+#include "ktio/Shard.h"
 #include "ktio/ktio.h"
 #include "ktui/TUiHost.h"
 
@@ -31,6 +32,7 @@ class TProgress {
 struct TWorkExtras {
   unsigned Threads = 0;  // 0: one per core
   std::string PlotFile;  // an SVG chart of the with-gaps measure, when not empty
+  TShard Shard;          // only this piece of the report (the chart needs all of it)
   TProgress* Progress = nullptr;
 };
 

@@ -22,6 +22,7 @@ int RunHeadless(int argc, char** argv) {
   unsigned threads = 0;
   std::string out = "-";
   std::string plot;
+  TShard shard;
   std::string in;
   app.add_option("-s,--step", step, "Slide window by x nt per round (default 1)");
   app.add_option("-w,--window", lengths, "Length of sliding window in nt: one length or a comma list (default 25)");
@@ -33,9 +34,16 @@ int RunHeadless(int argc, char** argv) {
       ->check(ktcli::WholeNumber(0, UINT_MAX));
   app.add_option("-o,--output", out, "Report file, - for standard output (default -)")->check(ktcli::NotEmpty());
   app.add_option("--plot", plot, "Also draw the with-gaps measure as an SVG chart into this file");
+  CLI::Option* shardOption =
+      ktcli::AddShardOption(app, shard,
+                            "Write only the K-th of N near-equal pieces of the report, cut between rows; the N "
+                            "pieces joined in order are the whole report (not with --plot)");
   app.add_option("input", in, "FASTA alignment")->required();
   ktcli::SetExample(app, "skelby -s 10 -w 50,100 -o alignment.txt alignment.fas");
   if (const int code = ktcli::Parse(app, argc, argv, "skelby", kVersion); code >= 0) return code;
+  if (!plot.empty() && shardOption->count() > 0) {
+    return ktcli::UsageError(app, "skelby", "--plot: not with --shard: the chart needs the whole report");
+  }
 
   TQueuedUiHost host("skelby");
   if (!ktcli::CheckFiles(host, {in}, {out, plot})) return ktcli::kExitMessage;
@@ -44,6 +52,7 @@ int RunHeadless(int argc, char** argv) {
   TWorkExtras extras;
   extras.Threads = threads;
   extras.PlotFile = plot;
+  extras.Shard = shard;
   extras.Progress = &bar;
   // The window's buttons, pressed in its order, the dialogs answered from the command line.
   RunGuarded(host, [&] {

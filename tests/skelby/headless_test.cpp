@@ -71,6 +71,52 @@ TEST(SkelbyHeadless, SameBytesAsTheLiteralFormOnAnyThreadCount) {
   }
 }
 
+// The shards' files joined in order: the single run's file, whatever the threads of each.
+TEST(SkelbyHeadless, ShardsJoinToTheSingleRun) {
+  TTempDir dir;
+  const std::string fas = dir / "in.fas";
+  RandomAlignment(7, 1200, 9, kRichMix).SaveFasta(fas, false);
+  const std::string settings = "-s 3 -w 40,7,200 ";
+  ASSERT_EQ(RunCommand(dir, Skelby(settings + "-o " + Quoted(dir / "whole.txt") + " " + Quoted(fas))).exitCode, 0);
+  const std::string whole = ReadText(dir / "whole.txt");
+  const struct {
+    std::uint32_t shards;
+    std::string threads;
+  } cases[] = {{1, "0"}, {3, "1"}, {4, "2"}, {8, "0"}};
+  for (const auto& c : cases) {
+    std::string joined;
+    for (std::uint32_t k = 1; k <= c.shards; ++k) {
+      const std::string shard = std::to_string(k) + "/" + std::to_string(c.shards);
+      const std::string out = dir / "shard.txt";
+      const TRunResult r = RunCommand(
+          dir, Skelby(settings + "--shard " + shard + " -j " + c.threads + " -o " + Quoted(out) + " " + Quoted(fas)));
+      EXPECT_EQ(r.exitCode, 0) << shard;
+      EXPECT_EQ(r.err, "") << shard;
+      joined += ReadText(out);
+    }
+    EXPECT_TRUE(joined == whole) << c.shards << " shards";
+  }
+}
+
+// A report of two rows in three shards: the last shard is empty, but its file is written.
+TEST(SkelbyHeadless, MoreShardsThanRows) {
+  TTempDir dir;
+  const std::string fas = dir / "in.fas";
+  WriteText(fas, kWorkedFasta);
+  const TRunResult whole = RunCommand(dir, Skelby("-w 10,10 " + Quoted(fas)));
+  ASSERT_EQ(whole.exitCode, 0);
+  std::string joined;
+  for (const std::string k : {"1", "2", "3"}) {
+    const TRunResult r =
+        RunCommand(dir, Skelby("-w 10,10 --shard " + k + "/3 -o " + Quoted(dir / k) + " " + Quoted(fas)));
+    EXPECT_EQ(r.exitCode, 0) << k;
+    EXPECT_TRUE(std::filesystem::exists(dir / k)) << k;
+    joined += ReadText(dir / k);
+  }
+  EXPECT_EQ(ReadText(dir / "3"), "");
+  EXPECT_EQ(joined, whole.out);
+}
+
 TEST(SkelbyHeadless, MessagesAndExitCodes) {
   TTempDir dir;
   const std::string fas = dir / "in.fas";
@@ -97,6 +143,8 @@ TEST(SkelbyHeadless, MessagesAndExitCodes) {
       {"-w 4 -o " + Quoted(dir / "out.txt") + " --plot " + Quoted(dir / "./out.txt") + " " + Quoted(fas), 1,
        "skelby: Plot file " + (dir / "./out.txt") + " is also the output file\n"},
       {"-t rna " + Quoted(fas), 2, "skelby: "},
+      {"--shard 1/2 -o " + Quoted(dir / "out.txt") + " --plot " + Quoted(dir / "chart.svg") + " " + Quoted(fas), 2,
+       "skelby: --plot: not with --shard: the chart needs the whole report\n"},
       {"-j 1.5 " + Quoted(fas), 2, "skelby: --threads: not a whole number: 1.5\n"},
       {"-j -1 " + Quoted(fas), 2, "skelby: --threads: not in the range 0 to 4294967295: -1\n"},
       {"--bogus " + Quoted(fas), 2, "skelby: "},
@@ -113,6 +161,7 @@ TEST(SkelbyHeadless, MessagesAndExitCodes) {
   }
   EXPECT_EQ(ReadText(fas), kWorkedFasta);
   EXPECT_FALSE(std::filesystem::exists(dir / "out.txt"));
+  EXPECT_FALSE(std::filesystem::exists(dir / "chart.svg"));
 
   const TRunResult version = RunCommand(dir, Skelby("--version"));
   EXPECT_EQ(version.exitCode, 0);

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "RandomAlignment.h"
 #include "SkelbyFixtures.h"
 #include "SkelbyLiteral.h"
 
@@ -153,4 +154,76 @@ TEST(MismatchReport, ManySequencesAreWrittenInBoundedPieces) {
   EXPECT_TRUE(pieces == whole);
   EXPECT_LE(largest, 2000u);
   EXPECT_LE(mostValues * sizeof(float), options.MemoryBudget);
+}
+
+// Shard K of N, K = 1 .. N, joined in order: the whole report. Each shard computes only the
+// windows it writes, so the values of every window of every pair are computed once in all.
+TEST(MismatchReport, ShardsJoinToTheWholeReportAndComputeOnlyTheirRows) {
+  struct TCase {
+    std::string name;
+    TSeqSet set;
+    std::uint32_t step;
+    ADWord lengths;
+    std::vector<std::uint32_t> shardCounts;
+    std::size_t budget = std::size_t{32} << 20;
+    unsigned threads = 1;
+  };
+  const TCase cases[] = {
+      // 20 + 24 + 1 + 16 rows; a one-row block; values of a window held in runs of pairs.
+      {"four sequences, tiles of pairs",
+       RandomAlignment(4, 24, 3, kRichMix),
+       1,
+       {5, 1, 24, 9},
+       {2, 3, 7, 61, 100},
+       500,
+       3},
+      // Padded last windows: 9, 11 and 7 rows.
+      {"step 10", RandomAlignment(3, 103, 4, kRichMix), 10, {25, 7, 50}, {2, 4, 5, 8}, std::size_t{32} << 20, 2},
+      // Windows that skip positions, the last one all padding.
+      {"step beyond the length", RandomAlignment(5, 100, 5, kRichMix), 20, {10, 3}, {3, 6}},
+      // No averages; two rows in all, so most shards are empty.
+      {"two sequences", RandomAlignment(2, 30, 6, kRichMix), 7, {30, 30}, {2, 5}},
+      // Many tiles of windows per block, cut anywhere among them.
+      {"many windows", RandomAlignment(6, 3000, 7, kRealisticMix), 1, {40, 333}, {2, 3, 8}, 4000, 2},
+  };
+  for (const TCase& c : cases) {
+    TReportOptions whole;
+    whole.MemoryBudget = c.budget;
+    whole.Threads = c.threads;
+    const std::string expected = Report(c.set, c.step, c.lengths, TSeqType::Nucleotide, whole);
+    std::uint64_t allValues = 0;
+    for (std::uint32_t length : c.lengths) {
+      allValues +=
+          std::uint64_t{PlanWindows(static_cast<std::uint32_t>(c.set.Seqs[0].Seq.size()), c.step, length).Count} *
+          PairCount(c.set.Count);
+    }
+    for (std::uint32_t count : c.shardCounts) {
+      SCOPED_TRACE(c.name + ", " + std::to_string(count) + " shards");
+      std::string joined;
+      std::uint64_t values = 0;
+      for (std::uint32_t index = 1; index <= count; ++index) {
+        TReportOptions options = whole;
+        options.Shard = {index, count};
+        options.Observe = [&values](const TWindowPlan&, const TScanTile& tile) { values += tile.Windows * tile.Pairs; };
+        const std::string piece = Report(c.set, c.step, c.lengths, TSeqType::Nucleotide, options);
+        EXPECT_TRUE(piece.empty() || piece.ends_with("\r\n")) << index;
+        joined += piece;
+      }
+      EXPECT_TRUE(joined == expected);
+      EXPECT_EQ(values, allValues);
+    }
+  }
+}
+
+TEST(MismatchReport, ShardsOfOneBlockDifferByAtMostOneRow) {
+  const TSeqSet set = RandomAlignment(3, 1000, 8, kRealisticMix);
+  // 976 rows into 7 shards: 139 or 140 each.
+  for (std::uint32_t index = 1; index <= 7; ++index) {
+    TReportOptions options;
+    options.Shard = {index, 7};
+    std::uint32_t rows = 0;
+    options.Observe = [&rows](const TWindowPlan&, const TScanTile& tile) { rows += tile.Windows; };
+    Report(set, 1, {25}, TSeqType::Nucleotide, options);
+    EXPECT_TRUE(rows == 139 || rows == 140) << index << ": " << rows;
+  }
 }
