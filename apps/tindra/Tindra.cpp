@@ -14,7 +14,7 @@ void TTindra::ChooseInputFile() {
   if (const auto path = AskExistingFile(host_, question)) inputFile_ = *path;
 }
 
-void TTindra::Resample(const std::string& lengthText, std::uint32_t replicates) {
+void TTindra::Resample(const std::string& lengthText, std::uint32_t replicates, const TShard& shard) {
   if (!CheckInput(host_, inputFile_)) return;
   TSeqSet set;
   set.LoadFasta(inputFile_);
@@ -45,18 +45,23 @@ void TTindra::Resample(const std::string& lengthText, std::uint32_t replicates) 
     host_.ShowError(kNoOutputName);
     return;
   }
-  Write(set, static_cast<std::uint32_t>(*value), replicates, *fileName);
+  Write(set, static_cast<std::uint32_t>(*value), replicates, shard, *fileName);
 }
 
-void TTindra::Write(const TSeqSet& set, std::uint32_t length, std::uint32_t replicates, const std::string& fileName) {
+void TTindra::Write(const TSeqSet& set, std::uint32_t length, std::uint32_t replicates, const TShard& shard,
+                    const std::string& fileName) {
   // A run uses up its draws whether or not they reach the file, so the next run goes on from
-  // the same place in the stream either way.
+  // the same place in the stream either way. Each replicate takes `length` draws, so a shard
+  // starts that many times its first replicate into the stream.
+  const std::uint64_t first = shard.Begin(replicates);
+  const std::uint64_t end = shard.End(replicates);
   TRandomStream draws = random_;
+  draws.Skip(length * first);
   random_.Skip(std::uint64_t{length} * replicates);
   host_.SetBusy(true);
   const TResampler resampler(set);
   WriteFileStreamed(fileName, false, [&](const TChunkSink& sink) {
-    for (std::uint32_t r = 0; r < replicates; ++r) resampler.Write(length, draws, sink);
+    for (std::uint64_t r = first; r < end; ++r) resampler.Write(length, draws, sink);
   });
   host_.SetBusy(false);
 }

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "Resample.h"
+#include "ktio/Shard.h"
 #include "ktui/TUiHost.h"
 
 namespace tindra {
@@ -24,8 +25,9 @@ class TTindra {
 
   void ChooseInputFile();  // "Choose Input File"
   // "Resample" with the length text as typed. The window writes one resampling per press;
-  // `replicates` > 1 writes that many into the one chosen file, as that many presses would.
-  void Resample(const std::string& lengthText, std::uint32_t replicates = 1);
+  // `replicates` > 1 writes that many into the one chosen file, as that many presses would,
+  // or only the shard's near-equal share of them, drawn as in the whole run.
+  void Resample(const std::string& lengthText, std::uint32_t replicates = 1, const TShard& shard = {});
   void About();  // "About"
 
   // "Resample" is usable once an input file was chosen.
@@ -34,7 +36,8 @@ class TTindra {
   TRandomStream& Random() { return random_; }
 
  private:
-  void Write(const TSeqSet& set, std::uint32_t length, std::uint32_t replicates, const std::string& fileName);
+  void Write(const TSeqSet& set, std::uint32_t length, std::uint32_t replicates, const TShard& shard,
+             const std::string& fileName);
 
   TUiHost& host_;
   std::string programDir_;

@@ -14,6 +14,7 @@ int RunHeadless(int argc, char** argv) {
   std::uint32_t replicates = 1;
   std::uint32_t seed = 0;
   std::string out = "-";
+  TShard shard;
   std::string input;
   app.add_option("-l,--length", length, "Length of the resampled sequences, as typed in the window")
       ->capture_default_str();
@@ -26,6 +27,9 @@ int RunHeadless(int argc, char** argv) {
   app.add_option("-o,--output", out, "Output file, - for standard output")
       ->capture_default_str()
       ->check(ktcli::NotEmpty());
+  ktcli::AddShardOption(app, shard,
+                        "Write only the replicates of the K-th of N near-equal shares of 1 .. REPLICATES, drawn as "
+                        "in the whole run; the N outputs joined in order are the whole run");
   app.add_option("input", input, "FASTA file")->required();
   ktcli::SetExample(app, "tindra -l 117 -n 3 -o replicates.fas primates.fas");
   if (const int code = ktcli::Parse(app, argc, argv, "tindra", kVersion); code >= 0) return code;
@@ -39,7 +43,7 @@ int RunHeadless(int argc, char** argv) {
     tindra.ChooseInputFile();
     if (!tindra.InputChosen()) return;
     host.QueueFile(out);
-    tindra.Resample(length, replicates);
+    tindra.Resample(length, replicates, shard);
   });
   return ktcli::ExitStatus(host);
 }

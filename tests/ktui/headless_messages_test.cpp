@@ -114,11 +114,12 @@ TEST_F(HeadlessMessages, OutputsUnderLongNamesAndThroughLinks) {
 }
 
 TEST_F(HeadlessMessages, OptionValuesThatAreNotWhatTheyMustBe) {
-  const struct {
+  struct TCase {
     std::string tool;
     std::string options;
     std::string message;
-  } cases[] = {
+  };
+  std::vector<TCase> cases = {
       {"quarvo", "", "--output: empty value"},
       {"skelby", "", "--output: empty value"},
       {"tindra", "", "--output: empty value"},
@@ -131,6 +132,29 @@ TEST_F(HeadlessMessages, OptionValuesThatAreNotWhatTheyMustBe) {
       {"tindra", "--seed 99999999999999999999", "--seed: not in the range 0 to 4294967295: 99999999999999999999"},
       {"skelby", "-j 2x", "--threads: not a whole number: 2x"},
   };
+  // --shard K/N: the same parser in both tools that take it.
+  const struct {
+    std::string value;
+    std::string message;
+  } shards[] = {
+      {"''", "--shard: empty value"},
+      {"3", "--shard: not of the form K/N: 3"},
+      {"1/", "--shard: not of the form K/N: 1/"},
+      {"/4", "--shard: not of the form K/N: /4"},
+      {"' 1/4'", "--shard: not of the form K/N:  1/4"},
+      {"+1/4", "--shard: not of the form K/N: +1/4"},
+      {"-1/4", "--shard: not of the form K/N: -1/4"},
+      {"1/4/5", "--shard: not of the form K/N: 1/4/5"},
+      {"1.5/4", "--shard: not of the form K/N: 1.5/4"},
+      {"0/4", "--shard: K not in the range 1 to 4: 0/4"},
+      {"5/4", "--shard: K not in the range 1 to 4: 5/4"},
+      {"99999999999999999999/4", "--shard: K not in the range 1 to 4: 99999999999999999999/4"},
+      {"0/0", "--shard: N not in the range 1 to 4294967295: 0/0"},
+      {"1/4294967296", "--shard: N not in the range 1 to 4294967295: 1/4294967296"},
+  };
+  for (const std::string tool : {"skelby", "tindra"}) {
+    for (const auto& shard : shards) cases.push_back({tool, "--shard " + shard.value, shard.message});
+  }
   for (const auto& c : cases) {
     SCOPED_TRACE(c.tool + " " + c.options);
     // An empty output name, or a good one after the option under test.

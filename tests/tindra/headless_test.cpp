@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <vector>
 
 #include "TestFiles.h"
 
@@ -38,6 +39,41 @@ TEST(TindraHeadless, SeedIsTheStartingStateAndOutputGoesToTheFile) {
   // The default length is 100: two entries of 100 characters.
   const auto d = h.Run("'" + h.input + "'");
   EXPECT_EQ(d.out.size(), 2 * (2 + 2 + 100 + 2));
+}
+
+// The shards' files joined in order: the single run's file. Shards beyond the replicates are
+// empty files.
+TEST(TindraHeadless, ShardsJoinToTheSingleRun) {
+  THeadless h;
+  const struct {
+    std::string settings;
+    std::uint32_t replicates;
+    std::vector<std::uint32_t> shards;
+  } cases[] = {
+      {"-l 5", 1, {1, 2}},
+      {"-l 7", 10, {2, 3, 4, 10, 13}},
+      {"-l 1000 --seed 4294967295", 9, {2, 8}},
+  };
+  for (const auto& c : cases) {
+    const std::string settings = c.settings + " -n " + std::to_string(c.replicates) + " ";
+    const auto whole = h.Run(settings + "'" + h.input + "'");
+    ASSERT_EQ(whole.exitCode, 0) << whole.err;
+    for (const std::uint32_t n : c.shards) {
+      std::string joined;
+      std::uint32_t empty = 0;
+      for (std::uint32_t k = 1; k <= n; ++k) {
+        const std::string out = h.dir / "shard.fas";
+        const auto r = h.Run(settings + "--shard " + std::to_string(k) + "/" + std::to_string(n) + " -o '" + out +
+                             "' '" + h.input + "'");
+        EXPECT_EQ(r.exitCode, 0) << r.err;
+        const std::string piece = ReadText(out);
+        if (piece.empty()) ++empty;
+        joined += piece;
+      }
+      EXPECT_EQ(joined, whole.out) << settings << n << " shards";
+      EXPECT_EQ(empty, n > c.replicates ? n - c.replicates : 0) << settings << n << " shards";
+    }
+  }
 }
 
 TEST(TindraHeadless, MessagesGoToStderrWithExitOneAndNothingWritten) {
