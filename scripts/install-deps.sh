@@ -11,8 +11,7 @@ packages=(
   clang clang-format libclang-rt-14-dev
   fonts-urw-base35 fonts-liberation2 fonts-dejavu-core fonts-dejavu-extra
   python3 python3-pil python3-biopython imagemagick
-  hyperfine time
-  help2man desktop-file-utils lintian file
+  hyperfine time snakemake
 )
 
 missing=()
