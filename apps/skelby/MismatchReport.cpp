@@ -127,9 +127,11 @@ struct TRows {
   std::uint32_t End = 0;
 };
 
-// Each row costs the same in every pair: its two values to text, and, as the window moves on,
-// min(Step, Length) positions scanned. The text counts as this many positions.
-constexpr std::uint64_t kRowTextCost = 16;
+// What a row costs in every pair, in positions prepared: its two values to text (about 8), the
+// min(Step, Length) positions the window moves on by, and, in a window holding a score that is
+// not a whole number of quarters, the rest of the window added position by position, some 32
+// of them to a prepared one (measured on realistic alignments).
+std::uint64_t RowCost(const TWindowPlan& plan) { return 8 + std::min(plan.Step, plan.Length) + plan.Length / 32; }
 
 // The rows of each block that the shard takes: all rows of all blocks in report order, cut
 // into pieces of near-equal cost. A row belongs to the shard in whose piece its cost begins.
@@ -137,7 +139,7 @@ std::vector<TRows> ShardRows(const std::vector<TWindowPlan>& plans, const TShard
   std::vector<std::uint64_t> costs;
   std::uint64_t total = 0;
   for (const TWindowPlan& plan : plans) {
-    costs.push_back(kRowTextCost + std::min(plan.Step, plan.Length));
+    costs.push_back(RowCost(plan));
     total += plan.Count * costs.back();
   }
   const std::uint64_t begin = shard.Begin(total);
