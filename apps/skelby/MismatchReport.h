@@ -31,8 +31,9 @@ struct TReportOptions {
 };
 
 // The report, one block per window length in the order given, passed to `sink` piece by piece:
-// the whole of it, or the shard's rows cut at row boundaries into pieces of near-equal work. Needs a set of at least
-// two sequences of one length, step >= 1 and every length from 1 to that length.
+// all of it, or the shard's piece of its rows, the rows cut into pieces of near-equal work.
+// Needs a set of at least two sequences of one length, step >= 1 and every length from 1 to
+// that length.
 void BuildMismatchReport(const TSeqSet& set, std::uint32_t step, const ADWord& lengths, TSeqType type,
                          const TReportOptions& options, const TChunkSink& sink);
 
