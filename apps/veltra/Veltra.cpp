@@ -12,6 +12,13 @@ namespace {
 
 std::string ThresholdFormat(long double value) { return FloatStrWD(value, 5, 3); }
 
+// The index of score `item`'s threshold, when the scores read so far hold one for it (-1: no
+// item).
+std::optional<std::size_t> ThresholdIndex(const TConserved& conserved, std::int32_t item) {
+  if (item < 0 || static_cast<std::size_t>(item) >= conserved.Thresholds.size()) return std::nullopt;
+  return static_cast<std::size_t>(item);
+}
+
 }  // namespace
 
 TVeltra::TVeltra(TUiHost& host, std::string programDir) : host_(host), programDir_(std::move(programDir)) {
@@ -92,8 +99,9 @@ void TVeltra::TakeTicks(const std::function<bool(std::size_t)>& ticked) {
 }
 
 std::optional<std::string> TVeltra::ThresholdText(std::int32_t item) const {
-  if (item < 0 || static_cast<std::size_t>(item) >= conserved_.Thresholds.size()) return std::nullopt;
-  return ThresholdFormat(conserved_.Thresholds[static_cast<std::size_t>(item)]);
+  const auto k = ThresholdIndex(conserved_, item);
+  if (!k) return std::nullopt;
+  return ThresholdFormat(conserved_.Thresholds[*k]);
 }
 
 std::optional<std::string> TVeltra::SetThreshold(std::int32_t item, const std::string& text) {
@@ -102,8 +110,9 @@ std::optional<std::string> TVeltra::SetThreshold(std::int32_t item, const std::s
     host_.ShowMessage(kNotANumber);
     return std::nullopt;
   }
-  if (item < 0 || static_cast<std::size_t>(item) >= conserved_.Thresholds.size()) return std::nullopt;
-  conserved_.Thresholds[static_cast<std::size_t>(item)] = *value;
+  const auto k = ThresholdIndex(conserved_, item);
+  if (!k) return std::nullopt;
+  conserved_.Thresholds[*k] = *value;
   return ThresholdFormat(*value);
 }
 
