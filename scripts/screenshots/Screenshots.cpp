@@ -11,7 +11,6 @@
 #include <memory>
 #include <stdexcept>
 #include <string>
-#include <utility>
 
 #include "WindowMain.h"
 #include "ktui/TQueuedUiHost.h"
@@ -43,6 +42,12 @@ struct TStage {
   TQueuedUiHost& host;
   std::string examples;
   std::string scratch;
+
+  // Presses a button whose file question is answered with `file`.
+  void Choose(const QWidget& form, const char* button, const std::string& file) {
+    host.QueueFile(file);
+    Press(form, button);
+  }
 };
 
 struct TScene {
@@ -54,19 +59,14 @@ const TScene kScenes[] = {
     {"quarvo",
      [](TStage& s) -> std::unique_ptr<QWidget> {
        auto form = std::make_unique<quarvo::TForm1>(&s.host);
-       for (const char* file : {"great_apes.fas", "monkeys.fas"}) {
-         s.host.QueueFile(s.examples + file);
-         Press(*form, "Button2");
-       }
+       for (const char* file : {"great_apes.fas", "monkeys.fas"}) s.Choose(*form, "Button2", s.examples + file);
        return form;
      }},
     {"skelby",
      [](TStage& s) -> std::unique_ptr<QWidget> {
        auto form = std::make_unique<skelby::TForm1>(&s.host);
-       s.host.QueueFile(s.examples + "alignment.fas");
-       Press(*form, "Button2");
-       s.host.QueueFile(s.scratch + "alignment.txt");
-       Press(*form, "Button3");
+       s.Choose(*form, "Button2", s.examples + "alignment.fas");
+       s.Choose(*form, "Button3", s.scratch + "alignment.txt");
        Type(*form, "Edit1", "10");
        Type(*form, "Edit2", "50,100");
        return form;
@@ -74,19 +74,16 @@ const TScene kScenes[] = {
     {"tindra",
      [](TStage& s) -> std::unique_ptr<QWidget> {
        auto form = std::make_unique<tindra::TForm1>(&s.host);
-       s.host.QueueFile(s.examples + "primates.fas");
-       Press(*form, "Button2");
+       s.Choose(*form, "Button2", s.examples + "primates.fas");
        Type(*form, "Edit1", "117");
        return form;
      }},
     {"veltra",
      [](TStage& s) -> std::unique_ptr<QWidget> {
        auto form = std::make_unique<veltra::TForm1>(&s.host);
-       for (const auto& [file, button] : {std::pair{"promoters.fas", "Button4"}, std::pair{"scores.txt", "Button5"},
-                                          std::pair{"sites.txt", "Button6"}}) {
-         s.host.QueueFile(s.examples + file);
-         Press(*form, button);
-       }
+       s.Choose(*form, "Button4", s.examples + "promoters.fas");
+       s.Choose(*form, "Button5", s.examples + "scores.txt");
+       s.Choose(*form, "Button6", s.examples + "sites.txt");
        Press(*form, "Button1");
        Press(*form, "Button3");
        // human's TATA-box selected: the status line reads out its positions.
@@ -96,8 +93,7 @@ const TScene kScenes[] = {
     {"pellow",
      [](TStage& s) -> std::unique_ptr<QWidget> {
        auto form = std::make_unique<pellow::TForm1>(&s.host);
-       s.host.QueueFile(s.examples + "gel.bmp");
-       Press(*form, "Button1");
+       s.Choose(*form, "Button1", s.examples + "gel.bmp");
        Type(*form, "Edit1", "12");
        Type(*form, "Edit3", "25");
        Type(*form, "Edit5", "8");
