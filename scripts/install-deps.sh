@@ -1,17 +1,29 @@
 #!/usr/bin/env bash
-# Installs what the build, the tests, the demo, the benchmarks and the package need. Safe to run
-# again: it only calls apt-get when a package is missing.
+# Installs what the build, the tests, the demo, the benchmarks, the package and CI need. Safe to
+# run again: it only calls apt-get when a package is missing. This is the one list: a program
+# that any of those steps calls comes from a package named here or from Debian's essential base
+# (scripts/check-deps.sh checks that, and CI runs the two commands in a fresh Debian root).
 set -euo pipefail
 
 packages=(
+  # the build: compiler, CMake with Ninja, Qt 6 Widgets, the command-line parser, the man pages
+  # made from --help
   build-essential cmake ninja-build pkg-config
   qt6-base-dev libgl-dev
-  libgtest-dev libgmock-dev googletest
-  libcli11-dev libbenchmark-dev
+  libcli11-dev help2man gzip
+  # the tests and the micro-benchmarks; clang builds the fuzz targets
+  libgtest-dev libgmock-dev googletest libbenchmark-dev
   clang clang-format libclang-rt-14-dev
+  # fonts the windows and the screenshots are drawn with
   fonts-urw-base35 fonts-liberation2 fonts-dejavu-core fonts-dejavu-extra
-  python3 python3-pil python3-biopython imagemagick
-  hyperfine time snakemake
+  # tests that read our outputs with other programs' readers, and the workflow example
+  python3 python3-pil python3-biopython imagemagick snakemake
+  # whole-program benchmarks
+  hyperfine time
+  # make package: the deb, its computed dependencies, its desktop entries, lintian
+  dpkg-dev desktop-file-utils lintian file
+  # CI: the fresh Debian root the two commands are proven in
+  mmdebstrap git ca-certificates
 )
 
 missing=()

@@ -27,9 +27,23 @@ class HeadlessMessages : public testing::Test {
   // Runs `tool -o OUT IN` with further options in front, behind `prefix` (another user).
   TRunResult Run(const TTool& tool, const std::string& out, const std::string& in, const std::string& options = "",
                  const std::string& prefix = "") {
+    const std::string program = prefix.empty() ? ToolPath(tool.name) : ReachableCopy(tool.name);
     // The guard only ends a run that would otherwise wait forever.
-    return RunCommand(dir, prefix + "timeout 60 " + ToolPath(tool.name) + " " + options + " -o " + ShellQuoted(out) +
-                               " " + ShellQuoted(in));
+    return RunCommand(
+        dir, prefix + "timeout 60 " + program + " " + options + " -o " + ShellQuoted(out) + " " + ShellQuoted(in));
+  }
+
+  // The other user may not be able to enter the build folder (a clone in root's home folder), so
+  // it runs a copy of the program from the test folder, which is open to it.
+  std::string ReachableCopy(const std::string& tool) {
+    const std::string copy = dir / tool;
+    if (!std::filesystem::exists(copy)) {
+      std::filesystem::copy_file(ToolPath(tool), copy);
+      std::filesystem::permissions(copy, std::filesystem::perms::owner_all | std::filesystem::perms::group_read |
+                                             std::filesystem::perms::group_exec | std::filesystem::perms::others_read |
+                                             std::filesystem::perms::others_exec);
+    }
+    return copy;
   }
 
   // The command that runs a tool as a user other than the test's; empty when the test does not
