@@ -25,8 +25,6 @@ SCANNED = (".ci/", "Makefile", "cmake/", "scripts/", "tests/", "examples/", "app
 # The standard PATH of a Debian machine: a program only elsewhere (/usr/local, a home folder) was
 # not installed by a package.
 SYSTEM_PATH = "/usr/sbin:/usr/bin:/sbin:/bin"
-# Programs used when present and never needed.
-OPTIONAL = {"ccache"}
 SHELL_WORDS = {
     "if", "then", "else", "elif", "fi", "for", "while", "until", "do", "done", "case", "esac", "in",
     "function", "select", "time", "!", "{", "}", "[[", "]]", "return", "local", "export", "declare",
@@ -216,8 +214,6 @@ def main():
     gaps = []
     for name in sorted(programs):
         loud, where = programs[name]
-        if name in OPTIONAL:
-            continue
         path = shutil.which(name, path=SYSTEM_PATH)
         if path is None:
             if loud and not os.path.exists(os.path.join(REPO, name)):

@@ -7,8 +7,8 @@ set -euo pipefail
 
 packages=(
   # the build: compiler, CMake with Ninja, Qt 6 Widgets, the command-line parser, the man pages
-  # made from --help
-  build-essential cmake ninja-build pkg-config
+  # made from --help; ccache lets the build folders of several work trees share compiled objects
+  build-essential cmake ninja-build pkg-config ccache
   qt6-base-dev libgl-dev
   libcli11-dev help2man gzip
   # the tests and the micro-benchmarks; clang builds the fuzz targets
