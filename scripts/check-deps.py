@@ -94,6 +94,12 @@ def owning_package(path):
     return None
 
 
+def alternatives(name):
+    """The programs that the alternatives system may point name at."""
+    out = subprocess.run(["update-alternatives", "--list", name], capture_output=True, text=True)
+    return out.stdout.split() if out.returncode == 0 else []
+
+
 def strip_heredocs(lines):
     """The lines of a shell script without the bodies of its here-documents."""
     kept, end = [], None
@@ -219,11 +225,15 @@ def main():
             if loud and not os.path.exists(os.path.join(REPO, name)):
                 gaps.append(f"{name}: not on this machine (called in {', '.join(sorted(where))})")
             continue
-        package = owning_package(path)
-        if package is None:
+        # A name that several packages provide through alternatives (awk) is there when any of
+        # them is, whichever one this machine happens to point it at.
+        candidates = [owning_package(p) for p in [path] + alternatives(name)]
+        good = [c for c in candidates if c in brought or packages.get(c, (False,))[0]]
+        package = candidates[0]
+        if good:
+            print(f"{name}: {good[0]}")
+        elif package is None:
             gaps.append(f"{name}: {path} belongs to no Debian package (called in {', '.join(sorted(where))})")
-        elif package in brought or packages.get(package, (False,))[0]:
-            print(f"{name}: {package}")
         else:
             gaps.append(f"{name}: package {package} is not brought by install-deps.sh "
                         f"(called in {', '.join(sorted(where))})")
