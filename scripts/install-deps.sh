@@ -11,9 +11,9 @@ packages=(
   build-essential cmake ninja-build pkg-config ccache
   qt6-base-dev libgl-dev
   libcli11-dev help2man gzip
-  # the tests and the micro-benchmarks; clang builds the fuzz targets
+  # the tests and the micro-benchmarks; clang builds the fuzz targets, llvm reports their coverage
   libgtest-dev libgmock-dev googletest libbenchmark-dev
-  clang clang-format libclang-rt-14-dev
+  clang clang-format libclang-rt-14-dev llvm
   # fonts the windows and the screenshots are drawn with
   fonts-urw-base35 fonts-liberation2 fonts-dejavu-core fonts-dejavu-extra
   # tests that read our outputs with other programs' readers, and the workflow example
