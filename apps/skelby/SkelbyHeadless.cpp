@@ -44,6 +44,10 @@ int RunHeadless(int argc, char** argv) {
   if (!plot.empty() && shardOption->count() > 0) {
     return ktcli::UsageError(app, "skelby", "--plot: not with --shard: the chart needs the whole report");
   }
+  // The chart would silently replace the report.
+  if (!plot.empty() && out != "-" && SameFile(out, plot)) {
+    return ktcli::UsageError(app, "skelby", "Plot file " + plot + " is also the output file");
+  }
 
   TQueuedUiHost host("skelby");
   if (!ktcli::CheckFiles(host, {in}, {out, plot})) return ktcli::kExitMessage;
@@ -56,10 +60,6 @@ int RunHeadless(int argc, char** argv) {
   extras.Progress = &bar;
   // The window's buttons, pressed in its order, the dialogs answered from the command line.
   RunGuarded(host, [&] {
-    if (!plot.empty() && out != "-" && SameFile(out, plot)) {
-      host.ShowError("Plot file " + plot + " is also the output file");
-      return;
-    }
     host.QueueFile(in);
     skelby.LoadFas();
     host.QueueFile(out);

@@ -78,7 +78,10 @@ int RunHeadless(int argc, char** argv) {
   if (const int code = ktcli::Parse(app, argc, argv, "veltra", kVersion); code >= 0) return code;
 
   TQueuedUiHost host("veltra");
-  if (!ktcli::CheckOutputs(host, {alignment, scores, sites}, {out})) return ktcli::kExitMessage;
+  // A missing input is left to the window's own words ("Missing file(s)!").
+  if (!ktcli::CheckFiles(host, {alignment, scores, sites}, {out}, ktcli::TMissingInput::LeaveToTool)) {
+    return ktcli::kExitMessage;
+  }
   TVeltra veltra(host, ProgramDir());
   RunGuarded(host, [&] {
     host.QueueFile(alignment);

@@ -351,8 +351,10 @@ TPageBuffer ReadFileBlock(const std::string& fileName) {
 
 void TBitmap::LoadFromFile(const std::string& fileName) {
   try {
-    const TPageBuffer block = ReadFileBlock(fileName);
-    *this = ReadBmp({reinterpret_cast<const char*>(block.Data()), block.Size()});
+    ReadingFile(fileName, [&] {
+      const TPageBuffer block = ReadFileBlock(fileName);
+      *this = ReadBmp({reinterpret_cast<const char*>(block.Data()), block.Size()});
+    });
   } catch (const EInvalidGraphic& e) {
     throw EInvalidGraphic("Cannot load " + fileName + ": " + e.what());
   }

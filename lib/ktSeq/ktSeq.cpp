@@ -199,7 +199,7 @@ std::uint32_t TSeqSet::LoadFasta(const std::string& fileName) {
   if (!Ttf::CanOpen(fileName)) return 0;
   std::error_code ec;
   const auto size = std::filesystem::file_size(fileName, ec);
-  if (!ec) Seqs.Reserve(2 * static_cast<std::size_t>(size));
+  if (!ec) ReadingFile(fileName, [&] { Seqs.Reserve(2 * static_cast<std::size_t>(size)); });
   TFastaBuilder builder(*this);
   ForEachFileLine(fileName, builder);
   return builder.Finish();

@@ -4,12 +4,14 @@
 
 #include <fcntl.h>
 #include <sys/random.h>
+#include <sys/sendfile.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
+#include <charconv>
 #include <chrono>
 #include <climits>
 #include <csignal>
@@ -33,6 +35,13 @@ EInOutError NotARegularFileError(const std::string& fileName) {
 }
 
 std::string OutputIsInputText(const std::string& fileName) { return "Output file " + fileName + " is also an input"; }
+
+EInOutError OutOfMemoryReadingError(const std::string& fileName) {
+  const std::string reason = "not enough memory";
+  return {"Not enough memory to read " + fileName, fileName, reason};
+}
+
+std::string OutOfMemoryText() { return "Not enough memory to build the output"; }
 
 bool FileExists(const std::string& fileName) {
   struct stat st {};
@@ -78,15 +87,17 @@ bool CanOpenForReading(const std::string& fileName) {
 
 void ReadFileChunks(const std::string& fileName, const std::function<bool(std::string_view)>& piece) {
   TInputFile file(fileName);
-  // A small file is read through a buffer of its own size (one byte more, to meet the end at
-  // once), a large one a megabyte at a time.
-  constexpr std::uint64_t kChunk = std::uint64_t{1} << 20;
-  const auto size = static_cast<std::size_t>(std::clamp<std::uint64_t>(file.Size() + 1, 4096, kChunk));
-  const auto buf = std::make_unique_for_overwrite<char[]>(size);
-  for (;;) {
-    const std::size_t n = file.Read(buf.get(), size);
-    if (n == 0 || !piece(std::string_view(buf.get(), n))) break;
-  }
+  ReadingFile(fileName, [&] {
+    // A small file is read through a buffer of its own size (one byte more, to meet the end at
+    // once), a large one a megabyte at a time.
+    constexpr std::uint64_t kChunk = std::uint64_t{1} << 20;
+    const auto size = static_cast<std::size_t>(std::clamp<std::uint64_t>(file.Size() + 1, 4096, kChunk));
+    const auto buf = std::make_unique_for_overwrite<char[]>(size);
+    for (;;) {
+      const std::size_t n = file.Read(buf.get(), size);
+      if (n == 0 || !piece(std::string_view(buf.get(), n))) break;
+    }
+  });
 }
 
 namespace {
@@ -157,23 +168,61 @@ void CloseOrThrow(TFd& fd, const std::string& fileName) {
   if (fd.Close() != 0) throw WriteError(fileName, errno);
 }
 
-void WriteInPlace(const std::string& fileName, bool append, const std::function<void(const TChunkSink&)>& produce) {
-  const int flags = O_WRONLY | O_CREAT | O_CLOEXEC | (append ? O_APPEND : O_TRUNC);
-  TFd fd(::open(fileName.c_str(), flags, 0666));
+// Writes the file `name` in place; failures name `fileName`, the name the user gave.
+void WriteInPlace(const std::string& name, const std::string& fileName, bool append,
+                  const std::function<void(const TChunkSink&)>& produce) {
+  const int flags = O_WRONLY | O_CREAT | O_NOFOLLOW | O_CLOEXEC | (append ? O_APPEND : O_TRUNC);
+  TFd fd(::open(name.c_str(), flags, 0666));
   if (fd.Get() < 0) throw WriteError(fileName, errno);
   Produce(fd.Get(), fileName, produce);
   CloseOrThrow(fd, fileName);
 }
 
+// The folder a name is in; "." for a bare name.
+std::string FolderOrDot(const std::string& name) {
+  const std::string folder = FolderOf(name);
+  return folder.empty() ? "." : folder;
+}
+
+// The descriptor of this process that a name stands for (/proc/self/fd/N, /dev/fd/N, or the
+// same folder spelt otherwise); -1 for any other name.
+int DescriptorNamed(const std::string& name) {
+  const std::string_view number = std::string_view(name).substr(FolderOf(name).size());
+  int fd = -1;
+  const auto result = std::from_chars(number.data(), number.data() + number.size(), fd);
+  if (number.empty() || result.ec != std::errc() || result.ptr != number.data() + number.size() || fd < 0) return -1;
+  struct stat folder {};
+  if (::stat(FolderOrDot(name).c_str(), &folder) != 0) return -1;
+  for (const char* own : {"/proc/self/fd", "/proc/thread-self/fd"}) {
+    struct stat st {};
+    if (::stat(own, &st) == 0 && st.st_dev == folder.st_dev && st.st_ino == folder.st_ino) return fd;
+  }
+  return -1;
+}
+
+// Whether the kernel, with fs.protected_symlinks on, follows the link `name` (whose own status
+// is `link`): in a sticky folder that everyone may write, only a link of the caller or of the
+// folder's owner. So no one can plant a link in /tmp for another user to write through.
+bool MayFollow(const std::string& name, const struct stat& link) {
+  struct stat folder {};
+  if (::stat(FolderOrDot(name).c_str(), &folder) != 0) return true;
+  const bool shared = (folder.st_mode & S_ISVTX) != 0 && (folder.st_mode & S_IWOTH) != 0;
+  return !shared || link.st_uid == ::geteuid() || link.st_uid == folder.st_uid;
+}
+
 // The name a chain of links ends at, whether or not a file is there; the name itself when it
-// is no link.
-std::string LinkTarget(const std::string& fileName) {
+// is no link. A name of one of this process's descriptors ends the chain. With `guarded`, a
+// link that the kernel's protection of shared folders would not follow is refused.
+std::string EndOfLinks(const std::string& fileName, bool guarded) {
+  constexpr int kMaxHops = 40;  // the kernel's limit
   std::string name = fileName;
-  for (int hops = 0; hops < 40; ++hops) {
+  for (int hops = 0; hops <= kMaxHops; ++hops) {
+    struct stat link {};
+    if (DescriptorNamed(name) >= 0 || ::lstat(name.c_str(), &link) != 0 || !S_ISLNK(link.st_mode)) return name;
+    if (guarded && !MayFollow(name, link)) throw WriteError(fileName, EACCES);
     std::error_code ec;
-    if (!std::filesystem::is_symlink(name, ec)) return name;
     const std::filesystem::path to = std::filesystem::read_symlink(name, ec);
-    if (ec) return name;
+    if (ec) throw WriteError(fileName, ec.value());
     name = to.is_absolute() ? to.string() : FolderOf(name) + to.string();
   }
   throw WriteError(fileName, ELOOP);
@@ -281,7 +330,7 @@ int CreateNamed(const std::string& folder, TPendingFile& pending, std::string& n
   for (int attempt = 0; attempt < 100; ++attempt) {
     name = TemporaryName(folder);
     pending.Set(name);
-    const int fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    const int fd = ::open(name.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
     if (fd >= 0 || errno != EEXIST) return fd;
   }
   return -1;
@@ -294,42 +343,104 @@ int OpenUnnamed(const std::string& folder, mode_t mode) {
     errno = EOPNOTSUPP;
     return -1;
   }
-  return ::open(folder.empty() ? "." : folder.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, mode);
+  return ::open(FolderOrDot(folder).c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, mode);
 }
 
-void WriteReplacing(const std::string& fileName, const std::function<void(const TChunkSink&)>& produce) {
-  const std::string target = LinkTarget(fileName);
-  const std::string folder = FolderOf(target);
-  struct stat old {};
-  const bool exists = ::stat(target.c_str(), &old) == 0;
-  // Replacing goes through the folder, which would let anyone who may write there replace a
-  // file they may not write.
-  if (exists && ::faccessat(AT_FDCWD, target.c_str(), W_OK, AT_EACCESS) != 0) throw WriteError(fileName, errno);
-  const mode_t mode = exists ? (old.st_mode & 07777) : NewFileMode();
+// Whether the file system has no unnamed temporary files, after OpenUnnamed failed.
+bool NoUnnamedFiles() { return errno == EOPNOTSUPP || errno == EISDIR; }
+
+// The new file takes the old one's owner and group: as root both, otherwise the group where the
+// user belongs to it (the system refuses the rest, and the file is then the user's). Then the
+// old mode, which a change of owner may have cut the set-id bits of.
+void TakeOwnerAndMode(int fd, const struct stat* old, mode_t mode) {
+  if (old != nullptr) {
+    const int refused = ::fchown(fd, ::geteuid() == 0 ? old->st_uid : static_cast<uid_t>(-1), old->st_gid);
+    (void)refused;
+  }
+  ::fchmod(fd, mode);
+}
+
+// Replaces the file `name` (`old` its status, null when there is none) by a complete new one.
+void WriteReplacing(const std::string& name, const std::string& fileName, const struct stat* old,
+                    const std::function<void(const TChunkSink&)>& produce) {
+  const std::string folder = FolderOf(name);
+  const mode_t mode = old != nullptr ? (old->st_mode & 07777) : NewFileMode();
 
   TFd unnamed(OpenUnnamed(folder, mode));
   if (unnamed.Get() >= 0) {
-    ::fchmod(unnamed.Get(), mode);
+    TakeOwnerAndMode(unnamed.Get(), old, mode);
     Produce(unnamed.Get(), fileName, produce);
-    NameAndReplace(unnamed.Get(), folder, target, fileName);
+    NameAndReplace(unnamed.Get(), folder, name, fileName);
     CloseOrThrow(unnamed, fileName);
     return;
   }
-  if (errno != EOPNOTSUPP && errno != EISDIR) throw WriteError(fileName, errno);
+  if (!NoUnnamedFiles()) throw WriteError(fileName, errno);
 
   TPendingFile pending;
-  std::string name;
-  TFd named(CreateNamed(folder, pending, name));
+  std::string temporary;
+  TFd named(CreateNamed(folder, pending, temporary));
   if (named.Get() < 0) throw WriteError(fileName, errno);
   try {
-    ::fchmod(named.Get(), mode);
+    TakeOwnerAndMode(named.Get(), old, mode);
     Produce(named.Get(), fileName, produce);
     CloseOrThrow(named, fileName);
-    if (::rename(name.c_str(), target.c_str()) != 0) throw WriteError(fileName, errno);
+    if (::rename(temporary.c_str(), name.c_str()) != 0) throw WriteError(fileName, errno);
   } catch (...) {
-    ::unlink(name.c_str());
+    ::unlink(temporary.c_str());
     throw;
   }
+}
+
+// Whether an existing regular file is written in place rather than replaced: replacing would
+// cut it from its other names, or the folder does not let this user replace it, though the user
+// may write the file (as the shell and cp write it).
+bool WrittenInPlace(const std::string& name, const struct stat& file) {
+  if (file.st_nlink > 1) return true;
+  const std::string folder = FolderOrDot(name);
+  if (::faccessat(AT_FDCWD, folder.c_str(), W_OK | X_OK, AT_EACCESS) != 0) return true;
+  // In a sticky folder only the file's owner, the folder's owner and root may replace it.
+  struct stat dir {};
+  const uid_t me = ::geteuid();
+  return me != 0 && ::stat(folder.c_str(), &dir) == 0 && (dir.st_mode & S_ISVTX) != 0 && file.st_uid != me &&
+         dir.st_uid != me;
+}
+
+// A scratch file without a name in the temporary folder, or -1 (errno says why).
+int OpenScratch() {
+  std::error_code ec;
+  const std::filesystem::path temp = std::filesystem::temp_directory_path(ec);
+  const std::string folder = (ec ? std::filesystem::path("/tmp") : temp).string() + "/";
+  const int fd = OpenUnnamed(folder, 0600);
+  if (fd >= 0 || !NoUnnamedFiles()) return fd;
+  TPendingFile pending;
+  std::string name;
+  const int named = CreateNamed(folder, pending, name);
+  if (named >= 0) ::unlink(name.c_str());
+  return named;
+}
+
+// Copies the whole of `from`, from its start, to `to`.
+void CopyAll(int from, int to, const std::string& fileName) {
+  constexpr std::size_t kChunk = std::size_t{1} << 30;
+  off_t offset = 0;
+  for (;;) {
+    const ssize_t n = ::sendfile(to, from, &offset, kChunk);
+    if (n == 0) return;
+    if (n < 0 && errno != EINTR) throw WriteError(fileName, errno);
+  }
+}
+
+// Writes the file `name` in place, once the whole result is ready in a scratch file, so that a
+// failure on the way leaves the file as it was.
+void WriteInPlaceWhenReady(const std::string& name, const std::string& fileName,
+                           const std::function<void(const TChunkSink&)>& produce) {
+  TFd scratch(OpenScratch());
+  if (scratch.Get() < 0) throw WriteError(fileName, errno);
+  Produce(scratch.Get(), fileName, produce);
+  TFd file(::open(name.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0666));
+  if (file.Get() < 0) throw WriteError(fileName, errno);
+  CopyAll(scratch.Get(), file.Get(), fileName);
+  CloseOrThrow(file, fileName);
 }
 
 }  // namespace
@@ -343,13 +454,28 @@ void WriteFileStreamed(const std::string& fileName, bool append,
     Produce(STDOUT_FILENO, "standard output", produce);
     return;
   }
+  const std::string name = EndOfLinks(fileName, true);
+  if (const int fd = DescriptorNamed(name); fd >= 0) {
+    // Through the descriptor itself, as "-": opening its name again would start a new file
+    // over one that the shell redirected, and lose what is already in it.
+    if (::fcntl(fd, F_GETFD) < 0) throw WriteError(fileName, errno);
+    Produce(fd, fileName, produce);
+    return;
+  }
   struct stat st {};
-  const bool exists = ::stat(fileName.c_str(), &st) == 0;
+  const bool exists = ::stat(name.c_str(), &st) == 0;
   if (exists && S_ISDIR(st.st_mode)) throw WriteError(fileName, EISDIR);
   if (append || (exists && !S_ISREG(st.st_mode))) {
-    WriteInPlace(fileName, append, produce);
+    WriteInPlace(name, fileName, append, produce);
+    return;
+  }
+  // Replacing goes through the folder, which would let anyone who may write there replace a
+  // file they may not write.
+  if (exists && ::faccessat(AT_FDCWD, name.c_str(), W_OK, AT_EACCESS) != 0) throw WriteError(fileName, errno);
+  if (exists && WrittenInPlace(name, st)) {
+    WriteInPlaceWhenReady(name, fileName, produce);
   } else {
-    WriteReplacing(fileName, produce);
+    WriteReplacing(name, fileName, exists ? &st : nullptr, produce);
   }
 }
 
@@ -367,10 +493,33 @@ std::string ProgramDir() {
   return FolderOf(std::filesystem::read_symlink("/proc/self/exe", ec).string());
 }
 
+namespace {
+
+// One spelling for a name, whether or not its file is there yet: the links at its end followed
+// (to a target that is not there too), then its folder resolved in full (links, dots, relative
+// to the current folder) and its last part put back.
+std::string ResolvedName(const std::string& fileName) {
+  std::string name = fileName;
+  try {
+    name = EndOfLinks(fileName, false);
+  } catch (const EInOutError&) {
+    // A loop of links: the name as given.
+  }
+  std::string folder = FolderOrDot(name);
+  std::string last = name.substr(FolderOf(name).size());
+  if (last.empty() || last == "." || last == "..") {
+    folder = name;
+    last.clear();
+  }
+  std::error_code ec;
+  std::filesystem::path resolved = std::filesystem::canonical(folder, ec);
+  if (ec) resolved = std::filesystem::absolute(folder, ec).lexically_normal();
+  return (resolved / last).string();
+}
+
+}  // namespace
+
 bool SameFile(const std::string& a, const std::string& b) {
   std::error_code ec;
-  if (std::filesystem::equivalent(a, b, ec)) return true;
-  const auto ca = std::filesystem::weakly_canonical(a, ec);
-  const auto cb = std::filesystem::weakly_canonical(b, ec);
-  return !ec && ca == cb;
+  return std::filesystem::equivalent(a, b, ec) || ResolvedName(a) == ResolvedName(b);
 }

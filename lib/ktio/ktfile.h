@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <new>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -29,6 +30,21 @@ EInOutError WriteError(const std::string& fileName, int code);
 EInOutError NotARegularFileError(const std::string& fileName);
 // "Output file NAME is also an input".
 std::string OutputIsInputText(const std::string& fileName);
+// Running out of memory: "Not enough memory to read NAME" while a file is read, "Not enough
+// memory to build the output" anywhere else.
+EInOutError OutOfMemoryReadingError(const std::string& fileName);
+std::string OutOfMemoryText();
+
+// Runs `read`, which reads the file `fileName`: running out of memory on the way is an
+// OutOfMemoryReadingError.
+template <typename F>
+decltype(auto) ReadingFile(const std::string& fileName, F&& read) {
+  try {
+    return read();
+  } catch (const std::bad_alloc&) {
+    throw OutOfMemoryReadingError(fileName);
+  }
+}
 
 bool FileExists(const std::string& fileName);  // a regular file (or a link to one) is there
 bool CanOpenForReading(const std::string& fileName);
@@ -60,11 +76,17 @@ void CheckInputFile(const std::string& fileName);
 void ReadFileChunks(const std::string& fileName, const std::function<bool(std::string_view)>& piece);
 
 // Writes a file, produced in pieces: `produce` is called with a sink that takes each piece in
-// order. The name "-" is standard output; devices, pipes and appending are written in place. A
-// link is followed, also one whose target does not exist yet. Otherwise the file is written
-// into an unnamed temporary file in its folder that takes the name only when it is complete, so
-// a failed or stopped write leaves the old file whole and nothing beside it. An existing file
-// that the user may not write is refused, as the shell refuses it. EInOutError on a failure.
+// order. The name "-" is standard output, and a name of one of the program's descriptors
+// (/dev/stdout, /dev/fd/N, /proc/self/fd/N) is written through that descriptor, as "-" is.
+// Devices, pipes, sockets and appending are written in place. A link is followed, also one
+// whose target does not exist yet, but only where the kernel's fs.protected_symlinks would
+// follow it ("Permission denied" otherwise). A regular file is written into an unnamed
+// temporary file in its folder that takes the name only when it is complete, so a failed or
+// stopped write leaves the old file whole and nothing beside it; it keeps the old file's mode
+// (and, as root, its owner and group). A file with other hard links, or one in a folder that
+// does not let the user replace it, is written in place once the whole result is ready. An
+// existing file that the user may not write is refused, as the shell refuses it. EInOutError
+// on a failure.
 using TChunkSink = std::function<void(std::string_view)>;
 void WriteFileStreamed(const std::string& fileName, bool append, const std::function<void(const TChunkSink&)>& produce);
 
@@ -82,5 +104,7 @@ std::string FolderOf(const std::string& fileName);
 // The folder of the running program (FolderOf its full file name): where file dialogs start.
 std::string ProgramDir();
 
-// Whether two paths name the same file (used to refuse writing over an input).
+// Whether two paths name the same file, also one that is not there yet: the same file, or the
+// same fully resolved folder and last name once the links at the end are followed (used to
+// refuse writing over an input).
 bool SameFile(const std::string& a, const std::string& b);

@@ -1,5 +1,8 @@
 #include "Headless.h"
 
+#include <sys/stat.h>
+
+#include <cerrno>
 #include <charconv>
 #include <climits>
 #include <iostream>
@@ -99,14 +102,21 @@ CLI::Option* AddShardOption(CLI::App& app, TShard& shard, const std::string& hel
       ->check(valid);
 }
 
-bool CheckFiles(TUiHost& host, const std::vector<std::string>& inputs, const std::vector<std::string>& outputs) {
-  for (const auto& in : inputs) {
-    if (!CheckInput(host, in)) return false;
-  }
-  return CheckOutputs(host, inputs, outputs);
+namespace {
+
+bool Missing(const std::string& fileName) {
+  struct stat st {};
+  return ::stat(fileName.c_str(), &st) != 0 && errno == ENOENT;
 }
 
-bool CheckOutputs(TUiHost& host, const std::vector<std::string>& inputs, const std::vector<std::string>& outputs) {
+}  // namespace
+
+bool CheckFiles(TUiHost& host, const std::vector<std::string>& inputs, const std::vector<std::string>& outputs,
+                TMissingInput missing) {
+  for (const auto& in : inputs) {
+    if (missing == TMissingInput::LeaveToTool && Missing(in)) continue;
+    if (!CheckInput(host, in)) return false;
+  }
   for (const auto& out : outputs) {
     if (out.empty() || out == "-") continue;
     for (const auto& in : inputs) {

@@ -34,10 +34,14 @@ class TUiHost {
 };
 
 // Runs a handler, turning anything that escapes it into an error box, so the program goes on.
+// Memory that ran out outside the reading of a file ran out building the output.
 template <typename F>
 void RunGuarded(TUiHost& host, F&& handler) {
   try {
     handler();
+  } catch (const std::bad_alloc&) {
+    host.SetBusy(false);
+    host.ShowError(OutOfMemoryText());
   } catch (const std::exception& e) {
     host.SetBusy(false);
     host.ShowError(e.what());

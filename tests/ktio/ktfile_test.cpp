@@ -1,5 +1,6 @@
 #include "ktio/ktfile.h"
 
+#include <fcntl.h>
 #include <grp.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -133,6 +134,45 @@ TEST_P(TTemporaryKinds, AStoppedWriteLeavesTheOldFileAndNothingElse) {
   }
 }
 
+// Replacing keeps what the old file had: its mode, its owner and group (written as root), and
+// its other hard links, which are written in place.
+TEST_P(TTemporaryKinds, ReplacingKeepsModeOwnerAndHardLinks) {
+  TTempDir dir;
+  const std::string f = dir / "out.txt";
+  WriteText(f, "old");
+  ASSERT_EQ(::chmod(f.c_str(), 0640), 0);
+  const bool root = ::geteuid() == 0;
+  if (root) {
+    ASSERT_EQ(::chown(f.c_str(), 65534, 65534), 0);
+  }
+  WriteWholeFile(f, "new", false);
+  struct stat st {};
+  ASSERT_EQ(::stat(f.c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 07777, 0640u);
+  if (root) {
+    EXPECT_EQ(st.st_uid, 65534u);
+    EXPECT_EQ(st.st_gid, 65534u);
+  }
+
+  const std::string twin = dir / "twin.txt";
+  ASSERT_EQ(::link(f.c_str(), twin.c_str()), 0);
+  WriteWholeFile(f, "both", false);
+  EXPECT_EQ(ReadText(twin), "both");
+  struct stat after {};
+  ASSERT_EQ(::stat(f.c_str(), &after), 0);
+  EXPECT_EQ(after.st_ino, st.st_ino);
+  EXPECT_EQ(after.st_nlink, 2u);
+  // In place only once the whole result is ready: a failure on the way leaves it as it was.
+  EXPECT_THROW(WriteFileStreamed(f, false,
+                                 [](const TChunkSink& sink) {
+                                   sink(std::string(3u << 20, 'x'));
+                                   throw std::runtime_error("stopped");
+                                 }),
+               std::runtime_error);
+  EXPECT_EQ(ReadText(twin), "both");
+  EXPECT_EQ(Names(dir), (std::vector<std::string>{"out.txt", "twin.txt"}));
+}
+
 INSTANTIATE_TEST_SUITE_P(WriteWholeFile, TTemporaryKinds, testing::Bool(), KindName);
 
 TEST(WriteWholeFile, FailuresNameTheFileAndTheReason) {
@@ -168,6 +208,34 @@ TEST(WriteWholeFile, RefusesAFileTheUserMayNotWrite) {
   EXPECT_EQ(Names(dir), std::vector<std::string>{"read-only.txt"});
 }
 
+// As the shell does, a file the user may write is written in place where the folder does not
+// let the user replace it: a folder the user may not write, or a sticky one and the file
+// another user's.
+TEST(WriteWholeFile, AWritableFileInAFolderThatForbidsReplacingIt) {
+  TTempDir dir;
+  std::filesystem::permissions(dir.Path(), std::filesystem::perms::all);
+  const TClosedFolder closed(dir);
+  const std::string sticky = dir / "sticky";
+  std::filesystem::create_directory(sticky);
+  ::chmod(sticky.c_str(), 01777);
+  const std::string theirs = sticky + "/theirs.txt";
+  WriteText(theirs, "old");
+  ::chmod(theirs.c_str(), 0666);
+  const std::string created = closed.Folder() + "/new.txt";
+  const int status = AsAnotherUser([&] {
+    const bool written = FailureOf([&] { WriteWholeFile(closed.File(), "new", false); }).empty() &&
+                         FailureOf([&] { WriteWholeFile(theirs, "new", false); }).empty();
+    const bool refused =
+        FailureOf([&] { WriteWholeFile(created, "x", false); }) == "Cannot write " + created + ": Permission denied";
+    return written && refused ? 1 : 0;
+  });
+  if (status < 0) GTEST_SKIP() << "no other user to run as";
+  EXPECT_EQ(status, 1);
+  EXPECT_EQ(ReadText(closed.File()), "new");
+  EXPECT_EQ(ReadText(theirs), "new");
+  EXPECT_FALSE(std::filesystem::exists(created));
+}
+
 TEST(WriteWholeFile, FollowsLinksAndKeepsTheFileMode) {
   TTempDir dir;
   const std::string real = dir / "real.txt";
@@ -188,6 +256,73 @@ TEST(WriteWholeFile, FollowsLinksAndKeepsTheFileMode) {
   EXPECT_TRUE(std::filesystem::is_symlink(dir / "dangling.txt"));
   EXPECT_TRUE(std::filesystem::is_symlink(dir / "twice.txt"));
   EXPECT_EQ(ReadText(dir / "sub/target.txt"), "through");
+}
+
+// A descriptor's name is written through the descriptor, as "-" is: opening the name again
+// would start a new file over the one behind it.
+TEST(WriteWholeFile, DescriptorNamesAreWrittenThroughTheDescriptor) {
+  TTempDir dir;
+  const std::string log = dir / "log";
+  WriteText(log, "previous\n");
+  const int fd = ::open(log.c_str(), O_WRONLY | O_APPEND);
+  ASSERT_GE(fd, 0);
+  const std::string n = std::to_string(fd);
+  std::filesystem::create_symlink("/dev/fd/" + n, dir / "link");
+  const std::string names[] = {"/dev/fd/" + n,
+                               "/proc/self/fd/" + n,
+                               "/proc/" + std::to_string(::getpid()) + "/fd/" + n,
+                               "/proc/thread-self/fd/" + n,
+                               "/dev/../proc/self/fd/" + n,
+                               dir / "link"};
+  std::string expected = "previous\n";
+  for (const auto& name : names) {
+    WriteWholeFile(name, name + "\n", false);
+    expected += name + "\n";
+    EXPECT_EQ(ReadText(log), expected) << name;
+  }
+  ::close(fd);
+  EXPECT_EQ(FailureOf([&] { WriteWholeFile("/dev/fd/" + n, "x", false); }),
+            "Cannot write /dev/fd/" + n + ": Bad file descriptor");
+  EXPECT_EQ(ReadText(log), expected);
+}
+
+// As the kernel with fs.protected_symlinks on: in a sticky folder that everyone may write, a
+// link is followed only when it belongs to the caller or to the folder's owner. Run as root,
+// with links of another user.
+TEST(WriteWholeFile, LinksInSharedFoldersAreFollowedOnlyAsTheKernelWould) {
+  if (::geteuid() != 0) GTEST_SKIP() << "needs root to give links to another user";
+  constexpr uid_t kOther = 65534;
+  TTempDir dir;
+  const std::string system = dir / "system.txt";
+  const struct {
+    mode_t folderMode;
+    uid_t folderOwner;
+    uid_t linkOwner;
+    bool append;
+    bool followed;
+  } cases[] = {
+      {01777, 0, kOther, false, false},                                  // planted in /tmp by another user
+      {01777, 0, kOther, true, false},      {01777, 0, 0, false, true},  // the caller's own
+      {01777, kOther, kOther, false, true},                              // the folder's owner's
+      {00777, 0, kOther, false, true},                                   // not sticky
+      {01775, 0, kOther, false, true},                                   // not writable by everyone
+  };
+  int i = 0;
+  for (const auto& c : cases) {
+    const std::string trace = "case " + std::to_string(i);
+    WriteText(system, "system");
+    const std::string shared = dir / ("shared" + std::to_string(i++));
+    std::filesystem::create_directory(shared);
+    ASSERT_EQ(::chown(shared.c_str(), c.folderOwner, 0), 0);
+    ASSERT_EQ(::chmod(shared.c_str(), c.folderMode), 0);
+    const std::string link = shared + "/x.fas";
+    std::filesystem::create_symlink(system, link);
+    ASSERT_EQ(::lchown(link.c_str(), c.linkOwner, c.linkOwner), 0);
+    const std::string failure = FailureOf([&] { WriteWholeFile(link, "new", c.append); });
+    EXPECT_EQ(failure, c.followed ? "" : "Cannot write " + link + ": Permission denied") << trace;
+    EXPECT_EQ(ReadText(system), c.followed ? (c.append ? "systemnew" : "new") : "system") << trace;
+    EXPECT_TRUE(std::filesystem::is_symlink(link)) << trace;
+  }
 }
 
 TEST(ReadFileChunks, ManyPiecesAndStoppingEarly) {
@@ -243,6 +378,49 @@ TEST(SameFile, ThroughDifferentSpellings) {
   WriteText(dir / "a.fas", ">a\n");
   EXPECT_TRUE(SameFile(dir / "a.fas", (dir.Path() / "." / "a.fas").string()));
   EXPECT_FALSE(SameFile(dir / "a.fas", dir / "b.fas"));
+  ASSERT_EQ(::link((dir / "a.fas").c_str(), (dir / "hard.fas").c_str()), 0);
+  EXPECT_TRUE(SameFile(dir / "a.fas", dir / "hard.fas"));
+}
+
+// Names of a file that is not there yet, in the current folder and elsewhere.
+TEST(SameFile, AFileNotThereYetUnderEverySpelling) {
+  TTempDir dir;
+  std::filesystem::create_directory(dir / "sub");
+  std::filesystem::create_symlink(".", dir / "here");
+  std::filesystem::create_symlink("r.txt", dir / "dangling");
+  std::filesystem::create_symlink("dangling", dir / "twice");
+  std::filesystem::create_symlink("sub/r.txt", dir / "into-sub");
+  const auto before = std::filesystem::current_path();
+  std::filesystem::current_path(dir.Path());
+  const struct {
+    std::string a, b;
+    bool same;
+  } cases[] = {
+      {"r.txt", "./r.txt", true},
+      {"r.txt", dir / "r.txt", true},
+      {"r.txt", "sub/../r.txt", true},
+      {"r.txt", "here/r.txt", true},
+      {"r.txt", "dangling", true},
+      {"r.txt", "twice", true},
+      {"r.txt", dir / "here/here/dangling", true},
+      {"sub/r.txt", "into-sub", true},
+      {"r.txt", "s.txt", false},
+      {"r.txt", "sub/r.txt", false},
+      {"r.txt", "into-sub", false},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(SameFile(c.a, c.b), c.same) << c.a << " " << c.b;
+    EXPECT_EQ(SameFile(c.b, c.a), c.same) << c.b << " " << c.a;
+  }
+  std::filesystem::current_path(before);
+}
+
+// Running out of memory while a file is read names the file.
+TEST(ReadFileChunks, RunningOutOfMemoryNamesTheFile) {
+  TTempDir dir;
+  WriteText(dir / "f", "abc");
+  EXPECT_EQ(FailureOf([&dir] { ReadFileChunks(dir / "f", [](std::string_view) -> bool { throw std::bad_alloc(); }); }),
+            "Not enough memory to read " + (dir / "f"));
 }
 
 TEST(ProgramDir, FolderOfTheRunningProgram) {

@@ -30,3 +30,10 @@ TEST(RunGuarded, TurnsAnEscapingErrorIntoAnErrorBox) {
   EXPECT_EQ(host.Shown()[0].text, "disk on fire");
   EXPECT_EQ(host.Shown()[1].kind, TQueuedUiHost::TKind::Message);
 }
+
+TEST(RunGuarded, MemoryThatRunsOutIsSaidPlainly) {
+  TQueuedUiHost host;
+  RunGuarded(host, [] { throw std::bad_alloc(); });
+  ASSERT_EQ(host.Shown().size(), 1u);
+  EXPECT_EQ(host.Shown()[0].text, "Not enough memory to build the output");
+}

@@ -12,8 +12,11 @@ namespace {
 
 struct TTool {
   std::string name;
-  std::string input;  // a good input in the test folder
+  std::string input;      // a good input in the test folder
+  std::string rest = {};  // further inputs after it, ready for the shell
 };
+
+const std::string kVeltraExamples = std::string(KT_SOURCE_DIR) + "/examples/veltra/";
 
 class HeadlessMessages : public testing::Test {
  protected:
@@ -27,10 +30,15 @@ class HeadlessMessages : public testing::Test {
   // Runs `tool -o OUT IN` with further options in front, behind `prefix` (another user).
   TRunResult Run(const TTool& tool, const std::string& out, const std::string& in, const std::string& options = "",
                  const std::string& prefix = "") {
-    const std::string program = prefix.empty() ? ToolPath(tool.name) : ReachableCopy(tool.name);
+    return RunCommand(dir, prefix + Command(tool, out, in, options, prefix.empty() ? "" : ReachableCopy(tool.name)));
+  }
+
+  // The command line of such a run, for a shell line of its own; `program` another copy.
+  static std::string Command(const TTool& tool, const std::string& out, const std::string& in,
+                             const std::string& options = "", const std::string& program = "") {
     // The guard only ends a run that would otherwise wait forever.
-    return RunCommand(
-        dir, prefix + "timeout 60 " + program + " " + options + " -o " + ShellQuoted(out) + " " + ShellQuoted(in));
+    return "timeout 60 " + (program.empty() ? ToolPath(tool.name) : program) + " " + options + " -o " +
+           ShellQuoted(out) + " " + ShellQuoted(in) + " " + tool.rest;
   }
 
   // The other user may not be able to enter the build folder (a clone in root's home folder), so
@@ -58,6 +66,20 @@ class HeadlessMessages : public testing::Test {
   TTempDir dir;
   const std::vector<TTool> tools = {
       {"quarvo", dir / "in.fas"}, {"skelby", dir / "in.fas"}, {"tindra", dir / "in.fas"}, {"pellow", dir / "in.bmp"}};
+  // Every tool, Veltra with its three inputs.
+  const std::vector<TTool> allTools = [this] {
+    std::vector<TTool> all = tools;
+    all.push_back({"veltra", kVeltraExamples + "promoters.fas",
+                   ShellQuoted(kVeltraExamples + "scores.txt") + " " + ShellQuoted(kVeltraExamples + "sites.txt")});
+    return all;
+  }();
+
+  // Options that make each tool's run as short as the test needs.
+  static std::string QuickOptions(const TTool& tool) {
+    if (tool.name == "quarvo") return "-f fasta";
+    if (tool.name == "veltra") return "--text";
+    return "";
+  }
 };
 
 TEST_F(HeadlessMessages, InputsThatCannotBeRead) {
@@ -98,6 +120,10 @@ TEST_F(HeadlessMessages, FilesTheUserMayNotReadOrWrite) {
   const std::string readOnly = dir / "read-only.fas";
   WriteText(readOnly, "old");
   ::chmod(readOnly.c_str(), 0444);
+  // A file everyone may write, in a folder the user may not write: written in place, as the
+  // shell writes it.
+  const TClosedFolder closed(dir);
+  const std::string& shared = closed.File();
   for (const TTool& tool : tools) {
     SCOPED_TRACE(tool.name);
     auto r = Run(tool, dir / "out.fas", secret, "", *prefix);
@@ -108,6 +134,10 @@ TEST_F(HeadlessMessages, FilesTheUserMayNotReadOrWrite) {
     EXPECT_EQ(r.exitCode, 1);
     EXPECT_EQ(r.err, tool.name + ": Cannot write " + readOnly + ": Permission denied\n");
     EXPECT_EQ(ReadText(readOnly), "old");
+    WriteText(shared, "old");
+    r = Run(tool, shared, tool.input, tool.name == "quarvo" ? "-f fasta" : "", *prefix);
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_NE(ReadText(shared), "old");
   }
 }
 
@@ -124,6 +154,126 @@ TEST_F(HeadlessMessages, OutputsUnderLongNamesAndThroughLinks) {
     EXPECT_EQ(ReadText(dir / "target"), ReadText(longest));
     EXPECT_TRUE(std::filesystem::is_symlink(dir / "link"));
     std::filesystem::remove(dir / "target");
+  }
+}
+
+// A name of a descriptor (/dev/stdout, /dev/fd/N, ...) is written through it, as "-" is: what
+// the shell put before and after the output stays.
+TEST_F(HeadlessMessages, DescriptorNamesAreWrittenInPlace) {
+  for (const TTool& tool : allTools) {
+    SCOPED_TRACE(tool.name);
+    const std::string options = QuickOptions(tool);
+    const auto expected = Run(tool, "-", tool.input, options);
+    ASSERT_EQ(expected.exitCode, 0) << expected.err;
+    ASSERT_FALSE(expected.out.empty());
+    const std::string log = ShellQuoted(dir / "log");
+    const auto command = [&](const std::string& out) { return Command(tool, out, tool.input, options); };
+    const struct {
+      std::string script;  // appends to log, or writes it whole
+      std::string log;
+    } cases[] = {
+        {command("/dev/stdout") + " >>" + log, "previous\n" + expected.out},
+        {command("/dev/stderr") + " 2>>" + log, "previous\n" + expected.out},
+        {command("/dev/fd/3") + " 3>>" + log, "previous\n" + expected.out},
+        {command("/proc/self/fd/3") + " 3>>" + log, "previous\n" + expected.out},
+        {"{ echo header; " + command("/dev/stdout") + "; echo footer; } >" + log,
+         "header\n" + expected.out + "footer\n"},
+    };
+    for (const auto& c : cases) {
+      SCOPED_TRACE(c.script);
+      WriteText(dir / "log", "previous\n");
+      const auto r = RunCommand(dir, "( " + c.script + " )");
+      EXPECT_EQ(r.exitCode, 0) << r.err;
+      EXPECT_EQ(ReadText(dir / "log"), c.log);
+    }
+  }
+}
+
+// Another user's link in a sticky folder that everyone may write is not followed, as the kernel
+// refuses it to the shell; the file it points at stays as it was.
+TEST_F(HeadlessMessages, LinksPlantedInASharedFolderAreNotFollowed) {
+  if (::geteuid() != 0) GTEST_SKIP() << "needs root to plant another user's link";
+  const std::string shared = dir / "shared";
+  std::filesystem::create_directory(shared);
+  ::chmod(shared.c_str(), 01777);
+  const std::string system = dir / "system.txt";
+  const std::string link = shared + "/x.out";
+  std::filesystem::create_symlink(system, link);
+  ASSERT_EQ(::lchown(link.c_str(), 65534, 65534), 0);
+  for (const TTool& tool : allTools) {
+    SCOPED_TRACE(tool.name);
+    WriteText(system, "system");
+    const auto r = Run(tool, link, tool.input, QuickOptions(tool));
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_EQ(r.err, tool.name + ": Cannot write " + link + ": Permission denied\n");
+    EXPECT_EQ(ReadText(system), "system");
+  }
+}
+
+// Replacing an output keeps its mode, its owner and group (when root writes a user's file) and
+// its other hard links.
+TEST_F(HeadlessMessages, ReplacingAnOutputKeepsWhatTheOldFileHad) {
+  const bool root = ::geteuid() == 0;
+  const std::string out = dir / "out";
+  const std::string twin = dir / "twin";
+  for (const TTool& tool : allTools) {
+    SCOPED_TRACE(tool.name);
+    std::filesystem::remove(out);
+    std::filesystem::remove(twin);
+    WriteText(out, "old");
+    ::chmod(out.c_str(), 0604);
+    if (root) {
+      ASSERT_EQ(::chown(out.c_str(), 65534, 65534), 0);
+    }
+    auto r = Run(tool, out, tool.input, QuickOptions(tool));
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    struct stat st {};
+    ASSERT_EQ(::stat(out.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0604u);
+    if (root) {
+      EXPECT_EQ(std::to_string(st.st_uid) + ":" + std::to_string(st.st_gid), "65534:65534");
+    }
+    const std::string written = ReadText(out);
+    EXPECT_NE(written, "old");
+
+    WriteText(out, "old");
+    ASSERT_EQ(::link(out.c_str(), twin.c_str()), 0);
+    r = Run(tool, out, tool.input, QuickOptions(tool));
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_EQ(ReadText(twin), written);
+  }
+}
+
+// Inputs too large for the memory the program may have: every tool says so, names the file and
+// writes nothing.
+TEST_F(HeadlessMessages, InputsTooLargeForTheMemory) {
+#ifdef KT_SANITIZED
+  GTEST_SKIP() << "the sanitizers need more address space than the limit leaves";
+#endif
+  // Holes only: no disk space is taken.
+  const std::string big = dir / "big";
+  WriteText(big, "");
+  std::filesystem::resize_file(big, std::uintmax_t{3} << 29);
+  const std::string out = dir / "out";
+  struct TCase {
+    TTool tool;  // its input the large file
+    std::string what;
+  };
+  std::vector<TCase> cases;
+  for (TTool tool : allTools) {
+    tool.input = big;
+    cases.push_back({tool, tool.name});
+  }
+  // Veltra's score file, read by another reader.
+  cases.push_back({{"veltra", kVeltraExamples + "promoters.fas",
+                    ShellQuoted(big) + " " + ShellQuoted(kVeltraExamples + "sites.txt")},
+                   "veltra's score file"});
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    const auto r = RunCommand(dir, "ulimit -v 1000000; " + Command(c.tool, out, c.tool.input, QuickOptions(c.tool)));
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_EQ(r.err, c.tool.name + ": Not enough memory to read " + big + "\n");
+    EXPECT_FALSE(std::filesystem::exists(out));
   }
 }
 

@@ -43,3 +43,19 @@ TEST(WindowModule, EveryProgramFindsItsModuleBesideItself) {
     EXPECT_NE(r.err.find("platform plugin"), std::string::npos) << tool << ": " << r.err;
   }
 }
+
+// Without a display the program says so and what to do instead, before Qt would abort.
+TEST(WindowModule, EveryProgramWithoutADisplaySaysSo) {
+  TTempDir dir;
+  const std::string platforms[] = {"", "xcb", "wayland"};
+  for (const auto& tool : ToolsWithModules()) {
+    for (const auto& platform : platforms) {
+      const std::string env = "env -u DISPLAY -u WAYLAND_DISPLAY " +
+                              (platform.empty() ? "-u QT_QPA_PLATFORM" : "QT_QPA_PLATFORM=" + platform) + " ";
+      const TRunResult r = RunCommand(dir, "ulimit -c 0; " + env + ShellQuoted(ToolPath(tool)));
+      EXPECT_EQ(r.exitCode, 1) << tool << " " << platform;
+      EXPECT_EQ(r.err, tool + ": no display to open the window on; run with options to work without one (see --help)\n")
+          << platform;
+    }
+  }
+}

@@ -140,7 +140,7 @@ TEST(SkelbyHeadless, MessagesAndExitCodes) {
       {"-o " + Quoted(fas) + " " + Quoted(fas), 1, "skelby: Output file " + fas + " is also an input\n"},
       {"-w 4 --plot " + Quoted(fas) + " " + Quoted(fas), 1, "skelby: Output file " + fas + " is also an input\n"},
       // The chart would silently replace the report.
-      {"-w 4 -o " + Quoted(dir / "out.txt") + " --plot " + Quoted(dir / "./out.txt") + " " + Quoted(fas), 1,
+      {"-w 4 -o " + Quoted(dir / "out.txt") + " --plot " + Quoted(dir / "./out.txt") + " " + Quoted(fas), 2,
        "skelby: Plot file " + (dir / "./out.txt") + " is also the output file\n"},
       {"-t rna " + Quoted(fas), 2, "skelby: "},
       {"--shard 1/2 -o " + Quoted(dir / "out.txt") + " --plot " + Quoted(dir / "chart.svg") + " " + Quoted(fas), 2,
@@ -169,6 +169,25 @@ TEST(SkelbyHeadless, MessagesAndExitCodes) {
   const TRunResult help = RunCommand(dir, Skelby("--help"));
   EXPECT_EQ(help.exitCode, 0);
   EXPECT_NE(help.out.find("--window"), std::string::npos);
+}
+
+// The chart would silently replace the report: refused under every spelling of the report's
+// name, also before the report is there.
+TEST(SkelbyHeadless, ThePlotNamingTheReportIsRefused) {
+  TTempDir dir;
+  WriteText(dir / "in.fas", kWorkedFasta);
+  std::filesystem::create_directory(dir / "sub");
+  std::filesystem::create_symlink(".", dir / "here");
+  std::filesystem::create_symlink("r.txt", dir / "dangling");
+  const std::string plots[] = {"./r.txt", dir / "r.txt", "sub/../r.txt", "here/r.txt", "dangling"};
+  for (const std::string& plot : plots) {
+    const TRunResult r = RunCommand(
+        dir, "cd " + Quoted(dir.Path().string()) + " && " + Skelby("-w 3 --plot " + Quoted(plot) + " -o r.txt in.fas"));
+    EXPECT_EQ(r.exitCode, 2) << plot;
+    EXPECT_EQ(r.err.substr(0, r.err.find('\n') + 1), "skelby: Plot file " + plot + " is also the output file\n");
+    EXPECT_NE(r.err.find("Usage"), std::string::npos) << plot;
+    EXPECT_FALSE(std::filesystem::exists(dir / "r.txt")) << plot;
+  }
 }
 
 TEST(SkelbyHeadless, ProteinAndDefaults) {

@@ -2,6 +2,8 @@
 // Test helpers: a fresh temporary folder per test, reading and writing whole files, and
 // running a built tool with its output captured.
 
+#include <sys/stat.h>
+
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -40,6 +42,29 @@ inline std::string ReadText(const std::string& path) {
   s << in.rdbuf();
   return s.str();
 }
+
+// A file everyone may write, holding "old", in a folder of `dir` that only root may write: the
+// shell writes such a file in place. The folder is opened again when this ends, so that the
+// test folder can be removed.
+class TClosedFolder {
+ public:
+  explicit TClosedFolder(const TTempDir& dir) : folder_(dir / "closed"), file_(folder_ + "/shared.txt") {
+    std::filesystem::create_directory(folder_);
+    WriteText(file_, "old");
+    ::chmod(file_.c_str(), 0666);
+    ::chmod(folder_.c_str(), 0555);
+  }
+  ~TClosedFolder() { ::chmod(folder_.c_str(), 0755); }
+  TClosedFolder(const TClosedFolder&) = delete;
+  TClosedFolder& operator=(const TClosedFolder&) = delete;
+
+  const std::string& Folder() const { return folder_; }
+  const std::string& File() const { return file_; }
+
+ private:
+  std::string folder_;
+  std::string file_;
+};
 
 struct TRunResult {
   int exitCode = -1;

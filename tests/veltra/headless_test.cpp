@@ -1,5 +1,6 @@
 // The command line, run as a separate program on the example files.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <filesystem>
 
@@ -143,6 +144,38 @@ TEST(VeltraHeadless, MessagesGoToStderr) {
   EXPECT_EQ(same.err, "veltra: Output file " + (h.dir / "sites.txt") + " is also an input\n");
   EXPECT_EQ(same.exitCode, 1);
   EXPECT_EQ(ReadText(h.dir / "sites.txt"), before);
+}
+
+// An input that is there but cannot be read is refused up front in the words of every tool,
+// in any of the three places.
+TEST(VeltraHeadless, InputsThatCannotBeRead) {
+  THeadless h;
+  const std::string folder = h.dir / "folder";
+  std::filesystem::create_directory(folder);
+  const std::string fifo = h.dir / "fifo";
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  const struct {
+    std::string name;
+    std::string reason;
+  } unreadable[] = {
+      {folder, "Is a directory"},
+      {fifo, "not a regular file"},
+      {"/dev/zero", "not a regular file"},
+  };
+  const std::string out = h.dir / "out.rtf";
+  for (const auto& u : unreadable) {
+    for (int place = 0; place < 3; ++place) {
+      std::string inputs[] = {kAlignment, kScores, kSites};
+      inputs[place] = u.name;
+      // The guard only ends a run that would wait on the FIFO.
+      const auto r =
+          RunCommand(h.dir, "timeout 60 " + ToolPath("veltra") + " -o " + ShellQuoted(out) + " " +
+                                ShellQuoted(inputs[0]) + " " + ShellQuoted(inputs[1]) + " " + ShellQuoted(inputs[2]));
+      EXPECT_EQ(r.exitCode, 1) << u.name << " " << place;
+      EXPECT_EQ(r.err, "veltra: Cannot read " + u.name + ": " + u.reason + "\n") << place;
+      EXPECT_FALSE(std::filesystem::exists(out));
+    }
+  }
 }
 
 TEST(VeltraHeadless, UsageErrors) {
