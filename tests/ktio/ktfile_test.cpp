@@ -1,4 +1,5 @@
 #include "ktio/ktfile.h"
+#include "ktio/ktinput.h"
 
 #include <grp.h>
 #include <gtest/gtest.h>
@@ -34,10 +35,10 @@ std::vector<std::string> Names(const TTempDir& dir) {
   return names;
 }
 
-// Reads a file whole through ReadFileChunks.
+// Reads a file whole through ReadInputChunks.
 std::string ReadAll(const std::string& name) {
   std::string text;
-  ReadFileChunks(name, [&text](std::string_view piece) {
+  ReadInputChunks(name, [&text](std::string_view piece) {
     text.append(piece);
     return true;
   });
@@ -190,19 +191,19 @@ TEST(WriteWholeFile, FollowsLinksAndKeepsTheFileMode) {
   EXPECT_EQ(ReadText(dir / "sub/target.txt"), "through");
 }
 
-TEST(ReadFileChunks, ManyPiecesAndStoppingEarly) {
+TEST(ReadInputChunks, ManyPiecesAndStoppingEarly) {
   TTempDir dir;
   const std::string big(3u << 20, 'x');  // more than one piece
   WriteText(dir / "f", big + "abc");
   EXPECT_EQ(ReadAll(dir / "f"), big + "abc");
   int pieces = 0;
-  ReadFileChunks(dir / "f", [&pieces](std::string_view) { return ++pieces < 1; });
+  ReadInputChunks(dir / "f", [&pieces](std::string_view) { return ++pieces < 1; });
   EXPECT_EQ(pieces, 1);
 }
 
 // Only a regular file is read; the rest is refused with the reason, and a FIFO without waiting
 // for a writer.
-TEST(ReadFileChunks, WhatCannotBeReadIsRefusedWithTheReason) {
+TEST(ReadInputChunks, WhatCannotBeReadIsRefusedWithTheReason) {
   TTempDir dir;
   const std::string fifo = dir / "fifo";
   ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
@@ -226,7 +227,7 @@ TEST(ReadFileChunks, WhatCannotBeReadIsRefusedWithTheReason) {
   EXPECT_FALSE(FileExists(folder));
 }
 
-TEST(ReadFileChunks, AFileTheUserMayNotReadIsRefused) {
+TEST(ReadInputChunks, AFileTheUserMayNotReadIsRefused) {
   TTempDir dir;
   std::filesystem::permissions(dir.Path(), std::filesystem::perms::all);
   const std::string f = dir / "secret.fas";
