@@ -3,7 +3,6 @@
 #include <filesystem>
 
 #include "ktio/ktfile.h"
-#include "ktio/ktinput.h"
 
 namespace quarvo {
 

@@ -7,7 +7,7 @@
 #include <emmintrin.h>
 #endif
 
-#include "ktio/ktinput.h"
+#include "ktio/ktfile.h"
 
 namespace tindra {
 

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "ktio/ktinput.h"
+#include "ktio/ktfile.h"
 #include "ktui/TUiHost.h"
 
 namespace veltra {

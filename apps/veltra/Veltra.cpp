@@ -4,7 +4,6 @@
 #include "ktRE/RtfWriter.h"
 #include "ktRE/ktRE.h"
 #include "ktio/ktfile.h"
-#include "ktio/ktinput.h"
 #include "ktio/numtext.h"
 
 namespace veltra {

@@ -5,7 +5,6 @@
 
 #include "Veltra.h"
 #include "ktio/ktfile.h"
-#include "ktio/ktinput.h"
 #include "ktui/Headless.h"
 
 namespace veltra {

@@ -40,6 +40,12 @@ bool FileExists(const std::string& fileName) {
   return !fileName.empty() && ::stat(fileName.c_str(), &st) == 0 && S_ISREG(st.st_mode);
 }
 
+bool IsStandardInput(const std::string& fileName) { return fileName == "-"; }
+
+std::string InputName(const std::string& fileName) { return IsStandardInput(fileName) ? "standard input" : fileName; }
+
+bool InputExists(const std::string& fileName) { return IsStandardInput(fileName) || FileExists(fileName); }
+
 TInputFile::TInputFile(const std::string& fileName) : fileName_(fileName) {
   // Without O_NONBLOCK opening a FIFO would wait for a writer.
   fd_ = ::open(fileName.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
@@ -59,7 +65,7 @@ TInputFile::TInputFile(const std::string& fileName) : fileName_(fileName) {
 TInputFile::TInputFile(int fd, std::string fileName) : fd_(fd), fileName_(std::move(fileName)) {}
 
 std::unique_ptr<TInputFile> TInputFile::StandardInput() {
-  const std::string name = "standard input";
+  const std::string name = InputName("-");
   // A descriptor of its own, so that closing it leaves standard input open.
   const int fd = ::fcntl(STDIN_FILENO, F_DUPFD_CLOEXEC, 0);
   if (fd < 0) throw ReadError(name, errno);
@@ -103,7 +109,13 @@ std::size_t TInputFile::ReadAt(char* buffer, std::size_t size, std::uint64_t off
   }
 }
 
-void CheckInputFile(const std::string& fileName) { const TInputFile file(fileName); }
+void CheckInputFile(const std::string& fileName) {
+  if (IsStandardInput(fileName)) {
+    TInputFile::StandardInput();
+  } else {
+    const TInputFile file(fileName);
+  }
+}
 
 bool CanOpenForReading(const std::string& fileName) {
   try {

@@ -32,6 +32,11 @@ EInOutError NotARegularFileError(const std::string& fileName);
 std::string OutputIsInputText(const std::string& fileName);
 
 bool FileExists(const std::string& fileName);  // a regular file (or a link to one) is there
+// The name "-" stands for standard input where a tool reads text; messages call it "standard
+// input" (InputName), and it is there whenever a file would be (InputExists).
+bool IsStandardInput(const std::string& fileName);
+std::string InputName(const std::string& fileName);
+bool InputExists(const std::string& fileName);
 bool CanOpenForReading(const std::string& fileName);
 
 // An input file, open for reading. Only a regular file is taken by name, and opening never
@@ -64,7 +69,8 @@ class TInputFile {
   std::uint64_t size_ = 0;
 };
 
-// Throws the EInOutError that reading the file would meet at its start, if any.
+// Throws the EInOutError that reading the file, or standard input for "-", would meet at its
+// start, if any. Reads nothing, so standard input is still whole afterwards.
 void CheckInputFile(const std::string& fileName);
 
 // Writes a file, produced in pieces: `produce` is called with a sink that takes each piece in

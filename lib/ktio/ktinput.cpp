@@ -50,29 +50,6 @@ class TInflater {
 
 }  // namespace
 
-bool IsStandardInput(const std::string& fileName) { return fileName == "-"; }
-
-std::string InputName(const std::string& fileName) { return IsStandardInput(fileName) ? "standard input" : fileName; }
-
-bool InputExists(const std::string& fileName) { return IsStandardInput(fileName) || FileExists(fileName); }
-
-void CheckTextInput(const std::string& fileName) {
-  if (IsStandardInput(fileName)) {
-    TInputFile::StandardInput();
-  } else {
-    CheckInputFile(fileName);
-  }
-}
-
-bool CanOpenInput(const std::string& fileName) {
-  try {
-    CheckTextInput(fileName);
-    return true;
-  } catch (const EInOutError&) {
-    return false;
-  }
-}
-
 EInOutError NotValidGzipError(const std::string& fileName) {
   const std::string reason = "not a valid gzip file";
   return {"Cannot read " + InputName(fileName) + ": " + reason, fileName, reason};

@@ -13,16 +13,6 @@
 
 #include "ktfile.h"
 
-// The name that stands for standard input.
-bool IsStandardInput(const std::string& fileName);
-// How messages name an input: "standard input" for "-", else the name itself.
-std::string InputName(const std::string& fileName);
-// "-", or a regular file (or a link to one) is there.
-bool InputExists(const std::string& fileName);
-// Throws the EInOutError that reading would meet at the start, if any. Reads nothing, so
-// standard input is still whole afterwards.
-void CheckTextInput(const std::string& fileName);
-bool CanOpenInput(const std::string& fileName);
 // "Cannot read NAME: not a valid gzip file": compressed data that is damaged or ends early.
 EInOutError NotValidGzipError(const std::string& fileName);
 

@@ -31,7 +31,7 @@ void Ttf::SaveToFile(const std::string& fileName, bool append) const {
   });
 }
 
-bool Ttf::CanOpen(const std::string& fileName) { return CanOpenInput(fileName); }
+bool Ttf::CanOpen(const std::string& fileName) { return CanOpenForReading(fileName); }
 
 std::uint32_t Ttf::DeleteEmptyLines() {
   const auto before = Lines.size();

@@ -9,7 +9,6 @@
 #include <string>
 
 #include "ktio/ktfile.h"
-#include "ktio/ktinput.h"
 
 struct TFileQuestion {
   std::string startDir;      // folder the dialog opens in; empty: the current one
@@ -63,7 +62,7 @@ inline std::optional<std::string> AskExistingFile(TUiHost& host, const TFileQues
 // ("Input file NAME does not exist", "Cannot read NAME: REASON").
 inline bool CheckInput(TUiHost& host, const std::string& fileName) {
   try {
-    CheckTextInput(fileName);
+    CheckInputFile(fileName);
     return true;
   } catch (const EInOutError& e) {
     host.ShowError(e.what());

@@ -1,5 +1,4 @@
 #include "ktio/ktfile.h"
-#include "ktio/ktinput.h"
 
 #include <grp.h>
 #include <gtest/gtest.h>
@@ -10,20 +9,10 @@
 #include <csignal>
 #include <vector>
 
+#include "ReadHelpers.h"
 #include "TestFiles.h"
 
 namespace {
-
-// The message of the EInOutError that `action` throws; empty when it throws none.
-template <typename F>
-std::string FailureOf(F&& action) {
-  try {
-    action();
-  } catch (const EInOutError& e) {
-    return e.what();
-  }
-  return "";
-}
 
 // The names in a folder, hidden ones included.
 std::vector<std::string> Names(const TTempDir& dir) {
@@ -33,16 +22,6 @@ std::vector<std::string> Names(const TTempDir& dir) {
   }
   std::sort(names.begin(), names.end());
   return names;
-}
-
-// Reads a file whole through ReadInputChunks.
-std::string ReadAll(const std::string& name) {
-  std::string text;
-  ReadInputChunks(name, [&text](std::string_view piece) {
-    text.append(piece);
-    return true;
-  });
-  return text;
 }
 
 // Runs `action` in a child process as a user other than the one running the test (nobody when

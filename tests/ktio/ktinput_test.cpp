@@ -7,29 +7,10 @@
 #include <thread>
 
 #include "Gzip.h"
+#include "ReadHelpers.h"
 #include "TestFiles.h"
 
 namespace {
-
-// The message of the EInOutError that `action` throws; empty when it throws none.
-template <typename F>
-std::string FailureOf(F&& action) {
-  try {
-    action();
-  } catch (const EInOutError& e) {
-    return e.what();
-  }
-  return "";
-}
-
-std::string ReadAll(const std::string& name) {
-  std::string text;
-  ReadInputChunks(name, [&text](std::string_view piece) {
-    text.append(piece);
-    return true;
-  });
-  return text;
-}
 
 // While it lives, standard input is `fd` (closed: -1); then it is what it was.
 class TStandardInput {
@@ -134,7 +115,7 @@ TEST(ReadInputChunks, StandardInput) {
     {
       const TStandardInput in(::open((dir / "in").c_str(), O_RDONLY));
       EXPECT_TRUE(InputExists("-"));
-      CheckTextInput("-");
+      CheckInputFile("-");
       EXPECT_TRUE(ReadAll("-") == text);
     }
     int ends[2];
@@ -150,14 +131,14 @@ TEST(ReadInputChunks, StandardInput) {
     });
     {
       const TStandardInput in(ends[0]);
-      CheckTextInput("-");
+      CheckInputFile("-");
       EXPECT_TRUE(ReadAll("-") == text);
     }
     writer.join();
   }
   const TStandardInput closed(-1);
-  EXPECT_EQ(FailureOf([] { CheckTextInput("-"); }), "Cannot read standard input: Bad file descriptor");
-  EXPECT_FALSE(CanOpenInput("-"));
+  EXPECT_EQ(FailureOf([] { CheckInputFile("-"); }), "Cannot read standard input: Bad file descriptor");
+  EXPECT_FALSE(CanOpenForReading("-"));
 }
 
 TEST(ReadInputChunks, StandardInputNamedInMessages) {
@@ -167,7 +148,7 @@ TEST(ReadInputChunks, StandardInputNamedInMessages) {
   EXPECT_EQ(InputName("-"), "standard input");
   EXPECT_EQ(InputName("a.fas"), "a.fas");
   EXPECT_EQ(FailureOf([] { ReadAll("-"); }), "Cannot read standard input: not a valid gzip file");
-  EXPECT_EQ(FailureOf([] { CheckTextInput(""); }), "Input file  does not exist");
+  EXPECT_EQ(FailureOf([] { CheckInputFile(""); }), "Input file  does not exist");
   EXPECT_FALSE(InputExists(dir.Path().string()));
 }
 
