@@ -20,8 +20,9 @@ packages=(
   fonts-urw-base35 fonts-liberation2 fonts-dejavu-core fonts-dejavu-extra
   # tests that read our outputs with other programs' readers, and the workflow example
   python3 python3-pil python3-biopython imagemagick snakemake
-  # whole-program benchmarks
+  # whole-program benchmarks; the gzip one compares zlib with libdeflate and quarvo with seqkit
   hyperfine time
+  libdeflate-dev seqkit
   # make package: the deb, its computed dependencies, its desktop entries, lintian
   dpkg-dev desktop-file-utils lintian file
   # CI: the fresh Debian root the two commands are proven in
