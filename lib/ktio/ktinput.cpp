@@ -3,7 +3,6 @@
 #include <zlib.h>
 
 #include <algorithm>
-#include <cstring>
 #include <new>
 
 namespace {
@@ -48,12 +47,12 @@ class TInflater {
   z_stream z_{};
 };
 
-}  // namespace
-
 EInOutError NotValidGzipError(const std::string& fileName) {
   const std::string reason = "not a valid gzip file";
   return {"Cannot read " + InputName(fileName) + ": " + reason, fileName, reason};
 }
+
+}  // namespace
 
 TTextInput::TTextInput(const std::string& fileName)
     : name_(fileName),
@@ -67,16 +66,18 @@ TTextInput::TTextInput(const std::string& fileName)
   // the file is one member, as most are.
   unsigned char tail[4] = {};
   file_->ReadAt(reinterpret_cast<char*>(tail), sizeof tail, size - sizeof tail);
-  const std::uint64_t declared = tail[0] | tail[1] << 8 | tail[2] << 16 | std::uint64_t{tail[3]} << 24;
+  std::uint64_t declared = 0;
+  for (int i = 3; i >= 0; --i) declared = declared << 8 | std::uint64_t{tail[i]};
   expected_ = std::min(declared, size * kMaxDeflateRatio);
 }
 
 TTextInput::~TTextInput() = default;
 
 void TTextInput::ReadChunks(const std::function<bool(std::string_view)>& piece) {
-  // A small plain file is read through a buffer of its own size (one byte more, to meet the end
-  // at once).
-  const auto size = static_cast<std::size_t>(std::clamp<std::uint64_t>(file_->Size() + 1, 4096, kChunk));
+  // A small file is read through a buffer of its own size (one byte more, to meet the end at
+  // once); a pipe, whose size nothing tells, a megabyte at a time.
+  const auto size =
+      file_->Regular() ? static_cast<std::size_t>(std::clamp<std::uint64_t>(file_->Size() + 1, 4096, kChunk)) : kChunk;
   const auto in = std::make_unique_for_overwrite<char[]>(size);
   std::size_t n = ReadUpTo(*file_, in.get(), sizeof kGzipMagic);
   if (!IsGzipHead(in.get(), n)) {

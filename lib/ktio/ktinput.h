@@ -13,9 +13,6 @@
 
 #include "ktfile.h"
 
-// "Cannot read NAME: not a valid gzip file": compressed data that is damaged or ends early.
-EInOutError NotValidGzipError(const std::string& fileName);
-
 // One input, open for reading.
 class TTextInput {
  public:
@@ -29,7 +26,8 @@ class TTextInput {
   // 0 when nothing tells (a pipe).
   std::uint64_t ExpectedSize() const { return expected_; }
   // Hands over the bytes piece by piece in order, decompressed; `piece` returns false to stop
-  // early. EInOutError on a failure.
+  // early. EInOutError on a failure: "Cannot read NAME: not a valid gzip file" for compressed
+  // data that is damaged, cut short or followed by anything but another member.
   void ReadChunks(const std::function<bool(std::string_view)>& piece);
 
  private:
