@@ -1,20 +1,22 @@
 #pragma once
 // What every tool's window shares: where its questions and messages go (the real dialogs, or
-// a host that tests give it), the controls of its stored design, its handler logic, and
-// handlers that never let an exception escape into Qt.
+// a host that tests give it), the controls of its stored design, its handler logic, handlers
+// that never let an exception escape into Qt, and files dropped on it.
 
 #include <QAbstractButton>
 #include <QString>
 #include <QWidget>
 #include <memory>
 #include <utility>
+#include <vector>
 
+#include "FileDrop.h"
 #include "QtUiHost.h"
 
 // TUi: the class generated from the window's .ui file; TLogic: the tool's handler logic, built
 // from the host and the further arguments given to the constructor.
 template <typename TUi, typename TLogic>
-class TToolForm : public QWidget {
+class TToolForm : public TFileDropWindow {
  public:
   TUi& Controls() { return *ui_; }
   TLogic& Logic() { return logic_; }
@@ -25,11 +27,12 @@ class TToolForm : public QWidget {
   // caption of the window's plain message boxes.
   template <typename... TLogicArgs>
   TToolForm(TUiHost* host, QWidget* parent, const QString& title, TLogicArgs&&... logicArgs)
-      : QWidget(parent),
+      : TFileDropWindow(parent),
         qtHost_(this, title),
         host_(host != nullptr ? *host : qtHost_),
+        dropHost_(host_),
         ui_(std::make_unique<TUi>()),
-        logic_(host_, std::forward<TLogicArgs>(logicArgs)...) {
+        logic_(dropHost_, std::forward<TLogicArgs>(logicArgs)...) {
     ui_->setupUi(this);
   }
 
@@ -49,6 +52,23 @@ class TToolForm : public QWidget {
             [this, form, handler] { Guarded([form, handler] { (form->*handler)(); }); });
   }
 
+  // A file dropped on `area` (the rectangle around these controls; the whole window when empty)
+  // is opened by pressing `handler` of this window, a TForm, its open dialog answered with the
+  // file. `several`: files dropped together are opened so one after another, in their order.
+  template <typename TForm>
+  void OpenOnDrop(void (TForm::*handler)(), std::vector<QWidget*> area = {}, bool several = false) {
+    auto* form = static_cast<TForm*>(this);
+    AddDropTarget(
+        [this, form, handler](const std::string& fileName) {
+          Guarded([this, form, handler, &fileName] {
+            dropHost_.AnswerNextOpen(fileName);
+            (form->*handler)();
+          });
+          dropHost_.AnswerNextOpen(std::nullopt);
+        },
+        std::move(area), several);
+  }
+
   // The one place that decides which controls are enabled.
   virtual void UpdateControls() {}
 
@@ -57,6 +77,7 @@ class TToolForm : public QWidget {
 
  protected:
   TUiHost& host_;
+  TDroppedFileHost dropHost_;  // what the logic asks goes through it
   std::unique_ptr<TUi> ui_;
   TLogic logic_;
 };

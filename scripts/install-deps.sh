@@ -2,7 +2,7 @@
 # Installs what the build, the tests, the demo, the benchmarks, the package and CI need. Safe to
 # run again: it only calls apt-get when a package is missing. This is the one list: a program
 # that any of those steps calls comes from a package named here or from Debian's essential base
-# (scripts/check-deps.sh checks that, and CI runs the two commands in a fresh Debian root).
+# (scripts/check-deps.py checks that, and CI runs the two commands in a fresh Debian root).
 set -euo pipefail
 
 packages=(
@@ -11,6 +11,8 @@ packages=(
   build-essential cmake ninja-build pkg-config ccache
   qt6-base-dev libgl-dev
   libcli11-dev help2man gzip
+  # reading gzip-compressed inputs
+  zlib1g-dev
   # the tests and the micro-benchmarks; clang builds the fuzz targets, llvm reports their coverage
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   clang clang-format libclang-rt-14-dev llvm
@@ -18,8 +20,9 @@ packages=(
   fonts-urw-base35 fonts-liberation2 fonts-dejavu-core fonts-dejavu-extra
   # tests that read our outputs with other programs' readers, and the workflow example
   python3 python3-pil python3-biopython imagemagick snakemake
-  # whole-program benchmarks
+  # whole-program benchmarks; the gzip one compares zlib with libdeflate and quarvo with seqkit
   hyperfine time
+  libdeflate-dev seqkit
   # make package: the deb, its computed dependencies, its desktop entries, lintian
   dpkg-dev desktop-file-utils lintian file
   # CI: the fresh Debian root the two commands are proven in

@@ -59,7 +59,7 @@ int RunHeadless(int argc, char** argv) {
   app.add_flag("--no-frame", noFrame, "Save the loaded image without making a frame");
   app.add_flag("--swatch", swatch, "Save the 16 x 16 view of the palette (\"Check Pal\")");
   app.add_option("-o,--output", out, "Output BMP file, - for standard output")->required()->check(ktcli::NotEmpty());
-  app.add_option("input", input, "8-bit BMP file")->required();
+  app.add_option("input", input, "8-bit BMP file, by name and not compressed")->required();
   ktcli::SetExample(app, "pellow --frame-size 12 --major-every 25 --major-length 8 -o gel-framed.bmp gel.bmp");
   if (const int code = ktcli::Parse(app, argc, argv, "pellow", kVersion); code >= 0) return code;
 

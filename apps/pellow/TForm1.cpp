@@ -30,6 +30,7 @@ TForm1::TForm1(TUiHost* host, QWidget* parent) : TToolForm(host, parent, QString
   for (QLineEdit* edit : {ui_->Edit5, ui_->Edit6}) {
     connect(edit, &QLineEdit::textChanged, this, &TForm1::Edit5Change);
   }
+  OpenOnDrop(&TForm1::Button1Click);
 }
 
 TForm1::~TForm1() = default;

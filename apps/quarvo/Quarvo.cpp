@@ -10,7 +10,7 @@ void TQuarvo::LoadSeq() {
   const auto name = host_.AskOpenFile({});
   // A chosen file that is not there is passed over in silence; one that cannot be read is not.
   std::error_code ec;
-  if (!name || !std::filesystem::exists(*name, ec) || !CheckInput(host_, *name)) return;
+  if (!name || !(IsStandardInput(*name) || std::filesystem::exists(*name, ec)) || !CheckInput(host_, *name)) return;
   set_.LoadFasta(*name);
 }
 

@@ -33,9 +33,12 @@ int RunHeadless(int argc, char** argv) {
   app.add_flag("-q,--quote-names", quoteNames,
                "NEXUS only: names with blanks or punctuation in single quotes, for NEXUS readers that need it");
   app.add_option("-o,--output", out, "Output file, - for standard output")->required()->check(ktcli::NotEmpty());
-  app.add_option("inputs", inputs, "FASTA files, loaded in this order")->required();
+  app.add_option("inputs", inputs,
+                 "FASTA files, loaded in this order: plain or gzip-compressed, - for standard input (once)")
+      ->required();
   ktcli::SetExample(app, "quarvo -o apes_and_monkeys.nex great_apes.fas monkeys.fas");
   if (const int code = ktcli::Parse(app, argc, argv, "quarvo", kVersion); code >= 0) return code;
+  if (const int code = ktcli::ReadStandardInputOnce(app, "quarvo", inputs); code >= 0) return code;
 
   if (format.empty()) format = FormatOfName(out);
   if (format.empty()) {

@@ -10,6 +10,8 @@ TForm1::TForm1(TUiHost* host, QWidget* parent) : TToolForm(host, parent, kTitle)
   OnClick(ui_->Button1, &TForm1::Button1Click);
   OnClick(ui_->Button4, &TForm1::Button4Click);
   OnClick(ui_->Button3, &TForm1::Button3Click);
+  // Files dropped together load as one "LoadSeq" each, in their order.
+  OpenOnDrop(&TForm1::Button2Click, {}, true);
 }
 
 TForm1::~TForm1() = default;

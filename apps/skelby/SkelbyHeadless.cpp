@@ -38,7 +38,7 @@ int RunHeadless(int argc, char** argv) {
       ktcli::AddShardOption(app, shard,
                             "Write only the K-th of N near-equal pieces of the report, cut between rows; the N "
                             "pieces joined in order are the whole report (not with --plot)");
-  app.add_option("input", in, "FASTA alignment")->required();
+  app.add_option("input", in, "FASTA alignment: plain or gzip-compressed, - for standard input")->required();
   ktcli::SetExample(app, "skelby -s 10 -w 50,100 -o alignment.txt alignment.fas");
   if (const int code = ktcli::Parse(app, argc, argv, "skelby", kVersion); code >= 0) return code;
   if (!plot.empty() && shardOption->count() > 0) {

@@ -10,6 +10,7 @@ TForm1::TForm1(TUiHost* host, QWidget* parent) : TToolForm(host, parent, kTitle)
   OnClick(ui_->Button3, &TForm1::Button3Click);
   OnClick(ui_->Button1, &TForm1::Button1Click);
   OnClick(ui_->Button4, &TForm1::Button4Click);
+  OpenOnDrop(&TForm1::Button2Click);
 }
 
 TForm1::~TForm1() = default;

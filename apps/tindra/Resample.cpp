@@ -7,6 +7,8 @@
 #include <emmintrin.h>
 #endif
 
+#include "ktio/ktfile.h"
+
 namespace tindra {
 
 void TRandomStream::Skip(std::uint64_t steps) {
@@ -28,11 +30,11 @@ void TRandomStream::Skip(std::uint64_t steps) {
 }
 
 std::string ResampleRefusal(const TSeqSet& set, const std::string& fileName) {
-  if (set.Seqs.empty()) return "No sequence could be read from " + fileName;
+  if (set.Seqs.empty()) return "No sequence could be read from " + InputName(fileName);
   for (std::size_t i = 0; i < set.Seqs.size(); ++i) {
     if (set.Seqs[i].Seq.empty()) {
       return "Sequence " + IntStr(static_cast<std::uint32_t>(i + 1)) + " (" + std::string(set.Seqs[i].Name) + ") in " +
-             fileName + " is empty";
+             InputName(fileName) + " is empty";
     }
   }
   return {};

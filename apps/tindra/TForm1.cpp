@@ -10,6 +10,7 @@ TForm1::TForm1(TUiHost* host, QWidget* parent) : TToolForm(host, parent, kTitle,
   OnClick(ui_->Button1, &TForm1::Button1Click);
   OnClick(ui_->Button2, &TForm1::Button2Click);
   OnClick(ui_->Button3, &TForm1::Button3Click);
+  OpenOnDrop(&TForm1::Button2Click);
   UpdateControls();
 }
 

@@ -30,7 +30,7 @@ int RunHeadless(int argc, char** argv) {
   ktcli::AddShardOption(app, shard,
                         "Write only the replicates of the K-th of N near-equal shares of 1 .. REPLICATES, drawn as "
                         "in the whole run; the N outputs joined in order are the whole run");
-  app.add_option("input", input, "FASTA file")->required();
+  app.add_option("input", input, "FASTA file: plain or gzip-compressed, - for standard input")->required();
   ktcli::SetExample(app, "tindra -l 117 -n 3 -o replicates.fas primates.fas");
   if (const int code = ktcli::Parse(app, argc, argv, "tindra", kVersion); code >= 0) return code;
 

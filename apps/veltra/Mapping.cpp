@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "ktio/ktfile.h"
 #include "ktui/TUiHost.h"
 
 namespace veltra {
@@ -12,7 +13,7 @@ void ReadInFiles(const std::string& alignmentFile, const std::string& siteFile, 
   set.LoadFasta(alignmentFile);
   // The length check and the table need a sequence to measure.
   if (set.Count == 0) {
-    host.ShowMessage("No sequence could be read from " + alignmentFile);
+    host.ShowMessage("No sequence could be read from " + InputName(alignmentFile));
     return;
   }
   const std::uint32_t n = set.MaxLength();

@@ -32,6 +32,10 @@ TForm1::TForm1(TUiHost* host, QWidget* parent) : TToolForm(host, parent, kTitle,
   connect(ui_->ComboBox1, &QComboBox::editTextChanged, this, &TForm1::ComboBox1Change);
   connect(ui_->RE1, &TREView::SelectionChanged, this, &TForm1::RE1SelectionChange);
   logic_.SetOnStatusChange([this] { ui_->Label7->setText(QString::fromLocal8Bit(logic_.Status())); });
+  // A file dropped on a row of the "Files" tab is that row's file.
+  OpenOnDrop(&TForm1::Button4Click, {ui_->Button4, ui_->Label1, ui_->Label4});
+  OpenOnDrop(&TForm1::Button5Click, {ui_->Button5, ui_->Label2, ui_->Label5});
+  OpenOnDrop(&TForm1::Button6Click, {ui_->Button6, ui_->Label3, ui_->Label6});
 }
 
 TForm1::~TForm1() = default;

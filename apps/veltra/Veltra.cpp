@@ -30,7 +30,7 @@ void TVeltra::ChooseFile(std::string& fileName) {
   question.startDir = programDir_;
   const auto name = host_.AskOpenFile(question);
   if (!name) return;
-  if (!FileExists(*name)) {
+  if (!InputExists(*name)) {
     host_.ShowMessage("No such file: " + *name);
     return;
   }
@@ -43,7 +43,7 @@ void TVeltra::ChooseTFFile() { ChooseFile(tfFileName_); }
 
 bool TVeltra::ReadInFiles() {
   for (const std::string* name : {&fasFileName_, &consFileName_, &tfFileName_}) {
-    if (!FileExists(*name)) {
+    if (!InputExists(*name)) {
       host_.ShowMessage(kMissingFiles);
       return false;
     }
@@ -53,6 +53,9 @@ bool TVeltra::ReadInFiles() {
   for (const std::string* name : {&fasFileName_, &consFileName_, &tfFileName_}) {
     if (!CheckInput(host_, *name)) return false;
   }
+  // A file that fails part-way (a damaged gzip file) leaves no half-read data to annotate.
+  dataLoaded_ = false;
+  annotated_ = false;
   veltra::ReadInFiles(fasFileName_, tfFileName_, consFileName_, seqSet_, gapless_, tfSets_, conserved_, host_);
   dataLoaded_ = true;
   annotated_ = false;

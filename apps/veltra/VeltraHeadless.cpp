@@ -16,7 +16,7 @@ namespace {
 std::optional<std::int32_t> CriterionIndex(const TVeltra& veltra, TUiHost& host, const std::string& name) {
   const std::int32_t k = IndexOfName(veltra.Conserved().ScoreNames, name, 0);
   if (k < 0) {
-    host.ShowError("No conservation criterion " + name + " in " + veltra.ConsFileName());
+    host.ShowError("No conservation criterion " + name + " in " + InputName(veltra.ConsFileName()));
     return std::nullopt;
   }
   return k;
@@ -71,11 +71,15 @@ int RunHeadless(int argc, char** argv) {
   app.add_option("-o,--output", out, "Output file, - for standard output")
       ->capture_default_str()
       ->check(ktcli::NotEmpty());
-  app.add_option("alignment", alignment, "Aligned FASTA file")->required();
-  app.add_option("scores", scores, "Conservation score file")->required();
-  app.add_option("sites", sites, "Binding-site (TF) file")->required();
+  // Every input is read by the one text reader: plain or gzip, and one of them may be "-".
+  app.add_option("alignment", alignment, "Aligned FASTA file: plain or gzip-compressed, - for standard input")
+      ->required();
+  app.add_option("scores", scores, "Conservation score file: plain or gzip-compressed, or -")->required();
+  app.add_option("sites", sites, "Binding-site (TF) file: plain or gzip-compressed, or - (one input at most)")
+      ->required();
   ktcli::SetExample(app, "veltra -o promoters.rtf promoters.fas scores.txt sites.txt");
   if (const int code = ktcli::Parse(app, argc, argv, "veltra", kVersion); code >= 0) return code;
+  if (const int code = ktcli::ReadStandardInputOnce(app, "veltra", {alignment, scores, sites}); code >= 0) return code;
 
   TQueuedUiHost host("veltra");
   // A missing input is left to the window's own words ("Missing file(s)!").

@@ -1,7 +1,6 @@
 #include "ktSeq.h"
 
 #include <cstring>
-#include <filesystem>
 #include <stdexcept>
 
 #include "ktio/ktfile.h"
@@ -115,6 +114,12 @@ void TSeqArray::End() {
   UpperCaseAsciiInPlace(text_.data() + raw + e.RawLength, e.RawLength);
 }
 
+void TSeqArray::Truncate(std::size_t count) {
+  if (count >= index_.size()) return;
+  text_.resize(index_[count].Start);
+  index_.resize(count);
+}
+
 void TSeqArray::Add(std::string_view name, std::string_view rawSeq, std::string_view seq) {
   const std::uint32_t rawLength = RecordLength(rawSeq.size());
   RecordLength(seq.size());
@@ -194,15 +199,23 @@ class TFastaBuilder {
 };
 
 // Names and raw residues are bytes of the file and each sequence is as long as its raw text:
-// twice the file's size holds all that the file can add.
+// twice the file's (decompressed) size holds all that the file can add.
 std::uint32_t TSeqSet::LoadFasta(const std::string& fileName) {
   if (!Ttf::CanOpen(fileName)) return 0;
-  std::error_code ec;
-  const auto size = std::filesystem::file_size(fileName, ec);
-  if (!ec) ReadingFile(fileName, [&] { Seqs.Reserve(2 * static_cast<std::size_t>(size)); });
-  TFastaBuilder builder(*this);
-  ForEachFileLine(fileName, builder);
-  return builder.Finish();
+  TTextInput input(fileName);
+  ReadingFile(InputName(fileName), [&] { Seqs.Reserve(2 * static_cast<std::size_t>(input.ExpectedSize())); });
+  // A file that fails part-way (a damaged gzip file, a read error) adds nothing: the set keeps
+  // only whole files.
+  const std::size_t before = Seqs.size();
+  try {
+    TFastaBuilder builder(*this);
+    ForEachInputLine(input, builder);
+    return builder.Finish();
+  } catch (...) {
+    Seqs.Truncate(before);
+    Count = static_cast<std::uint32_t>(before);
+    throw;
+  }
 }
 
 std::uint32_t TSeqSet::AddFastaText(std::string_view text) {

@@ -83,6 +83,8 @@ class TSeqArray {
   void Begin(std::string_view name);
   void AppendRaw(std::string_view piece) { text_.append(piece); }
   void End();
+  // Drops the records after the first `count`.
+  void Truncate(std::size_t count);
   // Room for this many more bytes of names and residues, so that the buffer is not copied as
   // it grows.
   void Reserve(std::size_t bytes) { text_.reserve(text_.size() + bytes); }

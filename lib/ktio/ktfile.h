@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <new>
 #include <stdexcept>
 #include <string>
@@ -47,33 +48,46 @@ decltype(auto) ReadingFile(const std::string& fileName, F&& read) {
 }
 
 bool FileExists(const std::string& fileName);  // a regular file (or a link to one) is there
+// The name "-" stands for standard input where a tool reads text; messages call it "standard
+// input" (InputName), and it is there whenever a file would be (InputExists).
+bool IsStandardInput(const std::string& fileName);
+std::string InputName(const std::string& fileName);
+bool InputExists(const std::string& fileName);
 bool CanOpenForReading(const std::string& fileName);
 
-// An input file, open for reading. Only a regular file is taken, and opening never waits: a
-// FIFO is refused at once instead of waiting for a writer.
+// An input file, open for reading. Only a regular file is taken by name, and opening never
+// waits: a FIFO is refused at once instead of waiting for a writer.
 class TInputFile {
  public:
   explicit TInputFile(const std::string& fileName);  // EInOutError when it cannot be read
+  // Standard input, whatever it is (a pipe, a terminal, a file), from where it stands; messages
+  // name it "standard input". EInOutError when it is closed or a folder.
+  static std::unique_ptr<TInputFile> StandardInput();
   ~TInputFile();
   TInputFile(const TInputFile&) = delete;
   TInputFile& operator=(const TInputFile&) = delete;
 
-  std::uint64_t Size() const { return size_; }  // at opening
+  bool Regular() const { return regular_; }
+  std::uint64_t Size() const { return size_; }  // at opening, from where reading starts; 0 unless regular
   // Reads up to `size` bytes; 0 at the end of the file. EInOutError on a failure.
   std::size_t Read(char* buffer, std::size_t size);
+  // Reads up to `size` bytes at `offset` from where reading starts, without moving on; regular
+  // files only.
+  std::size_t ReadAt(char* buffer, std::size_t size, std::uint64_t offset);
 
  private:
+  TInputFile(int fd, std::string fileName);
+
   int fd_;
   std::string fileName_;
+  bool regular_ = true;
+  std::uint64_t start_ = 0;
   std::uint64_t size_ = 0;
 };
 
-// Throws the EInOutError that reading the file would meet at its start, if any.
+// Throws the EInOutError that reading the file, or standard input for "-", would meet at its
+// start, if any. Reads nothing, so standard input is still whole afterwards.
 void CheckInputFile(const std::string& fileName);
-
-// Reads a file piece by piece in order, through one buffer: `piece` gets each and returns false
-// to stop early. EInOutError when the file cannot be read.
-void ReadFileChunks(const std::string& fileName, const std::function<bool(std::string_view)>& piece);
 
 // Writes a file, produced in pieces: `produce` is called with a sink that takes each piece in
 // order. The name "-" is standard output, and a name of one of the program's descriptors

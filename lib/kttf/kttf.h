@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "ktio/ktfile.h"
+#include "ktio/ktinput.h"
 #include "ktio/ktio.h"
 
 // Splits text into lines by the reading rules of all text files: a line ends at LF, every CR
@@ -68,12 +69,19 @@ void ForEachTextLine(std::string_view text, F&& line) {
   splitter.Finish(line);
 }
 
-// The lines of a file, read piece by piece; EInOutError when it cannot be read.
+// The lines of an input, read piece by piece; EInOutError when it cannot be read.
+template <typename F>
+void ForEachInputLine(TTextInput& input, F&& line) {
+  TLineSplitter splitter;
+  input.ReadChunks([&](std::string_view piece) { return splitter.Feed(piece, line); });
+  splitter.Finish(line);
+}
+
+// The lines of a file by name ("-": standard input), plain or gzip-compressed.
 template <typename F>
 void ForEachFileLine(const std::string& fileName, F&& line) {
-  TLineSplitter splitter;
-  ReadFileChunks(fileName, [&](std::string_view piece) { return splitter.Feed(piece, line); });
-  splitter.Finish(line);
+  TTextInput input(fileName);
+  ForEachInputLine(input, line);
 }
 
 class Ttf {

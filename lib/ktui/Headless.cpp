@@ -2,6 +2,7 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <charconv>
 #include <climits>
@@ -120,13 +121,18 @@ bool CheckFiles(TUiHost& host, const std::vector<std::string>& inputs, const std
   for (const auto& out : outputs) {
     if (out.empty() || out == "-") continue;
     for (const auto& in : inputs) {
-      if (SameFile(in, out)) {
+      if (!IsStandardInput(in) && SameFile(in, out)) {
         host.ShowError(OutputIsInputText(out));
         return false;
       }
     }
   }
   return true;
+}
+
+int ReadStandardInputOnce(const CLI::App& app, const std::string& tool, const std::vector<std::string>& inputs) {
+  if (std::count_if(inputs.begin(), inputs.end(), IsStandardInput) < 2) return -1;
+  return UsageError(app, tool, "- (standard input) can be given as one input only: it is read once");
 }
 
 int ExitStatus(const TQueuedUiHost& host) { return host.Shown().empty() ? kExitDone : kExitMessage; }

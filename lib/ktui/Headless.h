@@ -47,6 +47,10 @@ enum class TMissingInput { Refuse, LeaveToTool };
 bool CheckFiles(TUiHost& host, const std::vector<std::string>& inputs, const std::vector<std::string>& outputs,
                 TMissingInput missing = TMissingInput::Refuse);
 
+// Standard input is read once: "-" named as more than one input is a usage error (the reason and
+// the usage on stderr; returns 2). -1 when the run goes on.
+int ReadStandardInputOnce(const CLI::App& app, const std::string& tool, const std::vector<std::string>& inputs);
+
 // 0 when the host showed nothing, else 1.
 int ExitStatus(const TQueuedUiHost& host);
 

@@ -51,19 +51,19 @@ void RunGuarded(TUiHost& host, F&& handler) {
   }
 }
 
-// Asks for a file to read. A name that names no file is refused with the message "Specified
-// file NAME does not exist"; nothing when refused or cancelled.
+// Asks for a file to read ("-": standard input). A name that names no file is refused with the
+// message "Specified file NAME does not exist"; nothing when refused or cancelled.
 inline std::optional<std::string> AskExistingFile(TUiHost& host, const TFileQuestion& question) {
   auto name = host.AskOpenFile(question);
-  if (name && !FileExists(*name)) {
+  if (name && !InputExists(*name)) {
     host.ShowMessage("Specified file " + *name + " does not exist");
     return std::nullopt;
   }
   return name;
 }
 
-// Whether a file can be read as an input; when not, an error box says why ("Input file NAME
-// does not exist", "Cannot read NAME: REASON").
+// Whether a file ("-": standard input) can be read as an input; when not, an error box says why
+// ("Input file NAME does not exist", "Cannot read NAME: REASON").
 inline bool CheckInput(TUiHost& host, const std::string& fileName) {
   try {
     CheckInputFile(fileName);

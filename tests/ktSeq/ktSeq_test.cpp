@@ -4,6 +4,7 @@
 
 #include <random>
 
+#include "Gzip.h"
 #include "LiteralSeq.h"
 #include "TestFiles.h"
 
@@ -65,6 +66,34 @@ TEST(LoadFasta, AppendsAcrossFilesAndIgnoresMissingOnes) {
   EXPECT_EQ(set.LoadFasta(dir.Path().string()), 0u);
   EXPECT_EQ(set.Count, 3u);
   EXPECT_EQ(set.Seqs[2].Name, "c");
+}
+
+// A gzip file gives the records of the text it holds, and one that fails part-way adds none.
+TEST(LoadFasta, GzipFilesAndOnesThatFailPartWay) {
+  TTempDir dir;
+  const std::string text = ">a\r\nac gt\n\n>b\nTT\n>c\n";
+  WriteText(dir / "plain.fas", text);
+  WriteText(dir / "one.fas", Gzipped(text));
+  WriteText(dir / "members.gz", Gzipped(text.substr(0, 5)) + Gzipped(text.substr(5)));
+  TSeqSet plain;
+  ASSERT_EQ(plain.LoadFasta(dir / "plain.fas"), 3u);
+  for (const char* name : {"one.fas", "members.gz"}) {
+    TSeqSet set;
+    EXPECT_EQ(set.LoadFasta(dir / name), 3u) << name;
+    EXPECT_EQ(Records(set), Records(plain)) << name;
+  }
+
+  std::string big;
+  for (int i = 0; i < 20000; ++i) big += ">s" + std::to_string(i) + "\nACGTACGTACGTACGTACGT\n";
+  const std::string packed = Gzipped(big);
+  WriteText(dir / "cut.gz", packed.substr(0, packed.size() - 100));
+  TSeqSet set;
+  set.LoadFasta(dir / "plain.fas");
+  EXPECT_THROW(set.LoadFasta(dir / "cut.gz"), EInOutError);
+  EXPECT_EQ(set.Count, 3u);
+  EXPECT_EQ(Records(set), Records(plain));
+  EXPECT_EQ(set.LoadFasta(dir / "plain.fas"), 3u);
+  EXPECT_EQ(set.Seqs[5].Name, "c");
 }
 
 // The one-pass reader gives what the header search of the whole file gives.

@@ -10,20 +10,10 @@
 #include <csignal>
 #include <vector>
 
+#include "ReadHelpers.h"
 #include "TestFiles.h"
 
 namespace {
-
-// The message of the EInOutError that `action` throws; empty when it throws none.
-template <typename F>
-std::string FailureOf(F&& action) {
-  try {
-    action();
-  } catch (const EInOutError& e) {
-    return e.what();
-  }
-  return "";
-}
 
 // The names in a folder, hidden ones included.
 std::vector<std::string> Names(const TTempDir& dir) {
@@ -33,16 +23,6 @@ std::vector<std::string> Names(const TTempDir& dir) {
   }
   std::sort(names.begin(), names.end());
   return names;
-}
-
-// Reads a file whole through ReadFileChunks.
-std::string ReadAll(const std::string& name) {
-  std::string text;
-  ReadFileChunks(name, [&text](std::string_view piece) {
-    text.append(piece);
-    return true;
-  });
-  return text;
 }
 
 // Runs `action` in a child process as a user other than the one running the test (nobody when
@@ -325,19 +305,19 @@ TEST(WriteWholeFile, LinksInSharedFoldersAreFollowedOnlyAsTheKernelWould) {
   }
 }
 
-TEST(ReadFileChunks, ManyPiecesAndStoppingEarly) {
+TEST(ReadInputChunks, ManyPiecesAndStoppingEarly) {
   TTempDir dir;
   const std::string big(3u << 20, 'x');  // more than one piece
   WriteText(dir / "f", big + "abc");
   EXPECT_EQ(ReadAll(dir / "f"), big + "abc");
   int pieces = 0;
-  ReadFileChunks(dir / "f", [&pieces](std::string_view) { return ++pieces < 1; });
+  ReadInputChunks(dir / "f", [&pieces](std::string_view) { return ++pieces < 1; });
   EXPECT_EQ(pieces, 1);
 }
 
 // Only a regular file is read; the rest is refused with the reason, and a FIFO without waiting
 // for a writer.
-TEST(ReadFileChunks, WhatCannotBeReadIsRefusedWithTheReason) {
+TEST(ReadInputChunks, WhatCannotBeReadIsRefusedWithTheReason) {
   TTempDir dir;
   const std::string fifo = dir / "fifo";
   ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
@@ -361,7 +341,7 @@ TEST(ReadFileChunks, WhatCannotBeReadIsRefusedWithTheReason) {
   EXPECT_FALSE(FileExists(folder));
 }
 
-TEST(ReadFileChunks, AFileTheUserMayNotReadIsRefused) {
+TEST(ReadInputChunks, AFileTheUserMayNotReadIsRefused) {
   TTempDir dir;
   std::filesystem::permissions(dir.Path(), std::filesystem::perms::all);
   const std::string f = dir / "secret.fas";
@@ -416,10 +396,10 @@ TEST(SameFile, AFileNotThereYetUnderEverySpelling) {
 }
 
 // Running out of memory while a file is read names the file.
-TEST(ReadFileChunks, RunningOutOfMemoryNamesTheFile) {
+TEST(ReadInputChunks, RunningOutOfMemoryNamesTheFile) {
   TTempDir dir;
   WriteText(dir / "f", "abc");
-  EXPECT_EQ(FailureOf([&dir] { ReadFileChunks(dir / "f", [](std::string_view) -> bool { throw std::bad_alloc(); }); }),
+  EXPECT_EQ(FailureOf([&dir] { ReadInputChunks(dir / "f", [](std::string_view) -> bool { throw std::bad_alloc(); }); }),
             "Not enough memory to read " + (dir / "f"));
 }
 

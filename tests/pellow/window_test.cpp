@@ -188,6 +188,22 @@ TEST_F(PellowWindow, ACancelledOrFailedLoadChangesNothing) {
   EXPECT_EQ(*form_.Logic().Loaded(), Source43());
 }
 
+// A file dropped on the window, on the picture or an edit too, loads as "Load BMP" loads it;
+// the edits do not take it as text.
+TEST_F(PellowWindow, AFileDroppedOnTheWindowLoads) {
+  EXPECT_TRUE(DropFiles(ui().Image1, {10, 10}, {in_}));
+  EXPECT_TRUE(host_.Shown().empty());
+  EXPECT_EQ(Displayed(), Source43());
+  for (QPushButton* b : {ui().Button2, ui().Button3, ui().Button4}) EXPECT_TRUE(b->isEnabled());
+  const std::string bad = dir_ / "bad.bmp";
+  WriteText(bad, "BM not really");
+  EXPECT_TRUE(DropFiles(ui().Edit1, {3, 3}, {bad}));
+  EXPECT_EQ(ui().Edit1->text(), "5");
+  EXPECT_EQ(Texts(), std::vector<std::string>{"Cannot load " + bad + ": the file header is truncated"});
+  EXPECT_EQ(Displayed(), Source43());
+  EXPECT_FALSE(DropFiles(&form_, {100, 100}, {in_, in_}));
+}
+
 TEST_F(PellowWindow, AnImageThatIsNot8BitWarnsAndIsStillShown) {
   TBitmap rgb;
   rgb.SetWidth(3);

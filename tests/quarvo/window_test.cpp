@@ -2,6 +2,7 @@
 
 #include <QTest>
 
+#include "Gzip.h"
 #include "QuarvoFixtures.h"
 #include "TestFiles.h"
 #include "WindowHelpers.h"
@@ -161,4 +162,23 @@ TEST_F(TQuarvoWindow, NoticeInAPlainBox) {
   ASSERT_EQ(host.Shown().size(), 1u);
   EXPECT_EQ(host.Shown()[0].kind, TQueuedUiHost::TKind::Message);
   EXPECT_NE(host.Shown()[0].text.find("Quarvo"), std::string::npos);
+}
+
+// Files dropped on the window load as "LoadSeq" loads them, several at once in the order given,
+// gzip files too; a drag that carries anything but local files is not taken.
+TEST_F(TQuarvoWindow, DroppedFilesLoadInTheirOrder) {
+  WriteText(dir / "b.fas.gz", Gzipped(kFileB));
+  EXPECT_TRUE(DropFiles(&form, {90, 10}, {dir / "a.fas", dir / "b.fas.gz"}));
+  Save(ui.Button1, "out.nex");
+  EXPECT_EQ(ReadText(dir / "out.nex"), kNexusAB);
+  EXPECT_TRUE(host.Shown().empty());
+
+  EXPECT_TRUE(DropFiles(ui.CheckBox1, {2, 2}, {dir / "gappy.fas"}));
+  QMimeData web;
+  web.setUrls({QUrl::fromLocalFile(QString::fromStdString(dir / "a.fas")), QUrl("https://example.org/a.fas")});
+  QDragEnterEvent enter({90, 10}, Qt::CopyAction, &web, Qt::LeftButton, Qt::NoModifier);
+  QApplication::sendEvent(&form, &enter);
+  EXPECT_FALSE(enter.isAccepted());
+  Save(ui.Button4, "out.fas");
+  EXPECT_EQ(ReadText(dir / "out.fas"), ">a\r\nACGT\r\n>b\r\nAC--\r\n>s1\r\nA-C-\r\n>s2\r\nA~G\r\n");
 }

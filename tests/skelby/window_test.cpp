@@ -10,6 +10,7 @@
 #include <QRadioButton>
 #include <QTest>
 
+#include "Gzip.h"
 #include "SkelbyFixtures.h"
 #include "TForm1.h"
 #include "TestFiles.h"
@@ -163,4 +164,27 @@ TEST_F(SkelbyWindow, NoticeButton) {
   ASSERT_EQ(host_.Shown().size(), 1u);
   EXPECT_EQ(host_.Shown()[0].kind, TQueuedUiHost::TKind::Message);
   EXPECT_EQ(host_.Shown()[0].text.rfind("Skelby 0.03", 0), 0u);
+}
+
+// A file dropped on the window, anywhere, is the input as if chosen with "Load FAS", a gzip file
+// too; the edits do not take it as text. Only one file at a time.
+TEST_F(SkelbyWindow, AFileDroppedOnTheWindowIsTheInput) {
+  ChooseFiles();
+  const auto plain = PressWork();
+  WriteText(dir_ / "in.fas.gz", Gzipped(Fasta100()));
+
+  EXPECT_FALSE(DropFiles(&form_, {300, 20}, {dir_ / "in.fas.gz", input_}));
+  EXPECT_EQ(form_.Logic().InputFile, input_);
+  QLineEdit* edit = Control<QLineEdit>("Edit1");
+  const QString typed = edit->text();
+  EXPECT_TRUE(DropFiles(edit, {5, 5}, {dir_ / "in.fas.gz"}));
+  EXPECT_EQ(form_.Logic().InputFile, dir_ / "in.fas.gz");
+  EXPECT_EQ(edit->text(), typed);
+  EXPECT_EQ(PressWork(), plain);
+
+  host_.ClearShown();
+  EXPECT_TRUE(DropFiles(&form_, {300, 20}, {dir_ / "gone.fas"}));
+  ASSERT_EQ(host_.Shown().size(), 1u);
+  EXPECT_EQ(host_.Shown()[0].text, "Specified file " + (dir_ / "gone.fas") + " does not exist");
+  EXPECT_EQ(form_.Logic().InputFile, dir_ / "in.fas.gz");
 }

@@ -87,10 +87,11 @@ inline std::string ShellQuoted(const std::string& word) {
 }
 
 // Runs `command` (a shell command line) with stdout and stderr captured into files of `dir`.
+// Standard input is empty unless the command line gives one (a pipe into the tool, a "<").
 inline TRunResult RunCommand(const TTempDir& dir, const std::string& command) {
   const std::string outPath = dir / ".stdout";
   const std::string errPath = dir / ".stderr";
-  const std::string line = command + " >'" + outPath + "' 2>'" + errPath + "' </dev/null";
+  const std::string line = "{ " + command + "\n} >'" + outPath + "' 2>'" + errPath + "' </dev/null";
   const int status = std::system(line.c_str());
   TRunResult r;
   r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;

@@ -1,15 +1,19 @@
 #pragma once
 // What the window tests share: finding a control by name, walking the tab order, checking
-// that every caption fits and that a screen reader can name every control.
+// that every caption fits and that a screen reader can name every control, dropping files.
 
 #include <gtest/gtest.h>
 #include <QAbstractButton>
 #include <QAccessible>
+#include <QApplication>
 #include <QCheckBox>
+#include <QDropEvent>
 #include <QGroupBox>
 #include <QLabel>
+#include <QMimeData>
 #include <QRadioButton>
 #include <QStyle>
+#include <QUrl>
 #include <QWidget>
 #include <string>
 #include <vector>
@@ -82,4 +86,22 @@ inline std::vector<std::string> NamelessControls(const QWidget& form) {
     }
   }
   return nameless;
+}
+
+// Drags `files` from a file manager onto `on` and drops them at `at` (in `on`'s coordinates),
+// with the events that Qt sends; whether the drop was taken.
+inline bool DropFiles(QWidget* on, QPoint at, const std::vector<std::string>& files) {
+  QMimeData data;
+  QList<QUrl> urls;
+  for (const std::string& file : files) urls.push_back(QUrl::fromLocalFile(QString::fromStdString(file)));
+  data.setUrls(urls);
+  QDragEnterEvent enter(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+  QApplication::sendEvent(on, &enter);
+  if (!enter.isAccepted()) return false;
+  QDragMoveEvent move(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+  QApplication::sendEvent(on, &move);
+  if (!move.isAccepted()) return false;
+  QDropEvent drop(QPointF(at), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+  QApplication::sendEvent(on, &drop);
+  return drop.isAccepted();
 }

@@ -8,6 +8,7 @@
 #include <QPushButton>
 #include <QTest>
 
+#include "Gzip.h"
 #include "TestFiles.h"
 #include "WindowHelpers.h"
 #include "ktio/ktfile.h"
@@ -125,6 +126,24 @@ TEST(TindraWindow, AboutShowsANotice) {
   QTest::mouseClick(w.c.Button3, Qt::LeftButton);
   ASSERT_EQ(w.host.Shown().size(), 1u);
   EXPECT_EQ(w.host.Shown()[0].kind, TKind::Message);
+}
+
+// A file dropped on the window is the input as if chosen with "Choose Input File", a gzip file
+// too, and "Resample" writes what the plain file gives.
+TEST(TindraWindow, AFileDroppedOnTheWindowIsTheInput) {
+  TWindow chosen, dropped;
+  chosen.Choose(chosen.input);
+  chosen.Resample(chosen.dir / "out.fas");
+  const std::string packed = dropped.dir / "ab.fas.gz";
+  WriteText(packed, Gzipped(ReadText(dropped.input)));
+  EXPECT_FALSE(dropped.c.Button1->isEnabled());
+  EXPECT_TRUE(DropFiles(dropped.c.Edit1, {4, 4}, {packed}));
+  EXPECT_EQ(dropped.c.Edit1->text(), "100");
+  EXPECT_TRUE(dropped.c.Button1->isEnabled());
+  EXPECT_EQ(dropped.form.Logic().InputFile(), packed);
+  dropped.Resample(dropped.dir / "out.fas");
+  EXPECT_EQ(ReadText(dropped.dir / "out.fas"), ReadText(chosen.dir / "out.fas"));
+  EXPECT_TRUE(dropped.host.Shown().empty());
 }
 
 }  // namespace

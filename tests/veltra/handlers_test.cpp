@@ -5,6 +5,7 @@
 
 #include <filesystem>
 
+#include "Gzip.h"
 #include "ShownTexts.h"
 #include "TestFiles.h"
 #include "Veltra.h"
@@ -68,6 +69,32 @@ TEST(VeltraHandlers, ReadInRefusesMissingAndUnreadableFilesAndKeepsWhatItHad) {
   EXPECT_EQ(h.host.Shown()[0].text, "No such file: " + (dir / "none.fas"));
   EXPECT_EQ(h.host.Shown()[1].text, "Missing file(s)!");
   EXPECT_TRUE(h.veltra.Annotated());
+  EXPECT_EQ(h.veltra.View().PlainText(), annotated);
+}
+
+// An alignment that fails part-way (a cut gzip file) leaves no half-read data behind: nothing is
+// annotated or read out until a reading succeeds again; a good gzip file reads as the plain one.
+TEST(VeltraHandlers, AReadingThatFailsPartWayLeavesNoDataLoaded) {
+  TTempDir dir;
+  const std::string packed = Gzipped(ReadText(kExamples + "promoters.fas"));
+  WriteText(dir / "cut.fas.gz", packed.substr(0, packed.size() - 10));
+  WriteText(dir / "promoters.fas.gz", packed);
+  THandlers h;
+  h.ReadInExamples();
+  h.veltra.Annotate();
+  const std::string annotated = h.veltra.View().PlainText();
+  h.host.QueueFile(dir / "cut.fas.gz");
+  h.veltra.ChooseFasFile();
+  EXPECT_THROW(h.veltra.ReadInFiles(), EInOutError);
+  EXPECT_FALSE(h.veltra.DataLoaded());
+  EXPECT_FALSE(h.veltra.Annotated());
+  h.veltra.Annotate();
+  EXPECT_EQ(Texts(h.host), std::vector<std::string>{"No data loaded!"});
+
+  h.host.ClearShown();
+  h.ReadIn(dir / "promoters.fas.gz", kExamples + "scores.txt", kExamples + "sites.txt");
+  h.veltra.Annotate();
+  EXPECT_EQ(Texts(h.host), std::vector<std::string>{});
   EXPECT_EQ(h.veltra.View().PlainText(), annotated);
 }
 

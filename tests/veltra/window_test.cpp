@@ -16,6 +16,7 @@
 #include <QTest>
 #include <filesystem>
 
+#include "Gzip.h"
 #include "ShownTexts.h"
 #include "TestFiles.h"
 #include "WindowHelpers.h"
@@ -536,6 +537,35 @@ TEST_F(VeltraWindow, AScreenReaderReadsTheViewAndMovesItsSelection) {
   text->removeSelection(0);
   EXPECT_EQ(text->selectionCount(), 0);
   EXPECT_EQ(Status(), "");
+}
+
+// A file dropped on a row of the "Files" tab is that row's file, as if chosen with its "SET",
+// a gzip alignment too; elsewhere, or while the tab is not shown, a drop is not taken.
+TEST_F(VeltraWindow, AFileDroppedOnARowIsThatRowsFile) {
+  const std::string packed = dir_ / "promoters.fas.gz";
+  WriteText(packed, Gzipped(ReadText(kExamples + "promoters.fas")));
+  auto onRow = [this](QWidget* control) { return control->mapTo(&form_, control->rect().center()); };
+  EXPECT_FALSE(DropFiles(&form_, onRow(ui().RE1), {packed}));
+  EXPECT_FALSE(DropFiles(&form_, onRow(ui().Label4), {packed, kExamples + "sites.txt"}));
+  EXPECT_TRUE(DropFiles(&form_, onRow(ui().Label6), {kExamples + "sites.txt"}));
+  EXPECT_TRUE(DropFiles(&form_, onRow(ui().Button4), {packed}));
+  EXPECT_TRUE(DropFiles(&form_, onRow(ui().Label2), {kExamples + "scores.txt"}));
+  EXPECT_EQ(form_.Logic().FasFileName(), packed);
+  EXPECT_EQ(form_.Logic().ConsFileName(), kExamples + "scores.txt");
+  EXPECT_EQ(form_.Logic().TFFileName(), kExamples + "sites.txt");
+  EXPECT_EQ(ui().Label4->text().toStdString(), packed);
+  ui().Button1->click();
+  EXPECT_EQ(Texts(host_), std::vector<std::string>{});
+  ASSERT_EQ(View().LineCount(), 5u);
+  EXPECT_EQ(View().LineText(0), "human> \tGCTAAAGATATAAACATAACATACACGTCAGGGCGGAACTTGTTGGCCCACACGTGATCGCTTAAGGGTTAA");
+
+  ASSERT_EQ(ui().PageControl1->currentWidget(), ui().TabSheet2);
+  const QPoint hidden = onRow(ui().Label4);
+  ui().PageControl1->setCurrentWidget(ui().TabSheet1);
+  EXPECT_EQ(onRow(ui().Label4), hidden);
+  ui().PageControl1->setCurrentWidget(ui().TabSheet2);
+  EXPECT_FALSE(DropFiles(&form_, hidden, {kExamples + "promoters.fas"}));
+  EXPECT_EQ(form_.Logic().FasFileName(), packed);
 }
 
 }  // namespace
