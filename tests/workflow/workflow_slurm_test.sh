@@ -43,7 +43,7 @@ workflow() {
   exec "$snakemake" -s "$src/examples/workflow/Snakefile" --profile "$src/examples/workflow/profiles/slurm" \
     --directory "$work" --set-threads skelby_shard="$threads" \
     --config alignment="$alignment" bin="$bin" out="$work/$1" shards=3 skelby="$skelby" tindra="$tindra" \
-    --default-resources slurm_account="$SLURM_ACCOUNT_NAME" slurm_partition="$partition" runtime=240 mem_mb=4000
+    --default-resources slurm_account="$SLURM_ACCOUNT_NAME" slurm_partition="$partition"
 }
 # cluster_jobs: every job of the cluster as ID|RULE|STATE|CPUS, in the order submitted.
 cluster_jobs() {
