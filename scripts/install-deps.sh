@@ -43,8 +43,9 @@ sudo_cmd=()
 [ "$(id -u)" -eq 0 ] || sudo_cmd=(sudo)
 export DEBIAN_FRONTEND=noninteractive
 # Packages with a daemon (munge, mariadb-server, the Slurm ones) start it on install where nothing
-# says otherwise. The tests start private ones of their own; a policy that refuses every start
-# keeps the system's stopped. A policy already in place (a container's) is left as it is.
+# says otherwise. The tests start private ones of their own, on their own sockets and ports; a
+# policy that refuses every start keeps the system's stopped while installing. A policy already in
+# place (a container's) is left as it is.
 policy=/usr/sbin/policy-rc.d
 if [ ! -e "$policy" ]; then
   trap '"${sudo_cmd[@]}" rm -f "$policy"' EXIT

@@ -88,7 +88,13 @@ expected=$(printf '%s\n' "skelby_shard|COMPLETED|$threads"{,,} "tindra_shard|COM
 scontrol update PartitionName="$partition" State=DOWN
 (workflow out2) >"$work/run2.log" 2>&1 &
 background=$!
-six_queued() { [ "$(squeue -h -t PD -o %i | wc -l)" -eq 6 ]; }
+six_queued() {
+  kill -0 "$background" 2>/dev/null || {
+    cat "$work/run2.log"
+    fail "the workflow ended before its jobs were queued"
+  }
+  [ "$(squeue -h -t PD -o %i | wc -l)" -eq 6 ]
+}
 until_true "six shard jobs queued" six_queued
 doomed=$(batch_job_of skelby_shard:k=2)
 [ -n "$doomed" ] || fail "no queued job runs the second Skelby shard"
