@@ -81,7 +81,8 @@ cmp "$work/out/report.txt" "$work/report.txt"
 cmp "$work/out/replicates.fas" "$work/replicates.fas"
 cluster_jobs | tee "$work/jobs1"
 expected=$(printf '%s\n' "skelby_shard|COMPLETED|$threads"{,,} "tindra_shard|COMPLETED|1"{,,})
-[ "$(cut -d'|' -f2- "$work/jobs1" | sort)" = "$expected" ] ||
+seen=$(cut -d'|' -f2- "$work/jobs1" | sort)
+[ "$seen" = "$expected" ] ||
   fail "the cluster's jobs are not the six shards, each COMPLETED with its cores"
 
 # 2. A failing shard job stops the workflow; a second run completes with it alone.
@@ -102,7 +103,11 @@ held=$(squeue -h -o %i | grep -vx "$doomed" | paste -sd,)
 scontrol hold "$held"
 mv "$bin/skelby" "$work/skelby.away"
 scontrol update PartitionName="$partition" State=UP
-failed_twice() { [ "$(cluster_jobs | grep -c '|skelby_shard|FAILED|')" -eq 2 ]; }
+failed_twice() {
+  local failed
+  failed=$(cluster_jobs | grep -c -F '|skelby_shard|FAILED|')
+  [ "$failed" -eq 2 ]
+}
 until_true "the shard job and its retry failed" failed_twice
 mv "$work/skelby.away" "$bin/skelby"
 scontrol release "$held"
@@ -122,14 +127,15 @@ done
 for f in report.1.txt report.3.txt replicates.1.fas replicates.2.fas replicates.3.fas; do
   [ -s "$work/out2/shards/$f" ] || fail "the finished shard $f is gone"
 done
-before=$(cluster_jobs | wc -l)
+first_new=$(($(cluster_jobs | wc -l) + 1))
 (workflow out2) >"$work/run3.log" 2>&1 || {
   cat "$work/run3.log"
   fail "the second run did not complete"
 }
-cluster_jobs | tail -n +"$((before + 1))" >"$work/jobs3"
+cluster_jobs | tail -n +"$first_new" >"$work/jobs3"
 cat "$work/jobs3"
-[ "$(cut -d'|' -f2- "$work/jobs3")" = "skelby_shard|COMPLETED|$threads" ] ||
+seen=$(cut -d'|' -f2- "$work/jobs3")
+[ "$seen" = "skelby_shard|COMPLETED|$threads" ] ||
   fail "the second run did more than the failed shard again"
 cmp "$work/out2/report.txt" "$work/report.txt"
 cmp "$work/out2/replicates.fas" "$work/replicates.fas"
