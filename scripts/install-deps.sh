@@ -20,6 +20,9 @@ packages=(
   fonts-urw-base35 fonts-liberation2 fonts-dejavu-core fonts-dejavu-extra
   # tests that read our outputs with other programs' readers, and the workflow example
   python3 python3-pil python3-biopython imagemagick snakemake
+  # the workflow test on a one-node Slurm cluster: the scheduler, the node daemon, the accounting
+  # daemon and its database, the MUNGE authentication they share
+  slurm-wlm slurmdbd munge mariadb-server
   # whole-program benchmarks; the gzip one compares zlib with libdeflate and quarvo with seqkit
   hyperfine time
   libdeflate-dev seqkit
@@ -42,5 +45,16 @@ echo "install-deps: installing ${missing[*]}"
 sudo_cmd=()
 [ "$(id -u)" -eq 0 ] || sudo_cmd=(sudo)
 export DEBIAN_FRONTEND=noninteractive
+# Packages with a daemon (munge, mariadb-server, the Slurm ones) start it on install where nothing
+# says otherwise. The tests start private ones of their own, on their own sockets and ports; a
+# policy that refuses every start keeps the system's stopped while installing. A policy already in
+# place (a container's) is left as it is.
+policy=/usr/sbin/policy-rc.d
+if [ ! -e "$policy" ]; then
+  trap '"${sudo_cmd[@]}" rm -f "$policy"' EXIT
+  printf '#!/bin/sh\n# install-deps: no service starts while packages install\nexit 101\n' |
+    "${sudo_cmd[@]}" tee "$policy" >/dev/null
+  "${sudo_cmd[@]}" chmod 755 "$policy"
+fi
 "${sudo_cmd[@]}" apt-get update -qq
 "${sudo_cmd[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"
