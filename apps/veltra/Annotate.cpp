@@ -165,10 +165,10 @@ void AnnotateSites(const TSeqSet& set, const TaTFSet& sets, TRichDocument& view,
     for (const auto& [t, j] : found == rowsOf.end() ? none : found->second) {
       const std::optional<TSite> site = SiteOfRow(sets[t], j);
       if (!site) continue;
+      // Both ends are looked up, each with its message, before a missing one skips the row.
       const std::uint32_t c = ColumnOf(gapless, i, site->Pos, host);
-      if (c == 0) continue;
       const std::uint32_t d = ColumnOf(gapless, i, site->Pos + site->Length - 1, host);
-      if (d == 0) continue;
+      if (c == 0 || d == 0) continue;
       if (d >= c) {
         REStyleRange(view, line, prefix.size() + c - 1, d - c + 1, kREUnderline);
         REColorRange(view, line, prefix.size() + c - 1, d - c + 1, sets[t].Color);

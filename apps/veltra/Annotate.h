@@ -25,7 +25,8 @@ inline constexpr TREColor kConservedBackColor = 0x00FFFF;
 // Appends each sequence's line (prefix and aligned text), then its label lines, and marks the
 // sites of `sets` that name it; `seqLines` becomes the view line of each sequence. With no
 // sequence or no binding-site set nothing is written and `seqLines` keeps what it held. A site
-// whose first or last residue is not in `gapless` is skipped after AlignedColumn's message.
+// whose first or last residue is not in `gapless` is skipped after AlignedColumn's message for
+// each end that is missing.
 void AnnotateSites(const TSeqSet& set, const TaTFSet& sets, TRichDocument& view, const AADWord& gapless,
                    ADWord& seqLines, TUiHost& host);
 

@@ -79,7 +79,7 @@ std::uint32_t ConvertAll(const AString& texts, std::vector<T>& values, Convert c
 
 }  // namespace
 
-std::uint32_t StrsToInts(const AString& texts, ADWord& values) { return ConvertAll(texts, values, TextToUInt32Low); }
+std::uint32_t StrsToInts(const AString& texts, ADWord& values) { return ConvertAll(texts, values, TextToDWord); }
 
 std::uint32_t StrsToExts(const AString& texts, AExt& values) { return ConvertAll(texts, values, TextToReal); }
 

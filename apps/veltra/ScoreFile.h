@@ -36,7 +36,8 @@ void ReadScoreFile(const std::string& fileName, TConserved& data, TUiHost& host)
 void ReadColumns(const AString& lines, std::uint32_t first, std::uint32_t last, AAString& columns, char separator,
                  std::uint32_t maxColumns = UINT32_MAX);
 
-// One value per text; a text that is no number gives 0. Return the number of such texts.
+// One value per text; a text that is no number gives 0. Return the number of such texts. A
+// whole number must fit 32 bits (TextToDWord): a larger one is no number, not its low bits.
 std::uint32_t StrsToInts(const AString& texts, ADWord& values);
 std::uint32_t StrsToExts(const AString& texts, AExt& values);
 

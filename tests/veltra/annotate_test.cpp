@@ -266,12 +266,34 @@ TEST(AnnotateSites, SkippedSitesAndRows) {
   EXPECT_EQ(Styles(a.view, 0) + Styles(a.view, 1), std::string(22, '.'));
 }
 
+TEST(AnnotateSites, BothEndsOfASiteAreLookedUpBeforeItIsSkipped) {
+  // Each end that is not in the sequence shows its own message; the row is then skipped whole.
+  const TSeqSet set = Alignment({{"s", "AC-GT"}});
+  struct TCase {
+    std::uint32_t pos, length;
+    std::size_t messages;
+  };
+  const std::vector<TCase> cases = {
+      {2, 2, 0},  // C..G, across the gap: marked
+      {3, 3, 1},  // ends past the last residue
+      {0, 2, 1},  // starts before the first residue (no leading gap holds 0)
+      {9, 4, 2},  // starts and ends outside the sequence
+      {0, 9, 2},  // begins before it and ends past it
+  };
+  for (const auto& c : cases) {
+    const TAnnotated a = Annotate(set, {Set(kMatchLength, SetColors[0], {"s"}, {c.pos}, {"L"}, {}, {c.length})});
+    EXPECT_EQ(a.shown, Msgs(c.messages, kNotFound)) << c.pos << "+" << c.length;
+    EXPECT_EQ(a.view.LineCount(), c.messages == 0 ? 2u : 1u) << "a skipped site places no label";
+  }
+}
+
 TEST(AnnotateSites, FewerGaplessEntriesThanSequences) {
   // After a load that stopped early the table may belong to a smaller alignment.
   const TSeqSet set = Alignment({{"seq1", "ACGT"}, {"seq2", "ACGT"}});
   const TAnnotated a = Annotate(
       set, {Set(kMatchDirect, SetColors[0], {"seq1", "seq2"}, {1, 1}, {"a", "b"}, {"A", "A"})}, AADWord{{1, 2, 3, 4}});
-  EXPECT_EQ(a.shown, Msgs{kNotFound});
+  // Neither end of seq2's site is in the table: one message for each.
+  EXPECT_EQ(a.shown, (Msgs{kNotFound, kNotFound}));
   ASSERT_EQ(a.view.LineCount(), 3u);
   EXPECT_EQ(a.seqLines, (ADWord{0, 2}));
   EXPECT_EQ(Styles(a.view, 0), kNoMark + "b...");
