@@ -11,6 +11,8 @@ packages=(
   build-essential cmake ninja-build pkg-config ccache
   qt6-base-dev libgl-dev
   libcli11-dev help2man gzip
+  # Veltra's view keeps its format runs in Abseil's B-tree
+  libabsl-dev
   # the tests and the micro-benchmarks; clang builds the fuzz targets
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   clang clang-format libclang-rt-14-dev

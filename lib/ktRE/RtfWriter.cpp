@@ -112,8 +112,8 @@ void WriteRtf(const TRichDocument& view, const TChunkSink& sink) {
   const TCharFormat plain;
   TCharFormat open = plain;  // the format of the group being written; the default outside one
   for (std::size_t line = 0; line < view.LineCount(); ++line) {
-    const std::string& text = view.LineText(line);
-    const auto runs = view.LineRuns(line);
+    const std::string_view text = view.LineText(line);
+    const std::vector<TFormatRun> runs = view.LineRuns(line);
     for (std::size_t r = 0; r < runs.size(); ++r) {
       const TCharFormat& format = runs[r].Format;
       if (format != open) {
@@ -122,7 +122,7 @@ void WriteRtf(const TRichDocument& view, const TChunkSink& sink) {
         open = format;
       }
       const std::size_t end = r + 1 < runs.size() ? runs[r + 1].Start : text.size() + 1;
-      out.Text(std::string_view(text).substr(runs[r].Start, std::min(end, text.size()) - runs[r].Start));
+      out.Text(text.substr(runs[r].Start, std::min(end, text.size()) - runs[r].Start));
       if (end > text.size()) out.Put("\\par\n");
     }
   }

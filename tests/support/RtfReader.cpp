@@ -267,7 +267,7 @@ TRtfContent ReadRtfStrict(std::string_view rtf) { return TReader(rtf).Read(); }
 TRtfContent ShownContent(const TRichDocument& view) {
   TRtfContent c;
   for (std::size_t line = 0; line < view.LineCount(); ++line) {
-    c.Lines.push_back(view.LineText(line));
+    c.Lines.emplace_back(view.LineText(line));
     std::vector<TShownFormat> formats;
     for (std::size_t column = 0; column <= view.LineText(line).size(); ++column) {
       formats.push_back(ShownFormat(view.FormatAt(line, column)));
