@@ -73,7 +73,15 @@ void TVeltra::Annotate() {
   annotated_ = false;
   view_.Clear();
   host_.SetBusy(true);
-  AnnotateSites(seqSet_, tfSets_, view_, gapless_, seqLines_, host_);
+  try {
+    AnnotateSites(seqSet_, tfSets_, view_, gapless_, seqLines_, host_);
+  } catch (const std::bad_alloc&) {
+    // What was written so far is of no use, and gives its memory back.
+    view_.Clear();
+    host_.SetBusy(false);
+    host_.ShowMessage(kNoMemory);
+    return;
+  }
   SetStatus(kSitesDone);
   MarkConservedWindows(seqSet_, view_, conserved_, criteriaOn_, seqLines_);
   host_.SetBusy(false);

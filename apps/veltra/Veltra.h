@@ -25,6 +25,7 @@ inline constexpr const char* kNoDataLoaded = "No data loaded!";
 inline constexpr const char* kNotANumber = "Not a number";
 inline constexpr const char* kSitesDone = "TF binding site annotation completed.";
 inline constexpr const char* kWindowsDone = "Conservation plotting completed.";
+inline constexpr const char* kNoMemory = "Not enough memory to annotate";
 
 class TVeltra {
  public:
@@ -40,7 +41,9 @@ class TVeltra {
   // "Read in Files": reads the three files; the view then shows the plain alignment and every
   // criterion is ticked. False when the files were refused and nothing changed.
   bool ReadInFiles();
-  // "Annotate": the view shows the alignment with its sites and conserved windows.
+  // "Annotate": the view shows the alignment with its sites and conserved windows. When the
+  // label lines would need more memory than there is, "Not enough memory to annotate" and the
+  // view is left empty (and not annotated).
   void Annotate();
   // "Save RTF": the view as it is, under a name the user chooses.
   void SaveRtf();

@@ -94,6 +94,8 @@ int RunHeadless(int argc, char** argv) {
       if (!SetThreshold(veltra, host, t)) return;
     }
     veltra.Annotate();
+    // An annotation that could not be made writes nothing.
+    if (!veltra.Annotated()) return;
     if (text) {
       WriteWholeFile(out, veltra.View().PlainText(), false);
       return;

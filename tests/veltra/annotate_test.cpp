@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <random>
+
 #include "Annotate.h"
 #include "Mapping.h"
 #include "ShownTexts.h"
@@ -111,6 +113,60 @@ TEST(AnnotateText, OverwriteAt) {
     OverwriteAt(text, start, piece);
     EXPECT_EQ(text, expected) << start << " " << piece;
   }
+}
+
+// The literal placing of a label: every line tried from the first, a fresh one appended after
+// the last; past the sequence's end only the columns a line holds must be dots.
+void PlaceLiterally(AString& lines, std::uint32_t c, const std::string& label, std::uint32_t n) {
+  if (lines.empty()) lines.push_back(FillString('.', n));
+  if (label.empty()) return;
+  const auto e = static_cast<std::uint32_t>(label.size());
+  for (std::size_t k = 0;; ++k) {
+    if (k == lines.size()) lines.push_back(FillString('.', n));
+    bool fits = true;
+    if (c + e <= n) {
+      fits = IsFilledWith(lines[k], '.', c, e);
+    } else {
+      for (std::size_t x = c - 1; x < std::min<std::size_t>(c - 1 + e, lines[k].size()); ++x)
+        fits &= lines[k][x] == '.';
+    }
+    if (fits) {
+      OverwriteAt(lines[k], c, label);
+      return;
+    }
+  }
+}
+
+TEST(TLabelStack, PlacesEveryLabelWhereTryingEachLineFromTheFirstWould) {
+  std::mt19937 generator(5);
+  const auto random = [&generator] { return static_cast<std::uint32_t>(generator()); };
+  for (int round = 0; round < 300; ++round) {
+    const std::uint32_t n = 1 + random() % 12;
+    TLabelStack stack(n, UINT64_MAX);
+    AString literal;
+    for (std::uint32_t k = random() % 40; k > 0; --k) {
+      // Labels with dots of their own, empty ones, and ones past the end.
+      std::string label(random() % 6, 'x');
+      for (char& ch : label) ch = "ab."[random() % 3];
+      const std::uint32_t c = 1 + random() % n;
+      EXPECT_TRUE(stack.Place(c, label));
+      PlaceLiterally(literal, c, label, n);
+    }
+    EXPECT_EQ(stack.Lines(), literal) << round;
+  }
+}
+
+TEST(TLabelStack, RefusesALineThereIsNoRoomFor) {
+  // Room for two lines of four columns and two characters past the end.
+  TLabelStack stack(4, 10);
+  EXPECT_TRUE(stack.Place(2, "ab"));
+  EXPECT_TRUE(stack.Place(2, "cd"));
+  EXPECT_TRUE(stack.Place(4, "ef"));   // one past the end of the first line
+  EXPECT_FALSE(stack.Place(2, "gh"));  // a third line
+  EXPECT_TRUE(stack.Place(1, "i"));
+  EXPECT_TRUE(stack.Place(3, ""));
+  EXPECT_EQ(stack.Lines(), (AString{"iabef", ".cd."}));
+  EXPECT_FALSE(TLabelStack(4, 3).Place(1, ""));  // not even the first line
 }
 
 // ---- sites ----

@@ -145,6 +145,28 @@ TEST(VeltraHeadless, MessagesGoToStderr) {
   EXPECT_EQ(ReadText(h.dir / "sites.txt"), before);
 }
 
+TEST(VeltraHeadless, ALabelStackTheMachineCannotHoldEndsTheRunAtOnce) {
+  // Labels stacked at one column of a 200,000-column sequence, each a label line of 200,000
+  // characters, under an address space of 600 MB: 100 lines fit, 10,000 (2 GB) do not.
+  THeadless h;
+  const std::string sequence(200000, 'A');
+  WriteText(h.dir / "long.fas", ">s\n" + sequence + "\n");
+  const std::string out = h.dir / "out.rtf";
+  for (const int labels : {100, 10000}) {
+    std::string sites = "[TF]\nName = Stack\nMatchType = length\n[[TABLE]]\n";
+    for (int k = 0; k < labels; ++k) sites += "s 100000 L 1\n";
+    WriteText(h.dir / "sites.txt", sites + "*\n");
+    std::filesystem::remove(out);
+    const auto r = RunCommand(h.dir, "ulimit -v 600000 && " + ToolPath("veltra") + " --text -o " + ShellQuoted(out) +
+                                         " " + ShellQuoted(h.dir / "long.fas") + " " + ShellQuoted(kScores) + " " +
+                                         ShellQuoted(h.dir / "sites.txt"));
+    const bool fits = labels == 100;
+    EXPECT_EQ(r.err, fits ? "" : "veltra: Not enough memory to annotate\n") << labels;
+    EXPECT_EQ(r.exitCode, fits ? 0 : 1) << labels;
+    EXPECT_EQ(std::filesystem::exists(out), fits) << labels;
+  }
+}
+
 TEST(VeltraHeadless, UsageErrors) {
   THeadless h;
   for (const std::string& args : {"--threshold Cons " + THeadless::Inputs(), ShellQuoted(kAlignment),
