@@ -166,7 +166,7 @@ std::optional<TSite> SiteOfRow(const TTFSet& set, std::size_t j) {
 // AlignedColumn for a position that may lie outside 0 .. UINT32_MAX - 1 (a site starting at 0, a
 // site of length 0 at the first residue). No table holds UINT32_MAX, as its counts stay below
 // the sequence's length, so such a position gets the same message and 0.
-std::uint32_t ColumnOf(const AADWord& gapless, std::uint32_t i, std::int64_t p, TUiHost& host) {
+std::uint32_t ColumnOf(const TGaplessTable& gapless, std::uint32_t i, std::int64_t p, TUiHost& host) {
   const bool inRange = p >= 0 && p < std::int64_t{UINT32_MAX};
   return AlignedColumn(gapless, i, inRange ? static_cast<std::uint32_t>(p) : UINT32_MAX, host);
 }
@@ -175,7 +175,7 @@ std::uint32_t ColumnOf(const AADWord& gapless, std::uint32_t i, std::int64_t p, 
 // residues in neighbouring columns with the same mark are marked as one stretch, so a site costs
 // a few range operations rather than one per residue. Residue positions below 1 get no mark.
 void MarkResidues(TRichDocument& view, std::size_t line, std::size_t prefix, const TSite& site,
-                  std::string_view ungapped, const AADWord& gapless, std::uint32_t i, TUiHost& host) {
+                  std::string_view ungapped, const TGaplessTable& gapless, std::uint32_t i, TUiHost& host) {
   std::size_t runColumn = 0, runLength = 0;
   std::uint8_t runStyle = 0;
   const auto flush = [&] {
@@ -204,7 +204,7 @@ void MarkResidues(TRichDocument& view, std::size_t line, std::size_t prefix, con
 
 }  // namespace
 
-void AnnotateSites(const TSeqSet& set, const TaTFSet& sets, TRichDocument& view, const AADWord& gapless,
+void AnnotateSites(const TSeqSet& set, const TaTFSet& sets, TRichDocument& view, const TGaplessTable& gapless,
                    ADWord& seqLines, TUiHost& host) {
   if (set.Count == 0 || sets.empty()) return;
   seqLines.assign(set.Count, 0);

@@ -10,6 +10,7 @@
 #include <unordered_map>
 #include <utility>
 
+#include "Mapping.h"
 #include "ScoreFile.h"
 #include "TFFile.h"
 #include "ktRE/TRichDocument.h"
@@ -29,7 +30,7 @@ inline constexpr TREColor kConservedBackColor = 0x00FFFF;
 // whose first or last residue is not in `gapless` is skipped after AlignedColumn's message for
 // each end that is missing. std::bad_alloc when a sequence's label lines would need more memory
 // than the machine has left for them (before they are made, not after they have used it up).
-void AnnotateSites(const TSeqSet& set, const TaTFSet& sets, TRichDocument& view, const AADWord& gapless,
+void AnnotateSites(const TSeqSet& set, const TaTFSet& sets, TRichDocument& view, const TGaplessTable& gapless,
                    ADWord& seqLines, TUiHost& host);
 
 // Gives every window whose ticked scores (`criteriaOn`, one byte per score) are all below their

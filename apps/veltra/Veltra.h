@@ -84,7 +84,7 @@ class TVeltra {
   std::string fasFileName_, consFileName_, tfFileName_;
   TSeqSet seqSet_;
   TaTFSet tfSets_;
-  AADWord gapless_;
+  TGaplessTable gapless_;
   ADWord seqLines_;
   TConserved conserved_;
   AByte criteriaOn_;

@@ -17,10 +17,10 @@ class TColorTable {
  public:
   explicit TColorTable(const TRichDocument& view) {
     for (std::size_t line = 0; line < view.LineCount(); ++line) {
-      for (const auto& run : view.LineRuns(line)) {
-        if (run.Format.Color) Add(*run.Format.Color);
-        if (run.Format.BackColor) Add(*run.Format.BackColor);
-      }
+      view.ForEachRun(line, [this](std::size_t, std::size_t, const TCharFormat& format) {
+        if (format.Color) Add(*format.Color);
+        if (format.BackColor) Add(*format.BackColor);
+      });
     }
   }
   std::size_t IndexOf(TREColor color) const { return index_.at(Packed(ShownRgb(color))); }
@@ -35,6 +35,12 @@ class TColorTable {
   std::vector<TRgb> entries_;
 };
 
+// Backslashes, braces, tabs, bytes below 0x20 and from 0x80 on.
+bool NeedsEscape(char c) {
+  const auto byte = static_cast<unsigned char>(c);
+  return c == '\\' || c == '{' || c == '}' || byte < 0x20 || byte >= 0x80;
+}
+
 class TRtfOut {
  public:
   explicit TRtfOut(const TChunkSink& sink) : sink_(sink) { buffer_.reserve(kPieceBytes + 64); }
@@ -48,20 +54,25 @@ class TRtfOut {
   }
   void Text(std::string_view text) {
     static constexpr char kHex[] = "0123456789abcdef";
-    for (const char c : text) {
+    while (!text.empty()) {
+      // Plain characters go out in one piece up to the next one that needs escaping.
+      const auto plain = std::find_if(text.begin(), text.end(), [](char c) { return NeedsEscape(c); });
+      buffer_.append(text.begin(), plain);
+      text.remove_prefix(static_cast<std::size_t>(plain - text.begin()));
+      if (text.empty()) break;
+      const char c = text.front();
       const auto byte = static_cast<unsigned char>(c);
       if (c == '\\' || c == '{' || c == '}') {
         buffer_ += '\\';
         buffer_ += c;
       } else if (c == '\t') {
         buffer_ += "\\tab ";
-      } else if (byte < 0x20 || byte >= 0x80) {
+      } else {
         buffer_ += "\\'";
         buffer_ += kHex[byte >> 4];
         buffer_ += kHex[byte & 15];
-      } else {
-        buffer_ += c;
       }
+      text.remove_prefix(1);
     }
     if (buffer_.size() >= kPieceBytes) Flush();
   }
@@ -113,18 +124,15 @@ void WriteRtf(const TRichDocument& view, const TChunkSink& sink) {
   TCharFormat open = plain;  // the format of the group being written; the default outside one
   for (std::size_t line = 0; line < view.LineCount(); ++line) {
     const std::string_view text = view.LineText(line);
-    const std::vector<TFormatRun> runs = view.LineRuns(line);
-    for (std::size_t r = 0; r < runs.size(); ++r) {
-      const TCharFormat& format = runs[r].Format;
+    view.ForEachRun(line, [&](std::size_t start, std::size_t end, const TCharFormat& format) {
       if (format != open) {
         if (open != plain) out.Put("}");
         if (format != plain) OpenGroup(out, format, colors);
         open = format;
       }
-      const std::size_t end = r + 1 < runs.size() ? runs[r + 1].Start : text.size() + 1;
-      out.Text(text.substr(runs[r].Start, std::min(end, text.size()) - runs[r].Start));
+      out.Text(text.substr(start, std::min(end, text.size()) - start));
       if (end > text.size()) out.Put("\\par\n");
-    }
+    });
   }
   if (open != plain) out.Put("}");
   out.Put("}");

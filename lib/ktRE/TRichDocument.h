@@ -69,6 +69,19 @@ class TRichDocument {
   std::vector<TFormatRun> LineRuns(std::size_t line) const { return LineRuns(line, 0, SIZE_MAX); }
   // Only the runs that hold a character of columns from .. to - 1 (the first may start before).
   std::vector<TFormatRun> LineRuns(std::size_t line, std::size_t from, std::size_t to) const;
+  // Calls f(start, end, format) for each run of the line in order, cut to the line (columns
+  // from start to end - 1; the last run's end is past the line's break), without building a list.
+  template <typename F>
+  void ForEachRun(std::size_t line, F&& f) const {
+    const std::size_t start = lineStarts_[line];
+    const std::size_t end = start + LineText(line).size() + 1;
+    for (auto run = std::prev(runs_.upper_bound(start)); run != runs_.end() && run->first < end;) {
+      const auto next = std::next(run);
+      const std::size_t runEnd = next != runs_.end() ? std::min(next->first, end) : end;
+      f(std::max(run->first, start) - start, runEnd - start, run->second);
+      run = next;
+    }
+  }
   // The run that holds one character of a line (column = its length: the line's break), cut to
   // the line; `end` becomes the column after its last character.
   TFormatRun RunAt(std::size_t line, std::size_t column, std::size_t& end) const;

@@ -182,7 +182,7 @@ struct TAnnotated {
   Msgs shown;
 };
 
-TAnnotated Annotate(const TSeqSet& set, const TaTFSet& sets, const AADWord& gapless) {
+TAnnotated Annotate(const TSeqSet& set, const TaTFSet& sets, const TGaplessTable& gapless) {
   TAnnotated a;
   TQueuedUiHost host;
   AnnotateSites(set, sets, a.view, gapless, a.seqLines, host);
@@ -190,7 +190,7 @@ TAnnotated Annotate(const TSeqSet& set, const TaTFSet& sets, const AADWord& gapl
   return a;
 }
 
-TAnnotated Annotate(const TSeqSet& set, const TaTFSet& sets) { return Annotate(set, sets, set.GaplessPositionTable()); }
+TAnnotated Annotate(const TSeqSet& set, const TaTFSet& sets) { return Annotate(set, sets, TGaplessTable(set)); }
 
 TaTFSet ExampleSets() {
   return {Set(kMatchDirect, SetColors[0], {"seq1", "seq2"}, {5, 7}, {"A1", "A2"}, {"ACGT", "ACCT"}),
@@ -346,8 +346,9 @@ TEST(AnnotateSites, BothEndsOfASiteAreLookedUpBeforeItIsSkipped) {
 TEST(AnnotateSites, FewerGaplessEntriesThanSequences) {
   // After a load that stopped early the table may belong to a smaller alignment.
   const TSeqSet set = Alignment({{"seq1", "ACGT"}, {"seq2", "ACGT"}});
-  const TAnnotated a = Annotate(
-      set, {Set(kMatchDirect, SetColors[0], {"seq1", "seq2"}, {1, 1}, {"a", "b"}, {"A", "A"})}, AADWord{{1, 2, 3, 4}});
+  const TAnnotated a =
+      Annotate(set, {Set(kMatchDirect, SetColors[0], {"seq1", "seq2"}, {1, 1}, {"a", "b"}, {"A", "A"})},
+               TGaplessTable(Alignment({{"seq1", "ACGT"}})));
   // Neither end of seq2's site is in the table: one message for each.
   EXPECT_EQ(a.shown, (Msgs{kNotFound, kNotFound}));
   ASSERT_EQ(a.view.LineCount(), 3u);
@@ -397,7 +398,7 @@ TEST(MarkConservedWindows, ColoursWindowsWhoseTickedScoresAreBelowTheirThreshold
     TQueuedUiHost host;
     TRichDocument view;
     ADWord seqLines;
-    AnnotateSites(set, ExampleSets(), view, set.GaplessPositionTable(), seqLines, host);
+    AnnotateSites(set, ExampleSets(), view, TGaplessTable(set), seqLines, host);
     TConserved scores = ExampleScores();
     scores.Thresholds[0] = c.firstThreshold;
     MarkConservedWindows(set, view, scores, c.criteria, seqLines);
@@ -445,8 +446,8 @@ TEST(Annotate, SavedRtfShowsTheMarks) {
   TQueuedUiHost host;
   TRichDocument view;
   ADWord seqLines;
-  AnnotateSites(set, {Set(kMatchDirect, SetColors[0], {"s"}, {1}, {"L"}, {"AG"})}, view, set.GaplessPositionTable(),
-                seqLines, host);
+  AnnotateSites(set, {Set(kMatchDirect, SetColors[0], {"s"}, {1}, {"L"}, {"AG"})}, view, TGaplessTable(set), seqLines,
+                host);
   std::string rtf;
   WriteRtf(view, [&rtf](std::string_view chunk) { rtf += chunk; });
   EXPECT_NE(rtf.find("\\red0\\green0\\blue255"), std::string::npos) << rtf;
