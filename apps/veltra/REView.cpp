@@ -13,6 +13,7 @@
 
 #include "Accessible.h"
 #include "REViewAccessible.h"
+#include "ktRE/ktRE.h"
 
 namespace veltra {
 
@@ -65,14 +66,7 @@ void TREView::SetDocument(const TRichDocument* document) {
 }
 
 void TREView::DocumentChanged() {
-  // Every sequence line holds one tab after its name; its stop lies past the longest name.
-  std::size_t widestBeforeTab = 0;
-  for (std::size_t line = 0; line < LineCount(); ++line) {
-    const std::string_view text = document_->LineText(line);
-    const std::size_t tab = FindTab(text, 0, text.size());
-    if (tab < text.size()) widestBeforeTab = std::max(widestBeforeTab, tab);
-  }
-  tabCells_ = widestBeforeTab + 1;
+  tabCells_ = document_ != nullptr ? TabStopCells(*document_) : 1;
   widestCells_ = 0;
   for (std::size_t line = 0; line < LineCount(); ++line) {
     widestCells_ = std::max(widestCells_, CellOf(line, document_->LineText(line).size()));
@@ -93,16 +87,7 @@ void TREView::DocumentChanged() {
 }
 
 std::size_t TREView::CellOf(std::size_t line, std::size_t column) const {
-  const std::string_view text = document_->LineText(line);
-  column = std::min(column, text.size());
-  std::size_t cell = 0, pos = 0;
-  while (pos < column) {
-    const std::size_t tab = FindTab(text, pos, column);
-    if (tab == column) return cell + column - pos;
-    cell = ((cell + tab - pos) / tabCells_ + 1) * tabCells_;
-    pos = tab + 1;
-  }
-  return cell;
+  return ::CellOf(document_->LineText(line), column, tabCells_);
 }
 
 std::size_t TREView::ColumnAt(std::size_t line, double cell) const {

@@ -1,6 +1,7 @@
 #include "Veltra.h"
 
 #include "Annotate.h"
+#include "Blocks.h"
 #include "ktRE/RtfWriter.h"
 #include "ktRE/ktRE.h"
 #include "ktio/ktfile.h"
@@ -96,6 +97,8 @@ void TVeltra::SaveRtf() {
   if (!fileName) return;
   WriteFileStreamed(*fileName, false, [&](const TChunkSink& sink) { WriteRtf(view_, sink); });
 }
+
+TRichDocument TVeltra::Blocks(std::uint32_t columns) const { return BlockView(view_, seqLines_, columns); }
 
 void TVeltra::About() {
   host_.ShowMessage(std::string(kTitle) +

@@ -58,6 +58,9 @@ class TVeltra {
   // edit when a threshold was stored; nothing when the text is no number or nothing was stored.
   std::optional<std::string> SetThreshold(std::int32_t item, const std::string& text);
 
+  // The annotated view as blocks of `columns` alignment columns (BlockView).
+  TRichDocument Blocks(std::uint32_t columns) const;
+
   // The view; the window shows it and reports the user's selection into it, which is read out
   // into the status text.
   TRichDocument& View() { return view_; }

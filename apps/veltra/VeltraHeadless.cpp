@@ -1,9 +1,13 @@
 #include "VeltraHeadless.h"
 
+#include <filesystem>
+#include <map>
 #include <optional>
 #include <vector>
 
 #include "Veltra.h"
+#include "ktRE/HtmlWriter.h"
+#include "ktRE/RtfWriter.h"
 #include "ktio/ktfile.h"
 #include "ktui/Headless.h"
 
@@ -48,6 +52,42 @@ bool SetThreshold(TVeltra& veltra, TUiHost& host, const std::string& assignment)
   return true;
 }
 
+enum class TFormat { Rtf, Html, Text };
+
+// The format an output's name asks for: ".html" and ".htm" HTML, ".txt" plain text, else RTF.
+TFormat FormatOfName(const std::string& name) {
+  const std::string extension = UpperCaseAscii(std::filesystem::path(name).extension().string());
+  if (extension == ".HTML" || extension == ".HTM") return TFormat::Html;
+  if (extension == ".TXT") return TFormat::Text;
+  return TFormat::Rtf;
+}
+
+// Writes the annotated view (in blocks when `block` is given) to `out` in `format`. RTF of the
+// whole view is what "Save RTF" saves, and goes through it.
+void WriteView(TVeltra& veltra, TQueuedUiHost& host, const std::string& out, TFormat format,
+               std::optional<std::uint32_t> block) {
+  if (format == TFormat::Rtf && !block) {
+    host.QueueFile(out);
+    veltra.SaveRtf();
+    return;
+  }
+  const TRichDocument blocks = block ? veltra.Blocks(*block) : TRichDocument();
+  const TRichDocument& shown = block ? blocks : veltra.View();
+  WriteFileStreamed(out, false, [&](const TChunkSink& sink) {
+    switch (format) {
+      case TFormat::Rtf:
+        WriteRtf(shown, sink);
+        break;
+      case TFormat::Html:
+        WriteHtml(shown, kTitle, sink);
+        break;
+      case TFormat::Text:
+        shown.WritePlainText(sink);
+        break;
+    }
+  });
+}
+
 }  // namespace
 
 int RunHeadless(int argc, char** argv) {
@@ -56,6 +96,8 @@ int RunHeadless(int argc, char** argv) {
   std::optional<std::string> criteria;
   std::vector<std::string> thresholds;
   bool text = false;
+  std::optional<TFormat> format;
+  std::optional<std::uint32_t> block;
   std::string out = "-";
   std::string alignment, scores, sites;
   app.add_option("-c,--criteria", criteria,
@@ -67,7 +109,17 @@ int RunHeadless(int argc, char** argv) {
                  return value.find('=') == std::string::npos ? "not NAME=VALUE: " + value : std::string();
                },
                ""});
-  app.add_flag("--text", text, "Write the annotated view as plain text instead of RTF");
+  app.add_option("--block", block,
+                 "Write the view as interleaved blocks of N alignment columns, each line with its name and the "
+                 "block's first and last column numbers")
+      ->type_name("N")
+      ->check(ktcli::WholeNumber(1, UINT32_MAX));
+  app.add_option("--format", format,
+                 "Output format: rtf, html (one standalone page) or text (default: from OUT's extension, "
+                 ".html/.htm or .txt, else rtf)")
+      ->transform(CLI::CheckedTransformer(
+          std::map<std::string, TFormat>{{"rtf", TFormat::Rtf}, {"html", TFormat::Html}, {"text", TFormat::Text}}));
+  app.add_flag("--text", text, "The same as --format text");
   app.add_option("-o,--output", out, "Output file, - for standard output")
       ->capture_default_str()
       ->check(ktcli::NotEmpty());
@@ -96,12 +148,7 @@ int RunHeadless(int argc, char** argv) {
     veltra.Annotate();
     // An annotation that could not be made writes nothing.
     if (!veltra.Annotated()) return;
-    if (text) {
-      WriteWholeFile(out, veltra.View().PlainText(), false);
-      return;
-    }
-    host.QueueFile(out);
-    veltra.SaveRtf();
+    WriteView(veltra, host, out, text ? TFormat::Text : format.value_or(FormatOfName(out)), block);
   });
   return ktcli::ExitStatus(host);
 }

@@ -161,11 +161,13 @@ void TRichDocument::FormatSelection(const std::function<void(TCharFormat&)>& cha
   }
 }
 
+void TRichDocument::WritePlainText(const std::function<void(std::string_view)>& sink) const {
+  // Each line lies in its block followed by its break.
+  for (std::size_t line = 0; line < LineCount(); ++line) sink(text_.At(lineStarts_[line], LineText(line).size() + 1));
+}
+
 std::string TRichDocument::PlainText() const {
   std::string text;
-  for (std::size_t line = 0; line < LineCount(); ++line) {
-    text += LineText(line);
-    text += '\n';
-  }
+  WritePlainText([&text](std::string_view piece) { text += piece; });
   return text;
 }

@@ -110,8 +110,9 @@ class TRichDocument {
   // the logarithm of the runs plus the runs it touches.
   void FormatSelection(const std::function<void(TCharFormat&)>& change);
 
-  // The lines, each ending with "\n".
+  // The lines, each ending with "\n": whole, or handed to `sink` a line and its break at a time.
   std::string PlainText() const;
+  void WritePlainText(const std::function<void(std::string_view)>& sink) const;
 
  private:
   // The text, every line followed by its break, in blocks that are never moved once written:

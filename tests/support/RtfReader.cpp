@@ -87,8 +87,13 @@ class TReader {
     ExpectWord("deff", 0);
     ReadFontTable();
     ReadColorTable();
+    out_.PaperWidth = Number("paperw");
+    out_.PaperHeight = Number("paperh");
+    for (const char* margin : {"margl", "margr", "margt", "margb"}) out_.Margins.push_back(Number(margin));
+    ExpectWord("landscape", std::nullopt);
     ExpectWord("pard", std::nullopt);
     ExpectWord("plain", std::nullopt);
+    out_.TabStop = Number("tx");
     ExpectWord("f", 0);
     const TToken size = lex_.Next();
     if (size.Kind != TToken::kWord || size.Word != "fs" || !size.Number) Refuse("no font size");
@@ -101,6 +106,12 @@ class TReader {
  private:
   void Expect(TToken::TKind kind, const char* what) {
     if (lex_.Next().Kind != kind) Refuse(std::string("expected ") + what);
+  }
+  // The number of the control word that must come next.
+  long long Number(const char* word) {
+    const TToken t = lex_.Next();
+    if (t.Kind != TToken::kWord || t.Word != word || !t.Number) Refuse(std::string("expected \\") + word + "N");
+    return *t.Number;
   }
   void ExpectWord(const char* word, std::optional<long long> number) {
     const TToken t = lex_.Next();

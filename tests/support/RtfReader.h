@@ -26,6 +26,10 @@ TShownFormat ShownFormat(const TCharFormat& format);
 struct TRtfContent {
   std::string FontName;
   int FontHalfPoints = 0;
+  // The page (landscape), in twips: its size, its margins left, right, top and bottom, and the
+  // paragraphs' one tab stop.
+  long long PaperWidth = 0, PaperHeight = 0, TabStop = 0;
+  std::vector<long long> Margins;
   std::vector<TRgb> Colors;  // the colour table from entry 1 on
   std::vector<std::string> Lines;
   std::vector<std::vector<TShownFormat>> Formats;  // per line: one per character, then its break
