@@ -20,6 +20,9 @@ packages=(
   fonts-urw-base35 fonts-liberation2 fonts-dejavu-core fonts-dejavu-extra
   # tests that read our outputs with other programs' readers, and the workflow example
   python3 python3-pil python3-biopython imagemagick snakemake
+  # LibreOffice converts Veltra's RTF to PDF and HTML for its check; pdftotext reads the PDF's word
+  # boxes, pdftoppm draws the README's picture of it
+  libreoffice-writer poppler-utils
   # whole-program benchmarks
   hyperfine time
   # make package: the deb, its computed dependencies, its desktop entries, lintian
