@@ -1,7 +1,6 @@
 #include "VeltraHeadless.h"
 
 #include <filesystem>
-#include <map>
 #include <optional>
 #include <vector>
 
@@ -54,9 +53,12 @@ bool SetThreshold(TVeltra& veltra, TUiHost& host, const std::string& assignment)
 
 enum class TFormat { Rtf, Html, Text };
 
-// The format an output's name asks for: ".html" and ".htm" HTML, ".txt" plain text, else RTF.
-TFormat FormatOfName(const std::string& name) {
-  const std::string extension = UpperCaseAscii(std::filesystem::path(name).extension().string());
+// The format asked for: by --format (or --text), else by the output's name, ".html" and ".htm"
+// HTML, ".txt" plain text, anything else RTF.
+TFormat OutputFormat(const std::optional<std::string>& named, bool text, const std::string& out) {
+  if (text || named == "text") return TFormat::Text;
+  if (named) return *named == "html" ? TFormat::Html : TFormat::Rtf;
+  const std::string extension = UpperCaseAscii(std::filesystem::path(out).extension().string());
   if (extension == ".HTML" || extension == ".HTM") return TFormat::Html;
   if (extension == ".TXT") return TFormat::Text;
   return TFormat::Rtf;
@@ -91,12 +93,13 @@ void WriteView(TVeltra& veltra, TQueuedUiHost& host, const std::string& out, TFo
 }  // namespace
 
 int RunHeadless(int argc, char** argv) {
-  CLI::App app("Veltra: annotates an alignment with binding sites and conserved windows and writes the view as RTF.",
-               "veltra");
+  CLI::App app(
+      "Veltra: annotates an alignment with binding sites and conserved windows and writes the view as RTF, HTML or "
+      "plain text.",
+      "veltra");
   std::optional<std::string> criteria;
   std::vector<std::string> thresholds;
   bool text = false;
-  std::optional<TFormat> format;
   std::optional<std::uint32_t> block;
   std::string out = "-";
   std::string alignment, scores, sites;
@@ -114,11 +117,12 @@ int RunHeadless(int argc, char** argv) {
                  "block's first and last column numbers")
       ->type_name("N")
       ->check(ktcli::WholeNumber(1, UINT32_MAX));
-  app.add_option("--format", format,
+  std::optional<std::string> formatName;
+  app.add_option("--format", formatName,
                  "Output format: rtf, html (one standalone page) or text (default: from OUT's extension, "
                  ".html/.htm or .txt, else rtf)")
-      ->transform(CLI::CheckedTransformer(
-          std::map<std::string, TFormat>{{"rtf", TFormat::Rtf}, {"html", TFormat::Html}, {"text", TFormat::Text}}));
+      ->type_name("rtf|html|text")
+      ->check(CLI::IsMember({"rtf", "html", "text"}));
   app.add_flag("--text", text, "The same as --format text");
   app.add_option("-o,--output", out, "Output file, - for standard output")
       ->capture_default_str()
@@ -148,7 +152,7 @@ int RunHeadless(int argc, char** argv) {
     veltra.Annotate();
     // An annotation that could not be made writes nothing.
     if (!veltra.Annotated()) return;
-    WriteView(veltra, host, out, text ? TFormat::Text : format.value_or(FormatOfName(out)), block);
+    WriteView(veltra, host, out, OutputFormat(formatName, text, out), block);
   });
   return ktcli::ExitStatus(host);
 }

@@ -45,9 +45,15 @@ for c in $cases; do
       echo "  big: input $input bytes, output $output bytes, peak / larger of the two:" \
         "$(awk "BEGIN { printf \"%.2f\", $kb * 1024 / $larger }")"
     fi
-    # Both programs must write the same bytes.
+    # Both programs must write the same bytes, but for the page and tab stop that the RTF has
+    # carried since it is laid out for word processors.
     if [ -e "$dir/first.rtf" ]; then
-      if cmp -s "$dir/first.rtf" "$dir/out.rtf"; then echo "  same bytes as before"; else echo "  OUTPUTS DIFFER"; fi
+      for f in first out; do
+        sed -E -e '/^\\paperw[0-9]+.*\\landscape$/d' -e 's/^\\pard\\plain\\tx[0-9]+/\\pard\\plain/' \
+          "$dir/$f.rtf" > "$dir/$f.cmp"
+      done
+      if cmp -s "$dir/first.cmp" "$dir/out.cmp"; then echo "  same bytes as before"; else echo "  OUTPUTS DIFFER"; fi
+      rm -f "$dir/first.cmp" "$dir/out.cmp"
       rm -f "$dir/first.rtf" "$dir/out.rtf"
     elif [ "$status" = 0 ] || [ "$status" = 1 ]; then
       mv -f "$dir/out.rtf" "$dir/first.rtf" 2>/dev/null || true

@@ -94,6 +94,10 @@ TEST(VeltraHeadless, BlocksOfColumnsWithTheirNumbers) {
   EXPECT_EQ(r.out.substr(0, expected.size()), expected);
   EXPECT_NE(r.out.find("\n\nhuman> \t61 CTTAAGGGTTAA 72\nhuman> \t   ............\n"), std::string::npos);
   EXPECT_EQ(std::count(r.out.begin(), r.out.end(), '\n'), 11 * 2 + 1);
+  // A name ending in .txt asks for the same text.
+  const std::string named = h.dir / "view.txt";
+  EXPECT_EQ(h.Run("--block 60 -o " + ShellQuoted(named) + " " + THeadless::Inputs()).exitCode, 0);
+  EXPECT_EQ(ReadText(named), r.out);
 }
 
 // The same view as RTF and as HTML, whole and in blocks: every character of every line read
