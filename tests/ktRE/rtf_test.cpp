@@ -77,22 +77,7 @@ TEST(RtfWriter, HandMadeDocumentsReadBackTheSame) {
   ExpectReadBackSame(empty);
   EXPECT_TRUE(ReadRtfStrict(Rtf(empty)).Lines.empty());
 
-  TRichDocument doc;
-  doc.AppendLine("");
-  doc.AppendLine("\t\t{{\\}} 12 \x80\xFF\x01 end");
-  doc.AppendLine("ACGTACGTACGT");
-  doc.AppendLine("");
-  // Overlapping stretches of every kind, a selection across breaks, colours with a high byte and
-  // plain black and white (distinct from the defaults).
-  REColorRange(doc, 1, 0, 8, 0x10EF0000);
-  REColorRange(doc, 1, 4, 8, 0x000000);
-  REBackColorRange(doc, 1, 2, 20, 0xFFFFFF);
-  REBackColorRange(doc, 2, 3, 4, 0xF0FF0000);
-  REStyleRange(doc, 2, 0, 12, kREItalic | kREUnderline);
-  REAddStyleRange(doc, 2, 5, 3, kREStrikeOut);
-  doc.Select(RELineIndex(doc, 1) + 20, 9);
-  REAddSelStyle(doc, kREBold);
-  ExpectReadBackSame(doc);
+  ExpectReadBackSame(MarkedEveryWay());
 }
 
 TEST(RtfWriter, EqualFormatsShareOneGroup) {

@@ -3,6 +3,8 @@
 #include <cctype>
 #include <stdexcept>
 
+#include "ktRE/ktRE.h"
+
 namespace {
 
 [[noreturn]] void Refuse(const std::string& what) { throw std::runtime_error("RTF refused: " + what); }
@@ -286,4 +288,21 @@ TRtfContent ShownContent(const TRichDocument& view) {
     c.Formats.push_back(std::move(formats));
   }
   return c;
+}
+
+TRichDocument MarkedEveryWay() {
+  TRichDocument doc;
+  doc.AppendLine("");
+  doc.AppendLine("\t\t{{\\}} 12 \x80\x81\x9f\xff\x01\x7f end");
+  doc.AppendLine("name> \tACGTACGTACGT");
+  doc.AppendLine("");
+  REColorRange(doc, 1, 0, 8, 0x10EF0000);
+  REColorRange(doc, 1, 4, 8, 0x000000);
+  REBackColorRange(doc, 1, 2, 20, 0xFFFFFF);
+  REBackColorRange(doc, 2, 3, 4, 0xF0FF0000);
+  REStyleRange(doc, 2, 0, 12, kREItalic | kREUnderline);
+  REAddStyleRange(doc, 2, 5, 3, kREStrikeOut);
+  doc.Select(RELineIndex(doc, 1) + 20, 9);
+  REAddSelStyle(doc, kREBold);
+  return doc;
 }

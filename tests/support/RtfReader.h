@@ -40,3 +40,8 @@ TRtfContent ReadRtfStrict(std::string_view rtf);
 
 // What the document holds, in the same terms: for comparing with what was read back.
 TRtfContent ShownContent(const TRichDocument& view);
+
+// A document marked in every way the writers must carry: overlapping stretches of every kind, a
+// selection across breaks, colours with a high byte and plain black and white (distinct from
+// the defaults), empty lines, tabs and bytes that need escaping or the code page.
+TRichDocument MarkedEveryWay();
