@@ -16,8 +16,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // A whole number written in decimal reads back as itself.
     Check(TextToInt64(std::to_string(*v)) == v);
     Check(TextToUInt32Low(text) == static_cast<std::uint32_t>(static_cast<std::uint64_t>(*v)));
+    // Stored in 32 bits only when the value fits them, signed or unsigned.
+    const bool fits = *v >= INT32_MIN && *v <= std::int64_t{UINT32_MAX};
+    Check(TextToDWord(text) == (fits ? TextToUInt32Low(text) : std::nullopt));
   } else {
-    Check(!TextToUInt32Low(text));
+    Check(!TextToUInt32Low(text) && !TextToDWord(text));
   }
   if (const auto r = TextToReal(text); r && std::isfinite(*r)) {
     const std::string fixed = FloatStrWD(*r, 0, 9);

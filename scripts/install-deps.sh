@@ -13,6 +13,8 @@ packages=(
   libcli11-dev help2man gzip
   # reading gzip-compressed inputs
   zlib1g-dev
+  # Veltra's view keeps its format runs in Abseil's B-tree
+  libabsl-dev
   # the tests and the micro-benchmarks; clang builds the fuzz targets, llvm reports their coverage
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   clang clang-format libclang-rt-14-dev llvm
@@ -23,6 +25,9 @@ packages=(
   # the workflow test on a one-node Slurm cluster: the scheduler, the node daemon, the accounting
   # daemon and its database, the MUNGE authentication they share
   slurm-wlm slurmdbd munge mariadb-server
+  # LibreOffice converts Veltra's RTF to PDF and HTML for its check; pdftotext reads the PDF's word
+  # boxes, pdftoppm draws the README's picture of it
+  libreoffice-writer poppler-utils
   # whole-program benchmarks; the gzip one compares zlib with libdeflate and quarvo with seqkit
   hyperfine time
   libdeflate-dev seqkit

@@ -1,6 +1,11 @@
 #include "Annotate.h"
 
+#include <sys/resource.h>
+
 #include <algorithm>
+#include <cstdlib>
+#include <fstream>
+#include <new>
 #include <optional>
 #include <unordered_map>
 #include <vector>
@@ -34,7 +39,90 @@ void OverwriteAt(std::string& text, std::int64_t start, std::string_view piece) 
   text.replace(at, piece.size(), piece);
 }
 
+bool TLabelStack::AddLine() {
+  if (room_ < n_) return false;
+  room_ -= n_;
+  lines_.push_back(FillString('.', n_));
+  return true;
+}
+
+bool TLabelStack::Place(std::uint32_t c, std::string_view label) {
+  if (lines_.empty() && !AddLine()) return false;
+  // An empty label writes nothing, so it needs no room; it must not open a line of its own.
+  if (label.empty()) return true;
+  const auto e = static_cast<std::uint32_t>(label.size());
+  const auto fits = [&](const std::string& line) {
+    if (std::uint64_t{c} + e <= n_) return IsFilledWith(line, '.', c, e);
+    const std::size_t from = std::min<std::size_t>(c - 1, line.size());
+    const std::size_t to = std::min<std::size_t>(std::size_t{c} - 1 + e, line.size());
+    return std::all_of(line.begin() + static_cast<std::ptrdiff_t>(from), line.begin() + static_cast<std::ptrdiff_t>(to),
+                       [](char ch) { return ch == '.'; });
+  };
+  // No line before the first free one of any of its columns has room for it.
+  std::size_t k = 0;
+  const std::uint32_t last = std::min(c - 1 + e, n_);
+  for (std::uint32_t x = c; x <= last; ++x) {
+    if (const auto f = firstFree_.find(x); f != firstFree_.end()) k = std::max<std::size_t>(k, f->second);
+  }
+  while (k < lines_.size() && !fits(lines_[k])) ++k;
+  if (k == lines_.size()) {
+    const std::size_t past = std::max<std::size_t>(std::size_t{c} - 1 + e, n_) - n_;
+    if (room_ < n_ + past || !AddLine()) return false;
+  }
+  std::string& line = lines_[k];
+  const std::size_t before = line.size();
+  OverwriteAt(line, c, label);
+  room_ -= std::min<std::uint64_t>(room_, line.size() - before);
+  // The label's own dots stay free for later labels.
+  for (std::uint32_t x = c; x <= last; ++x) {
+    if (line[x - 1] == '.') continue;
+    std::uint32_t& f = firstFree_[x];
+    while (f < lines_.size() && lines_[f][x - 1] != '.') ++f;
+  }
+  return true;
+}
+
 namespace {
+
+// A number from a "Name: value kB" line of a /proc file, in bytes; nothing when it is not there.
+std::optional<std::uint64_t> ProcBytes(const char* file, std::string_view name) {
+  std::ifstream in(file);
+  std::string line;
+  while (std::getline(in, line)) {
+    if (line.starts_with(name) && line.size() > name.size() && line[name.size()] == ':') {
+      return std::strtoull(line.c_str() + name.size() + 1, nullptr, 10) * 1024;
+    }
+  }
+  return std::nullopt;
+}
+
+// A number alone in a file (a control group's memory.max, "max" when there is no limit).
+std::optional<std::uint64_t> FileNumber(const std::string& file) {
+  std::ifstream in(file);
+  std::uint64_t value = 0;
+  if (in >> value) return value;
+  return std::nullopt;
+}
+
+// The bytes this process may still take: what the machine has available now, and what is left
+// under the limits set on the process (its address space) and on its control group.
+std::uint64_t AvailableMemory() {
+  std::uint64_t room = ProcBytes("/proc/meminfo", "MemAvailable").value_or(UINT64_MAX);
+  rlimit limit{};
+  if (getrlimit(RLIMIT_AS, &limit) == 0 && limit.rlim_cur != RLIM_INFINITY) {
+    const std::uint64_t used = ProcBytes("/proc/self/status", "VmSize").value_or(0);
+    room = std::min<std::uint64_t>(room, limit.rlim_cur > used ? limit.rlim_cur - used : 0);
+  }
+  std::ifstream cgroup("/proc/self/cgroup");
+  std::string line;
+  while (std::getline(cgroup, line)) {
+    if (!line.starts_with("0::")) continue;
+    const std::string dir = "/sys/fs/cgroup" + line.substr(3);
+    const auto max = FileNumber(dir + "/memory.max"), current = FileNumber(dir + "/memory.current");
+    if (max && current) room = std::min(room, *max > *current ? *max - *current : 0);
+  }
+  return room;
+}
 
 // One site to mark: where it starts and how many residues it covers (in gapless positions of its
 // sequence), the residues to compare with them (none: no per-residue marks) and its label.
@@ -78,40 +166,16 @@ std::optional<TSite> SiteOfRow(const TTFSet& set, std::size_t j) {
 // AlignedColumn for a position that may lie outside 0 .. UINT32_MAX - 1 (a site starting at 0, a
 // site of length 0 at the first residue). No table holds UINT32_MAX, as its counts stay below
 // the sequence's length, so such a position gets the same message and 0.
-std::uint32_t ColumnOf(const AADWord& gapless, std::uint32_t i, std::int64_t p, TUiHost& host) {
+std::uint32_t ColumnOf(const TGaplessTable& gapless, std::uint32_t i, std::int64_t p, TUiHost& host) {
   const bool inRange = p >= 0 && p < std::int64_t{UINT32_MAX};
   return AlignedColumn(gapless, i, inRange ? static_cast<std::uint32_t>(p) : UINT32_MAX, host);
-}
-
-// Puts the label under column c. Label lines are tried from the first; a label fits where the
-// line holds dots under every column of it. One that runs past the sequence's end (c + e > n)
-// needs dots only in the columns the line holds: columns past the line's end are free, and the
-// line grows to take it. A fresh line takes any label, so placing always ends.
-void PlaceLabel(AString& labelLines, std::uint32_t c, std::string_view label, std::uint32_t n) {
-  if (labelLines.empty()) labelLines.push_back(FillString('.', n));
-  // An empty label writes nothing, so it needs no room; it must not open a line of its own.
-  if (label.empty()) return;
-  const auto e = static_cast<std::uint32_t>(label.size());
-  const auto fits = [&](const std::string& line) {
-    if (std::uint64_t{c} + e <= n) return IsFilledWith(line, '.', c, e);
-    const std::size_t from = std::min<std::size_t>(c - 1, line.size());
-    const std::size_t to = std::min<std::size_t>(std::size_t{c} - 1 + e, line.size());
-    return std::all_of(line.begin() + static_cast<std::ptrdiff_t>(from), line.begin() + static_cast<std::ptrdiff_t>(to),
-                       [](char ch) { return ch == '.'; });
-  };
-  auto line = std::find_if(labelLines.begin(), labelLines.end(), fits);
-  if (line == labelLines.end()) {
-    labelLines.push_back(FillString('.', n));
-    line = labelLines.end() - 1;
-  }
-  OverwriteAt(*line, c, label);
 }
 
 // Bold for each residue equal to the site string's, strike-out for each other one. Neighbouring
 // residues in neighbouring columns with the same mark are marked as one stretch, so a site costs
 // a few range operations rather than one per residue. Residue positions below 1 get no mark.
 void MarkResidues(TRichDocument& view, std::size_t line, std::size_t prefix, const TSite& site,
-                  std::string_view ungapped, const AADWord& gapless, std::uint32_t i, TUiHost& host) {
+                  std::string_view ungapped, const TGaplessTable& gapless, std::uint32_t i, TUiHost& host) {
   std::size_t runColumn = 0, runLength = 0;
   std::uint8_t runStyle = 0;
   const auto flush = [&] {
@@ -140,7 +204,7 @@ void MarkResidues(TRichDocument& view, std::size_t line, std::size_t prefix, con
 
 }  // namespace
 
-void AnnotateSites(const TSeqSet& set, const TaTFSet& sets, TRichDocument& view, const AADWord& gapless,
+void AnnotateSites(const TSeqSet& set, const TaTFSet& sets, TRichDocument& view, const TGaplessTable& gapless,
                    ADWord& seqLines, TUiHost& host) {
   if (set.Count == 0 || sets.empty()) return;
   seqLines.assign(set.Count, 0);
@@ -152,33 +216,38 @@ void AnnotateSites(const TSeqSet& set, const TaTFSet& sets, TRichDocument& view,
   for (std::size_t t = 0; t < sets.size(); ++t) {
     for (std::size_t j = 0; j < sets[t].SeqNames.size(); ++j) rowsOf[sets[t].SeqNames[j]].emplace_back(t, j);
   }
+  // A sequence's label lines are held twice at the end, in its stack and in the view.
+  const std::uint64_t available = AvailableMemory();
+  const std::size_t viewAtStart = view.CharCount();
   for (std::uint32_t i = 0; i < set.Count; ++i) {
+    const std::uint64_t added = view.CharCount() - viewAtStart;
+    const std::uint64_t room = available > added ? (available - added) / 2 : 0;
     const TSeq s = set.Seqs[i];
     const std::string prefix = LinePrefix(s.Name);
     const auto n = static_cast<std::uint32_t>(s.Seq.size());
     view.AppendLine(prefix + std::string(s.Seq));
     const std::size_t line = view.LineCount() - 1;
     seqLines[i] = static_cast<std::uint32_t>(line);
-    AString labelLines;
+    TLabelStack labels(n, room);
     std::optional<std::string> ungapped;
     const auto found = rowsOf.find(s.Name);
     for (const auto& [t, j] : found == rowsOf.end() ? none : found->second) {
       const std::optional<TSite> site = SiteOfRow(sets[t], j);
       if (!site) continue;
+      // Both ends are looked up, each with its message, before a missing one skips the row.
       const std::uint32_t c = ColumnOf(gapless, i, site->Pos, host);
-      if (c == 0) continue;
       const std::uint32_t d = ColumnOf(gapless, i, site->Pos + site->Length - 1, host);
-      if (d == 0) continue;
+      if (c == 0 || d == 0) continue;
       if (d >= c) {
         REStyleRange(view, line, prefix.size() + c - 1, d - c + 1, kREUnderline);
         REColorRange(view, line, prefix.size() + c - 1, d - c + 1, sets[t].Color);
       }
-      PlaceLabel(labelLines, c, site->Label, n);
+      if (!labels.Place(c, site->Label)) throw std::bad_alloc();
       if (site->Residues.empty()) continue;
       if (!ungapped) ungapped = s.Ungapped();
       MarkResidues(view, line, prefix.size(), *site, *ungapped, gapless, i, host);
     }
-    for (const auto& l : labelLines) view.AppendLine(prefix + l);
+    for (const auto& l : labels.Lines()) view.AppendLine(prefix + l);
   }
 }
 

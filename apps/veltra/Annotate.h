@@ -7,8 +7,10 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <utility>
 
+#include "Mapping.h"
 #include "ScoreFile.h"
 #include "TFFile.h"
 #include "ktRE/TRichDocument.h"
@@ -25,8 +27,10 @@ inline constexpr TREColor kConservedBackColor = 0x00FFFF;
 // Appends each sequence's line (prefix and aligned text), then its label lines, and marks the
 // sites of `sets` that name it; `seqLines` becomes the view line of each sequence. With no
 // sequence or no binding-site set nothing is written and `seqLines` keeps what it held. A site
-// whose first or last residue is not in `gapless` is skipped after AlignedColumn's message.
-void AnnotateSites(const TSeqSet& set, const TaTFSet& sets, TRichDocument& view, const AADWord& gapless,
+// whose first or last residue is not in `gapless` is skipped after AlignedColumn's message for
+// each end that is missing. std::bad_alloc when a sequence's label lines would need more memory
+// than the machine has left for them (before they are made, not after they have used it up).
+void AnnotateSites(const TSeqSet& set, const TaTFSet& sets, TRichDocument& view, const TGaplessTable& gapless,
                    ADWord& seqLines, TUiHost& host);
 
 // Gives every window whose ticked scores (`criteriaOn`, one byte per score) are all below their
@@ -34,6 +38,33 @@ void AnnotateSites(const TSeqSet& set, const TaTFSet& sets, TRichDocument& view,
 // `seqLines` are left alone.
 void MarkConservedWindows(const TSeqSet& set, TRichDocument& view, const TConserved& conserved, const AByte& criteriaOn,
                           const ADWord& seqLines);
+
+// The label lines of one sequence of `n` columns: each label goes to the first line that holds
+// only dots under it, a new line when none does. A label starts its search at the lowest line
+// that still has a dot in each of its columns, not at the first line, so a stack of labels at
+// one column costs each label one step.
+class TLabelStack {
+ public:
+  // `room`: the characters the lines may take in all.
+  TLabelStack(std::uint32_t n, std::uint64_t room) : n_(n), room_(room) {}
+  // Puts the label under column c (from 1, at most n). One that runs past the sequence's end
+  // needs dots only in the columns a line holds: columns past the line's end are free, and the
+  // line grows to take it. A fresh line takes any label, so placing always ends. The first call
+  // opens the first line even for an empty label, which needs no room and opens no other.
+  // False, with nothing placed, when the label needs a line that there is no room for.
+  bool Place(std::uint32_t c, std::string_view label);
+  const AString& Lines() const { return lines_; }
+
+ private:
+  bool AddLine();
+
+  std::uint32_t n_;
+  std::uint64_t room_;
+  AString lines_;
+  // For a column that a label has taken: the first line where it is still a dot. Every line
+  // before it holds a label's character there, so no label over that column can go there.
+  std::unordered_map<std::uint32_t, std::uint32_t> firstFree_;
+};
 
 // The first run of capitals A..Z: its start (from 1) and length; (0, 0) when there is none.
 std::pair<std::uint32_t, std::uint32_t> FindUpperRun(std::string_view text);

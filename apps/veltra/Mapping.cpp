@@ -1,6 +1,7 @@
 #include "Mapping.h"
 
 #include <algorithm>
+#include <bit>
 
 #include "ktio/ktfile.h"
 #include "ktui/TUiHost.h"
@@ -8,7 +9,7 @@
 namespace veltra {
 
 void ReadInFiles(const std::string& alignmentFile, const std::string& siteFile, const std::string& scoreFile,
-                 TSeqSet& set, AADWord& gapless, TaTFSet& sets, TConserved& conserved, TUiHost& host) {
+                 TSeqSet& set, TGaplessTable& gapless, TaTFSet& sets, TConserved& conserved, TUiHost& host) {
   set = TSeqSet();
   set.LoadFasta(alignmentFile);
   // The length check and the table need a sequence to measure.
@@ -23,7 +24,7 @@ void ReadInFiles(const std::string& alignmentFile, const std::string& siteFile, 
       return;
     }
   }
-  gapless = set.GaplessPositionTable();
+  gapless = TGaplessTable(set);
   ReadTFFile(siteFile, sets, host);
   ReadScoreFile(scoreFile, conserved, host);
 }
@@ -34,15 +35,52 @@ std::int32_t IndexOfDWord(const ADWord& values, std::uint32_t value, std::uint32
   return it == end ? -1 : static_cast<std::int32_t>(it - values.begin());
 }
 
-std::uint32_t AlignedColumn(const AADWord& gapless, std::uint32_t i, std::uint32_t p, TUiHost& host) {
-  if (i < gapless.size()) {
-    // An entry holds running counts, so it never decreases: the first column holding p is the
-    // first one not below p, found by halving instead of a walk along the sequence.
-    const ADWord& counts = gapless[i];
-    const auto it = std::lower_bound(counts.begin(), counts.end(), p);
-    if (it != counts.end() && *it == p) return static_cast<std::uint32_t>(it - counts.begin()) + 1;
-  }
+std::uint32_t AlignedColumn(const TGaplessTable& gapless, std::uint32_t i, std::uint32_t p, TUiHost& host) {
+  if (const std::uint32_t column = gapless.FirstColumnWith(i, p); column != 0) return column;
   host.ShowMessage("Error matching gapless table - value not found!");
+  return 0;
+}
+
+TGaplessTable::TGaplessTable(const TSeqSet& set) {
+  for (const TSeq s : set.Seqs) {
+    const auto n = static_cast<std::uint32_t>(s.Seq.size());
+    columns_.push_back(n);
+    firstWord_.push_back(words_.size());
+    firstBlock_.push_back(before_.size());
+    std::uint32_t count = 0;
+    for (std::uint32_t w = 0; w * 64 < n; ++w) {
+      if (w % kWordsPerBlock == 0) before_.push_back(count);
+      std::uint64_t bits = 0;
+      for (std::uint32_t b = 0; b < 64 && w * 64 + b < n; ++b) {
+        bits |= std::uint64_t{!s.IsGapChar(s.Seq[w * 64 + b])} << b;
+      }
+      words_.push_back(bits);
+      count += static_cast<std::uint32_t>(std::popcount(bits));
+    }
+  }
+}
+
+std::uint32_t TGaplessTable::FirstColumnWith(std::uint32_t i, std::uint32_t p) const {
+  if (i >= columns_.size() || columns_[i] == 0) return 0;
+  const std::uint64_t* words = words_.data() + firstWord_[i];
+  // Count 0 holds up to the first residue: column 1 has it when it is a gap.
+  if (p == 0) return (words[0] & 1) == 0 ? 1 : 0;
+  const std::size_t blocks = (columns_[i] + 64 * kWordsPerBlock - 1) / (64 * kWordsPerBlock);
+  const auto first = before_.begin() + static_cast<std::ptrdiff_t>(firstBlock_[i]);
+  // The last block with fewer than p residues before it holds the p-th one, if any does.
+  const auto block = std::lower_bound(first, first + static_cast<std::ptrdiff_t>(blocks), p) - 1;
+  std::uint32_t count = *block;
+  const std::size_t wordCount = (columns_[i] + 63) / 64;
+  for (auto w = static_cast<std::size_t>(block - first) * kWordsPerBlock; w < wordCount; ++w) {
+    std::uint64_t bits = words[w];
+    const auto here = static_cast<std::uint32_t>(std::popcount(bits));
+    if (count + here < p) {
+      count += here;
+      continue;
+    }
+    for (; count + 1 < p; ++count) bits &= bits - 1;  // drop the residues before the p-th
+    return static_cast<std::uint32_t>(w * 64 + static_cast<std::size_t>(std::countr_zero(bits))) + 1;
+  }
   return 0;
 }
 

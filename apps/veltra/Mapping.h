@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "ScoreFile.h"
 #include "TFFile.h"
@@ -17,12 +18,38 @@ class TUiHost;
 
 namespace veltra {
 
+// The gapless position table: for sequence i and alignment column k, the number of residues
+// (characters other than the gap characters) in columns 1..k. It is held as one bit per column
+// (residue or gap) with the count before every 512 columns, so a large alignment costs it about
+// a bit per character rather than four bytes.
+class TGaplessTable {
+ public:
+  TGaplessTable() = default;
+  explicit TGaplessTable(const TSeqSet& set);
+  bool operator==(const TGaplessTable&) const = default;
+
+  std::size_t size() const { return columns_.size(); }
+  // The first column (from 1) of sequence i whose count is p, or 0 when no column's is (also
+  // for a sequence the table lacks). Since the counts never decrease, for p from 1 to the number
+  // of residues it is the column of the p-th residue; p = 0 is column 1 when the sequence starts
+  // with a gap.
+  std::uint32_t FirstColumnWith(std::uint32_t i, std::uint32_t p) const;
+
+ private:
+  static constexpr std::uint32_t kWordsPerBlock = 8;  // 512 columns
+  std::vector<std::uint32_t> columns_;                // each sequence's length
+  std::vector<std::size_t> firstWord_;                // where each sequence's bits start in words_
+  std::vector<std::size_t> firstBlock_;               // where each sequence's counts start in before_
+  std::vector<std::uint64_t> words_;                  // bit k % 64 of word k / 64: column k + 1 holds a residue
+  std::vector<std::uint32_t> before_;                 // residues before each block of a sequence
+};
+
 // Replaces `set` by the alignment file, then fills `gapless` with its gapless position table
 // and reads the binding-site and score files. When the alignment has no sequence or sequences
 // of different lengths, a message box says so and nothing else is read: `gapless`, `sets` and
 // `conserved` keep what they held. Each reader shows its own failures and the other still runs.
 void ReadInFiles(const std::string& alignmentFile, const std::string& siteFile, const std::string& scoreFile,
-                 TSeqSet& set, AADWord& gapless, TaTFSet& sets, TConserved& conserved, TUiHost& host);
+                 TSeqSet& set, TGaplessTable& gapless, TaTFSet& sets, TConserved& conserved, TUiHost& host);
 
 // Index of the first of the first `count` entries (at most all of them) equal to `value`; -1
 // when none is.
@@ -30,7 +57,7 @@ std::int32_t IndexOfDWord(const ADWord& values, std::uint32_t value, std::uint32
 
 // The alignment column (from 1) of gapless position `p` of sequence `i`, or 0 with a message
 // box when the position does not occur there (also when the table has no entry `i`).
-std::uint32_t AlignedColumn(const AADWord& gapless, std::uint32_t i, std::uint32_t p, TUiHost& host);
+std::uint32_t AlignedColumn(const TGaplessTable& gapless, std::uint32_t i, std::uint32_t p, TUiHost& host);
 
 // What precedes a sequence's aligned text on its line in the view.
 std::string LinePrefix(std::string_view name);

@@ -13,6 +13,7 @@
 
 #include "Accessible.h"
 #include "REViewAccessible.h"
+#include "ktRE/ktRE.h"
 
 namespace veltra {
 
@@ -26,7 +27,7 @@ QColor Shown(TREColor color) {
 int ToInt(std::size_t value) { return static_cast<int>(std::min<std::size_t>(value, INT_MAX)); }
 
 // The first tab among the characters from `from` up to `to`; `to` when there is none.
-std::size_t FindTab(const std::string& text, std::size_t from, std::size_t to) {
+std::size_t FindTab(std::string_view text, std::size_t from, std::size_t to) {
   const void* tab = std::memchr(text.data() + from, '\t', to - from);
   return tab != nullptr ? static_cast<std::size_t>(static_cast<const char*>(tab) - text.data()) : to;
 }
@@ -65,14 +66,7 @@ void TREView::SetDocument(const TRichDocument* document) {
 }
 
 void TREView::DocumentChanged() {
-  // Every sequence line holds one tab after its name; its stop lies past the longest name.
-  std::size_t widestBeforeTab = 0;
-  for (std::size_t line = 0; line < LineCount(); ++line) {
-    const std::string& text = document_->LineText(line);
-    const std::size_t tab = FindTab(text, 0, text.size());
-    if (tab < text.size()) widestBeforeTab = std::max(widestBeforeTab, tab);
-  }
-  tabCells_ = widestBeforeTab + 1;
+  tabCells_ = document_ != nullptr ? TabStopCells(*document_) : 1;
   widestCells_ = 0;
   for (std::size_t line = 0; line < LineCount(); ++line) {
     widestCells_ = std::max(widestCells_, CellOf(line, document_->LineText(line).size()));
@@ -93,20 +87,11 @@ void TREView::DocumentChanged() {
 }
 
 std::size_t TREView::CellOf(std::size_t line, std::size_t column) const {
-  const std::string& text = document_->LineText(line);
-  column = std::min(column, text.size());
-  std::size_t cell = 0, pos = 0;
-  while (pos < column) {
-    const std::size_t tab = FindTab(text, pos, column);
-    if (tab == column) return cell + column - pos;
-    cell = ((cell + tab - pos) / tabCells_ + 1) * tabCells_;
-    pos = tab + 1;
-  }
-  return cell;
+  return ::CellOf(document_->LineText(line), column, tabCells_);
 }
 
 std::size_t TREView::ColumnAt(std::size_t line, double cell) const {
-  const std::string& text = document_->LineText(line);
+  const std::string_view text = document_->LineText(line);
   double at = 0;
   std::size_t pos = 0;
   while (true) {
@@ -129,7 +114,7 @@ QString TREView::Text(std::size_t from, std::size_t to) const {
   std::size_t line = document_->LineFromChar(from);
   std::size_t column = from - document_->LineIndex(line);
   for (std::size_t left = to - from; left > 0; ++line, column = 0) {
-    const std::string& t = document_->LineText(line);
+    const std::string_view t = document_->LineText(line);
     const std::size_t take = std::min(left, t.size() - column);
     text.append(QLatin1StringView(t.data() + column, static_cast<qsizetype>(take)));
     left -= take;
@@ -192,14 +177,11 @@ void TREView::resizeEvent(QResizeEvent* event) {
 
 void TREView::DrawLine(QPainter& painter, std::size_t line, int y, std::size_t from, std::size_t to,
                        const QColor* selectedText) const {
-  const std::string& text = document_->LineText(line);
-  const auto runs = document_->LineRuns(line);
+  const std::string_view text = document_->LineText(line);
+  const std::vector<TFormatRun> runs = document_->LineRuns(line, from, to);
   const int left = horizontalScrollBar()->value();
   const auto xOf = [&](std::size_t column) { return ToInt(CellOf(line, column)) * cellWidth_ - left; };
-  auto run =
-      std::upper_bound(runs.begin(), runs.end(), from, [](std::size_t c, const TFormatRun& r) { return c < r.Start; }) -
-      1;
-  for (; run != runs.end() && run->Start < to; ++run) {
+  for (auto run = runs.begin(); run != runs.end(); ++run) {
     const std::size_t a = std::max(run->Start, from);
     const std::size_t b = std::min(run + 1 != runs.end() ? (run + 1)->Start : text.size(), to);
     if (a >= b) continue;

@@ -166,16 +166,13 @@ QString TREViewAccessible::attributes(int offset, int* startOffset, int* endOffs
   const TRichDocument& document = *View()->Document();
   const std::size_t line = document.LineFromChar(static_cast<std::size_t>(offset));
   const std::size_t lineStart = document.LineIndex(line);
-  const auto runs = document.LineRuns(line);
   const std::size_t column = static_cast<std::size_t>(offset) - lineStart;
-  const auto run = std::upper_bound(runs.begin(), runs.end(), column,
-                                    [](std::size_t c, const TFormatRun& r) { return c < r.Start; }) -
-                   1;
-  const std::size_t runEnd = run + 1 != runs.end() ? (run + 1)->Start : document.LineText(line).size() + 1;
-  *startOffset = static_cast<int>(lineStart + run->Start);
+  std::size_t runEnd = 0;
+  const TFormatRun run = document.RunAt(line, column, runEnd);
+  *startOffset = static_cast<int>(lineStart + run.Start);
   *endOffset = std::min(static_cast<int>(lineStart + runEnd), count);
 
-  const TCharFormat& format = run->Format;
+  const TCharFormat& format = run.Format;
   const QFont& font = View()->FontFor(format.Style);
   QMap<QString, QString> attrs;
   attrs[QStringLiteral("font-family")] = QStringLiteral("\"%1\"").arg(font.family());

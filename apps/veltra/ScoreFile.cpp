@@ -7,58 +7,27 @@
 
 namespace veltra {
 
-Ttf LoadNormalized(const std::string& fileName) {
-  Ttf tf;
-  tf.LoadFromFile(fileName);
-  tf.NormalizeLines(" \t");
-  return tf;
-}
+TTextLines LoadNormalized(const std::string& fileName) { return TTextLines::FromFile(fileName, " \t"); }
 
-std::optional<std::string> FindKey(const Ttf& tf, std::string_view key, std::uint32_t& line) {
+std::optional<std::string> FindKey(const TTextLines& lines, std::string_view key, std::uint32_t& line) {
   std::uint32_t pos = 0;
-  if (tf.FindText(key, line, pos) == 0) return std::nullopt;
-  const std::string_view rest = std::string_view(tf.Lines[line]).substr(pos - 1 + key.size());
+  if (!lines.FindFirst(key, line, pos)) return std::nullopt;
+  const std::string_view rest = lines[line].substr(pos - 1 + key.size());
   return FilterChars(true, rest, " ;\t");
 }
 
-bool FindStarBlock(const Ttf& tf, std::string_view header, std::uint32_t from, std::uint32_t& start,
+bool FindStarBlock(const TTextLines& lines, std::string_view header, std::uint32_t from, std::uint32_t& start,
                    std::uint32_t& end) {
-  if (tf.Count == 0) return false;
-  tf.FindBlock(header, "*", from, tf.Count - 1, true, false, start, end);
+  if (lines.size() == 0) return false;
+  lines.FindBlock(header, "*", from, lines.size() - 1, true, false, start, end);
   // The header never equals "*", so a block at line 0 ends after it: 0/0 means none.
   return start != 0 || end != 0;
 }
 
-bool IsCommentLine(const Ttf& tf, std::uint32_t i) { return i < tf.Count && tf.Lines[i].starts_with('#'); }
+bool IsCommentLine(const TTextLines& lines, std::uint32_t i) { return i < lines.size() && lines[i].starts_with('#'); }
 
 const AString& ColumnOrBlanks(const AAString& columns, std::uint32_t c, const AString& blanks) {
   return c < columns.size() ? columns[c] : blanks;
-}
-
-void ReadColumns(const AString& lines, std::uint32_t first, std::uint32_t last, AAString& columns, char separator,
-                 std::uint32_t maxColumns) {
-  columns.clear();
-  // An index at the line count is already outside the lines.
-  if (lines.empty() || first >= lines.size() || last >= lines.size() || last < first) return;
-  std::uint32_t width = 0;
-  for (std::uint32_t i = first; i <= last; ++i) width = std::max(width, CharCount(separator, lines[i]));
-  width = std::min(width + 1, maxColumns);
-  const std::size_t rows = last - first + 1;
-  columns.assign(width, AString(rows));
-  for (std::size_t r = 0; r < rows; ++r) {
-    std::string_view rest = lines[first + r];
-    for (std::uint32_t c = 0; c < width; ++c) {
-      const auto p = rest.find(separator);
-      // Without a separator with something around it, the rest is the field and stays the
-      // rest, so a short line repeats its last field.
-      if (p != std::string_view::npos && rest.size() > 1) {
-        columns[c][r] = rest.substr(0, p);
-        rest.remove_prefix(p + 1);
-      } else {
-        columns[c][r] = rest;
-      }
-    }
-  }
 }
 
 namespace {
@@ -79,7 +48,7 @@ std::uint32_t ConvertAll(const AString& texts, std::vector<T>& values, Convert c
 
 }  // namespace
 
-std::uint32_t StrsToInts(const AString& texts, ADWord& values) { return ConvertAll(texts, values, TextToUInt32Low); }
+std::uint32_t StrsToInts(const AString& texts, ADWord& values) { return ConvertAll(texts, values, TextToDWord); }
 
 std::uint32_t StrsToExts(const AString& texts, AExt& values) { return ConvertAll(texts, values, TextToReal); }
 
@@ -110,7 +79,7 @@ namespace {
 // The steps of the reader; each returns the message that ends it, or nothing.
 class TScoreReader {
  public:
-  TScoreReader(const Ttf& tf, TConserved& data) : tf_(tf), d_(data) {}
+  TScoreReader(const TTextLines& tf, TConserved& data) : tf_(tf), d_(data) {}
 
   std::optional<std::string> Read() {
     std::uint32_t start = 0;
@@ -141,7 +110,7 @@ class TScoreReader {
     if (IsCommentLine(tf_, line + 1)) ++line;
     // Rows that would lie past the last line are refused before anything is sized, so a huge
     // count neither reads past the lines nor allocates for rows that cannot exist.
-    if (rows > tf_.Count - 1 - line) return "Cannot interpret [[STATS]] section";
+    if (rows > tf_.size() - 1 - line) return "Cannot interpret [[STATS]] section";
     const auto nScores = static_cast<std::size_t>(d_.NScores);
     d_.StatNames.resize(rows);
     d_.Stats.resize(rows);
@@ -149,7 +118,7 @@ class TScoreReader {
     for (std::uint32_t i = 1; i <= rows; ++i) {
       if (IsCommentLine(tf_, line + i)) continue;
       AString fields;
-      SplitByChar(tf_.Lines[line + i], ' ', fields);
+      SplitByChar(tf_[line + i], ' ', fields);
       if (fields.size() != nScores + 1) return "Cannot interpret [[STATS]] section";
       d_.StatNames[i - 1] = fields[0];
       for (std::size_t j = 1; j <= nScores; ++j) {
@@ -166,7 +135,7 @@ class TScoreReader {
     const std::uint32_t first = line + (IsCommentLine(tf_, line + 1) ? 2 : 1);
     if (first >= end_) return "Nothing to read in [[TABLE]]!";
     AAString columns;
-    ReadColumns(tf_.Lines, first, end_ - 1, columns, ' ', static_cast<std::uint32_t>(d_.NScores) + 2);
+    ReadColumns(tf_, first, end_ - 1, columns, ' ', static_cast<std::uint32_t>(d_.NScores) + 2);
     const std::int32_t ml = IndexOfName(d_.ScoreNames, "ML", 0);
     // An "ML" column the table lacks has nothing to replace; its scores fail below.
     if (ml >= 0 && static_cast<std::size_t>(ml) + 2 < columns.size()) {
@@ -185,7 +154,7 @@ class TScoreReader {
     return std::nullopt;
   }
 
-  const Ttf& tf_;
+  const TTextLines& tf_;
   TConserved& d_;
   std::uint32_t end_ = 0;
 };
@@ -193,7 +162,7 @@ class TScoreReader {
 }  // namespace
 
 void ReadScoreFile(const std::string& fileName, TConserved& data, TUiHost& host) {
-  const Ttf tf = LoadNormalized(fileName);
+  const TTextLines tf = LoadNormalized(fileName);
   if (const auto failure = TScoreReader(tf, data).Read()) host.ShowMessage(*failure);
 }
 

@@ -15,7 +15,7 @@ std::uint32_t SetColor(std::uint32_t k) {
 
 namespace {
 
-std::optional<std::string> ReadSet(const Ttf& tf, std::uint32_t start, std::uint32_t end, TTFSet& set) {
+std::optional<std::string> ReadSet(const TTextLines& tf, std::uint32_t start, std::uint32_t end, TTFSet& set) {
   std::uint32_t line = start;
   const auto name = FindKey(tf, "Name =", line);
   if (!name) return "Name definition not found";
@@ -37,13 +37,13 @@ std::optional<std::string> ReadSet(const Ttf& tf, std::uint32_t start, std::uint
   if (line + 1 >= end) return "Could not find data in [[TABLE]]";
   std::uint32_t first = line + 1;
   if (IsCommentLine(tf, first)) {
-    set.Comment = tf.Lines[first];
+    set.Comment = tf[first];
     ++first;
     if (first >= end) return "Could not find data in [[TABLE]] (2)";
   }
   AAString columns;
   // Columns after the fourth are never used.
-  ReadColumns(tf.Lines, first, end - 1, columns, ' ', 4);
+  ReadColumns(tf, first, end - 1, columns, ' ', 4);
   const AString blanks(end - first);
   set.SeqNames = columns[0];
   if (StrsToInts(ColumnOrBlanks(columns, 1, blanks), set.Positions) != 0) return "Conversion error [1]";
@@ -61,7 +61,7 @@ std::optional<std::string> ReadSet(const Ttf& tf, std::uint32_t start, std::uint
 }  // namespace
 
 void ReadTFFile(const std::string& fileName, TaTFSet& sets, TUiHost& host) {
-  const Ttf tf = LoadNormalized(fileName);
+  const TTextLines tf = LoadNormalized(fileName);
   std::uint32_t start = 0;
   std::uint32_t end = 0;
   if (!FindStarBlock(tf, "[TF]", 0, start, end)) {

@@ -1,6 +1,7 @@
 #include "Veltra.h"
 
 #include "Annotate.h"
+#include "Blocks.h"
 #include "ktRE/RtfWriter.h"
 #include "ktRE/ktRE.h"
 #include "ktio/ktfile.h"
@@ -76,7 +77,15 @@ void TVeltra::Annotate() {
   annotated_ = false;
   view_.Clear();
   host_.SetBusy(true);
-  AnnotateSites(seqSet_, tfSets_, view_, gapless_, seqLines_, host_);
+  try {
+    AnnotateSites(seqSet_, tfSets_, view_, gapless_, seqLines_, host_);
+  } catch (const std::bad_alloc&) {
+    // What was written so far is of no use, and gives its memory back.
+    view_.Clear();
+    host_.SetBusy(false);
+    host_.ShowMessage(kNoMemory);
+    return;
+  }
   SetStatus(kSitesDone);
   MarkConservedWindows(seqSet_, view_, conserved_, criteriaOn_, seqLines_);
   host_.SetBusy(false);
@@ -91,6 +100,8 @@ void TVeltra::SaveRtf() {
   if (!fileName) return;
   WriteFileStreamed(*fileName, false, [&](const TChunkSink& sink) { WriteRtf(view_, sink); });
 }
+
+TRichDocument TVeltra::Blocks(std::uint32_t columns) const { return BlockView(view_, seqLines_, columns); }
 
 void TVeltra::About() {
   host_.ShowMessage(std::string(kTitle) +

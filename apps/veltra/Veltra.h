@@ -25,6 +25,7 @@ inline constexpr const char* kNoDataLoaded = "No data loaded!";
 inline constexpr const char* kNotANumber = "Not a number";
 inline constexpr const char* kSitesDone = "TF binding site annotation completed.";
 inline constexpr const char* kWindowsDone = "Conservation plotting completed.";
+inline constexpr const char* kNoMemory = "Not enough memory to annotate";
 
 class TVeltra {
  public:
@@ -40,7 +41,9 @@ class TVeltra {
   // "Read in Files": reads the three files; the view then shows the plain alignment and every
   // criterion is ticked. False when the files were refused and nothing changed.
   bool ReadInFiles();
-  // "Annotate": the view shows the alignment with its sites and conserved windows.
+  // "Annotate": the view shows the alignment with its sites and conserved windows. When the
+  // label lines would need more memory than there is, "Not enough memory to annotate" and the
+  // view is left empty (and not annotated).
   void Annotate();
   // "Save RTF": the view as it is, under a name the user chooses.
   void SaveRtf();
@@ -54,6 +57,9 @@ class TVeltra {
   // The threshold "SET" with the edit's text and the chosen item (-1: none). The new text of the
   // edit when a threshold was stored; nothing when the text is no number or nothing was stored.
   std::optional<std::string> SetThreshold(std::int32_t item, const std::string& text);
+
+  // The annotated view as blocks of `columns` alignment columns (BlockView).
+  TRichDocument Blocks(std::uint32_t columns) const;
 
   // The view; the window shows it and reports the user's selection into it, which is read out
   // into the status text.
@@ -81,7 +87,7 @@ class TVeltra {
   std::string fasFileName_, consFileName_, tfFileName_;
   TSeqSet seqSet_;
   TaTFSet tfSets_;
-  AADWord gapless_;
+  TGaplessTable gapless_;
   ADWord seqLines_;
   TConserved conserved_;
   AByte criteriaOn_;

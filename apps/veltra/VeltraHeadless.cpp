@@ -1,9 +1,12 @@
 #include "VeltraHeadless.h"
 
+#include <filesystem>
 #include <optional>
 #include <vector>
 
 #include "Veltra.h"
+#include "ktRE/HtmlWriter.h"
+#include "ktRE/RtfWriter.h"
 #include "ktio/ktfile.h"
 #include "ktui/Headless.h"
 
@@ -48,14 +51,56 @@ bool SetThreshold(TVeltra& veltra, TUiHost& host, const std::string& assignment)
   return true;
 }
 
+enum class TFormat { Rtf, Html, Text };
+
+// The format asked for: by --format (or --text), else by the output's name, ".html" and ".htm"
+// HTML, ".txt" plain text, anything else RTF.
+TFormat OutputFormat(const std::optional<std::string>& named, bool text, const std::string& out) {
+  if (text || named == "text") return TFormat::Text;
+  if (named) return *named == "html" ? TFormat::Html : TFormat::Rtf;
+  const std::string extension = UpperCaseAscii(std::filesystem::path(out).extension().string());
+  if (extension == ".HTML" || extension == ".HTM") return TFormat::Html;
+  if (extension == ".TXT") return TFormat::Text;
+  return TFormat::Rtf;
+}
+
+// Writes the annotated view (in blocks when `block` is given) to `out` in `format`. RTF of the
+// whole view is what "Save RTF" saves, and goes through it.
+void WriteView(TVeltra& veltra, TQueuedUiHost& host, const std::string& out, TFormat format,
+               std::optional<std::uint32_t> block) {
+  if (format == TFormat::Rtf && !block) {
+    host.QueueFile(out);
+    veltra.SaveRtf();
+    return;
+  }
+  const TRichDocument blocks = block ? veltra.Blocks(*block) : TRichDocument();
+  const TRichDocument& shown = block ? blocks : veltra.View();
+  WriteFileStreamed(out, false, [&](const TChunkSink& sink) {
+    switch (format) {
+      case TFormat::Rtf:
+        WriteRtf(shown, sink);
+        break;
+      case TFormat::Html:
+        WriteHtml(shown, kTitle, sink);
+        break;
+      case TFormat::Text:
+        shown.WritePlainText(sink);
+        break;
+    }
+  });
+}
+
 }  // namespace
 
 int RunHeadless(int argc, char** argv) {
-  CLI::App app("Veltra: annotates an alignment with binding sites and conserved windows and writes the view as RTF.",
-               "veltra");
+  CLI::App app(
+      "Veltra: annotates an alignment with binding sites and conserved windows and writes the view as RTF, HTML or "
+      "plain text.",
+      "veltra");
   std::optional<std::string> criteria;
   std::vector<std::string> thresholds;
   bool text = false;
+  std::optional<std::uint32_t> block;
   std::string out = "-";
   std::string alignment, scores, sites;
   app.add_option("-c,--criteria", criteria,
@@ -67,7 +112,18 @@ int RunHeadless(int argc, char** argv) {
                  return value.find('=') == std::string::npos ? "not NAME=VALUE: " + value : std::string();
                },
                ""});
-  app.add_flag("--text", text, "Write the annotated view as plain text instead of RTF");
+  app.add_option("--block", block,
+                 "Write the view as interleaved blocks of N alignment columns, each line with its name and the "
+                 "block's first and last column numbers")
+      ->type_name("N")
+      ->check(ktcli::WholeNumber(1, UINT32_MAX));
+  std::optional<std::string> formatName;
+  app.add_option("--format", formatName,
+                 "Output format: rtf, html (one standalone page) or text (default: from OUT's extension, "
+                 ".html/.htm or .txt, else rtf)")
+      ->type_name("rtf|html|text")
+      ->check(CLI::IsMember({"rtf", "html", "text"}));
+  app.add_flag("--text", text, "The same as --format text");
   app.add_option("-o,--output", out, "Output file, - for standard output")
       ->capture_default_str()
       ->check(ktcli::NotEmpty());
@@ -101,12 +157,9 @@ int RunHeadless(int argc, char** argv) {
       if (!SetThreshold(veltra, host, t)) return;
     }
     veltra.Annotate();
-    if (text) {
-      WriteWholeFile(out, veltra.View().PlainText(), false);
-      return;
-    }
-    host.QueueFile(out);
-    veltra.SaveRtf();
+    // An annotation that could not be made writes nothing.
+    if (!veltra.Annotated()) return;
+    WriteView(veltra, host, out, OutputFormat(formatName, text, out), block);
   });
   return ktcli::ExitStatus(host);
 }

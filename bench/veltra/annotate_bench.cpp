@@ -19,7 +19,7 @@ std::string Numbered(std::string text, std::uint32_t k) { return text.append(std
 
 struct TInput {
   TSeqSet set;
-  AADWord gapless;
+  veltra::TGaplessTable gapless;
   veltra::TaTFSet sets;
   veltra::TConserved conserved;
 };
@@ -33,7 +33,7 @@ TInput MakeInput() {
     for (auto& c : seq) c = "ACGTACGT-"[next() % 9];
     in.set.AddSeq(Numbered("seq", i), seq, seq);
   }
-  in.gapless = in.set.GaplessPositionTable();
+  in.gapless = veltra::TGaplessTable(in.set);
   in.sets.resize(3);
   for (std::uint8_t t = 0; t < 3; ++t) {
     in.sets[t].MatchType = t;
@@ -42,7 +42,7 @@ TInput MakeInput() {
   for (std::uint32_t k = 0; k < kSites; ++k) {
     veltra::TTFSet& s = in.sets[k % 3];
     const std::uint32_t i = next() % kSeqs, length = 6 + next() % 10;
-    const std::uint32_t last = in.gapless[i].back();
+    const auto last = static_cast<std::uint32_t>(in.set.Seqs[i].Ungapped().size());
     s.SeqNames.push_back(Numbered("seq", i));
     s.Positions.push_back(1 + next() % (last - length));
     s.Labels.push_back(Numbered("L", k));

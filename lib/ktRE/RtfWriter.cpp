@@ -1,14 +1,26 @@
 #include "ktRE/RtfWriter.h"
 
+#include "ktRE/PieceBuffer.h"
+#include "ktRE/ktRE.h"
+
 #include <algorithm>
 #include <string>
 #include <unordered_map>
 
 namespace {
 
-constexpr std::size_t kPieceBytes = 1 << 16;
 // Pixels at 96 dpi in half points, rounded down.
 constexpr std::size_t kFontHalfPoints = kREFontPixels * 144 / 96;
+
+// The page, in twips (1/1440 inch): landscape letter paper at the least, wider where the longest
+// line needs it, up to the widest page word processors take (22 inches); half-inch margins.
+constexpr std::size_t kMarginTwips = 720;
+constexpr std::size_t kLetterLongTwips = 15840, kLetterShortTwips = 12240;
+constexpr std::size_t kWidestPageTwips = 22 * 1440;
+
+// The twips that `cells` characters of the font take: Courier New advances 1229/2048 of its size
+// (a half point is 10 twips), rounded up so that the room given is never short.
+std::size_t CellTwips(std::size_t cells) { return (cells * kFontHalfPoints * 10 * 1229 + 2047) / 2048; }
 
 std::uint32_t Packed(TRgb rgb) { return std::uint32_t{rgb.R} | std::uint32_t{rgb.G} << 8 | std::uint32_t{rgb.B} << 16; }
 
@@ -17,10 +29,10 @@ class TColorTable {
  public:
   explicit TColorTable(const TRichDocument& view) {
     for (std::size_t line = 0; line < view.LineCount(); ++line) {
-      for (const auto& run : view.LineRuns(line)) {
-        if (run.Format.Color) Add(*run.Format.Color);
-        if (run.Format.BackColor) Add(*run.Format.BackColor);
-      }
+      view.ForEachRun(line, [this](std::size_t, std::size_t, const TCharFormat& format) {
+        if (format.Color) Add(*format.Color);
+        if (format.BackColor) Add(*format.BackColor);
+      });
     }
   }
   std::size_t IndexOf(TREColor color) const { return index_.at(Packed(ShownRgb(color))); }
@@ -35,54 +47,48 @@ class TColorTable {
   std::vector<TRgb> entries_;
 };
 
-class TRtfOut {
+// Backslashes, braces, tabs, bytes below 0x20 and from 0x80 on.
+bool NeedsEscape(char c) {
+  const auto byte = static_cast<unsigned char>(c);
+  return c == '\\' || c == '{' || c == '}' || byte < 0x20 || byte >= 0x80;
+}
+
+class TRtfOut : public TPieceBuffer {
  public:
-  explicit TRtfOut(const TChunkSink& sink) : sink_(sink) { buffer_.reserve(kPieceBytes + 64); }
-  void Put(std::string_view text) {
-    buffer_ += text;
-    if (buffer_.size() >= kPieceBytes) Flush();
-  }
-  void Word(std::string_view word, std::size_t number) {
-    buffer_ += word;
-    buffer_ += std::to_string(number);
-  }
+  using TPieceBuffer::TPieceBuffer;
   void Text(std::string_view text) {
     static constexpr char kHex[] = "0123456789abcdef";
-    for (const char c : text) {
+    while (!text.empty()) {
+      // Plain characters go out in one piece up to the next one that needs escaping.
+      const auto plain = std::find_if(text.begin(), text.end(), [](char c) { return NeedsEscape(c); });
+      Put(text.substr(0, static_cast<std::size_t>(plain - text.begin())));
+      text.remove_prefix(static_cast<std::size_t>(plain - text.begin()));
+      if (text.empty()) break;
+      const char c = text.front();
       const auto byte = static_cast<unsigned char>(c);
       if (c == '\\' || c == '{' || c == '}') {
-        buffer_ += '\\';
-        buffer_ += c;
+        Put('\\');
+        Put(c);
       } else if (c == '\t') {
-        buffer_ += "\\tab ";
-      } else if (byte < 0x20 || byte >= 0x80) {
-        buffer_ += "\\'";
-        buffer_ += kHex[byte >> 4];
-        buffer_ += kHex[byte & 15];
+        Put("\\tab ");
       } else {
-        buffer_ += c;
+        Put("\\'");
+        Put(kHex[byte >> 4]);
+        Put(kHex[byte & 15]);
       }
+      text.remove_prefix(1);
     }
-    if (buffer_.size() >= kPieceBytes) Flush();
   }
-  void Flush() {
-    if (!buffer_.empty()) sink_(buffer_);
-    buffer_.clear();
-  }
-
- private:
-  const TChunkSink& sink_;
-  std::string buffer_;
 };
 
 void OpenGroup(TRtfOut& out, const TCharFormat& format, const TColorTable& colors) {
   out.Put("{");
-  if (format.Color) out.Word("\\cf", colors.IndexOf(*format.Color));
+  if (format.Color) out.Put("\\cf", colors.IndexOf(*format.Color));
   if (format.BackColor) {
     const std::size_t i = colors.IndexOf(*format.BackColor);
-    out.Word("\\chshdng0\\chcbpat", i);
-    out.Word("\\cb", i);
-    out.Word("\\highlight", i);
+    out.Put("\\chshdng0\\chcbpat", i);
+    out.Put("\\cb", i);
+    out.Put("\\highlight", i);
   }
   if (format.Style & kREBold) out.Put("\\b");
   if (format.Style & kREItalic) out.Put("\\i");
@@ -100,31 +106,45 @@ void WriteRtf(const TRichDocument& view, const TChunkSink& sink) {
   out.Put(kREFontName);
   out.Put(";}}\n{\\colortbl;");
   for (const TRgb& c : colors.Entries()) {
-    out.Word("\\red", c.R);
-    out.Word("\\green", c.G);
-    out.Word("\\blue", c.B);
+    out.Put("\\red", c.R);
+    out.Put("\\green", c.G);
+    out.Put("\\blue", c.B);
     out.Put(";");
   }
-  out.Put("}\n\\pard\\plain\\f0");
-  out.Word("\\fs", kFontHalfPoints);
+  out.Put("}\n");
+  // Every paragraph's one tab stop lies where the window puts it, so that every line's text after
+  // its name starts at one place; the page takes the widest line, which does not wrap.
+  const std::size_t tabCells = TabStopCells(view);
+  std::size_t widest = 0;
+  for (std::size_t line = 0; line < view.LineCount(); ++line) {
+    widest = std::max(widest, CellOf(view.LineText(line), view.LineText(line).size(), tabCells));
+  }
+  const std::size_t paper = std::clamp(CellTwips(widest + 1) + 2 * kMarginTwips, kLetterLongTwips, kWidestPageTwips);
+  out.Put("\\paperw", paper);
+  out.Put("\\paperh", kLetterShortTwips);
+  out.Put("\\margl", kMarginTwips);
+  out.Put("\\margr", kMarginTwips);
+  out.Put("\\margt", kMarginTwips);
+  out.Put("\\margb", kMarginTwips);
+  out.Put("\\landscape\n\\pard\\plain");
+  out.Put("\\tx", CellTwips(tabCells));
+  out.Put("\\f0");
+  out.Put("\\fs", kFontHalfPoints);
   out.Put("\n");
 
   const TCharFormat plain;
   TCharFormat open = plain;  // the format of the group being written; the default outside one
   for (std::size_t line = 0; line < view.LineCount(); ++line) {
-    const std::string& text = view.LineText(line);
-    const auto runs = view.LineRuns(line);
-    for (std::size_t r = 0; r < runs.size(); ++r) {
-      const TCharFormat& format = runs[r].Format;
+    const std::string_view text = view.LineText(line);
+    view.ForEachRun(line, [&](std::size_t start, std::size_t end, const TCharFormat& format) {
       if (format != open) {
         if (open != plain) out.Put("}");
         if (format != plain) OpenGroup(out, format, colors);
         open = format;
       }
-      const std::size_t end = r + 1 < runs.size() ? runs[r + 1].Start : text.size() + 1;
-      out.Text(std::string_view(text).substr(runs[r].Start, std::min(end, text.size()) - runs[r].Start));
+      out.Text(text.substr(start, std::min(end, text.size()) - start));
       if (end > text.size()) out.Put("\\par\n");
-    }
+    });
   }
   if (open != plain) out.Put("}");
   out.Put("}");

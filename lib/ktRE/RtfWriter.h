@@ -10,8 +10,13 @@
 // written in every form common readers know (\chshdng0\chcbpatN, \cbN and \highlightN, the last
 // shown exactly only by readers that take any colour there), and styles are \b, \i, \ul and
 // \strike. Every line ends with \par (the last too), so the lines read back are the lines
-// written. Tabs are \tab; backslashes and braces are escaped; bytes below 0x20 and from 0x80 on
-// are \'hh, taken as code page 1252.
+// written. The page is laid out for the lines as the window shows them: one paragraph tab stop
+// (\tx) where the window puts its stops (TabStopCells), so that every line's text after its
+// tab starts at one place in any word processor, and a landscape page (\paperw, \paperh,
+// \landscape, half-inch margins) at least letter size and as wide as the widest line needs, up
+// to 22 inches, the widest that word processors take; longer lines are for blocks. Tabs are
+// \tab; backslashes and braces are escaped; bytes below 0x20 and from 0x80 on are \'hh, taken
+// as code page 1252.
 
 #include "ktRE/TRichDocument.h"
 #include "ktio/ktfile.h"

@@ -4,22 +4,6 @@
 
 namespace {
 
-// The run that holds the column: the last one starting at or before it.
-std::size_t RunAt(const std::vector<TFormatRun>& runs, std::size_t column) {
-  const auto after = std::upper_bound(runs.begin(), runs.end(), column,
-                                      [](std::size_t c, const TFormatRun& r) { return c < r.Start; });
-  return static_cast<std::size_t>(after - runs.begin()) - 1;
-}
-
-// Makes a run start at the column (inside the line or at its end) and returns its index.
-std::size_t SplitAt(std::vector<TFormatRun>& runs, std::size_t column, std::size_t lineEnd) {
-  if (column >= lineEnd) return runs.size();
-  const std::size_t i = RunAt(runs, column);
-  if (runs[i].Start == column) return i;
-  runs.insert(runs.begin() + static_cast<std::ptrdiff_t>(i) + 1, TFormatRun{column, runs[i].Format});
-  return i + 1;
-}
-
 std::uint8_t Channel(std::uint32_t bits) { return static_cast<std::uint8_t>(0x20 + bits % 0xA0); }
 
 }  // namespace
@@ -39,32 +23,91 @@ TRgb ShownRgb(TREColor color) {
   return {Channel(h & 0xFF), Channel((h >> 8) & 0xFF), Channel((h >> 16) & 0xFF)};
 }
 
+namespace {
+
+// Lines are packed into blocks of this size; a longer line gets a block of its own.
+constexpr std::size_t kBlockBytes = std::size_t{1} << 24;
+
+}  // namespace
+
+std::size_t TRichDocument::TText::Append(std::string_view line) {
+  const std::size_t need = line.size() + 1;
+  if (blocks_.empty() || blocks_.back().Bytes.capacity() - blocks_.back().Bytes.size() < need) {
+    blocks_.push_back(TBlock{size_, {}});
+    blocks_.back().Bytes.reserve(std::max(need, kBlockBytes));
+  }
+  std::string& bytes = blocks_.back().Bytes;
+  const std::size_t start = size_;
+  bytes.append(line);
+  bytes.push_back('\n');
+  size_ += need;
+  return start;
+}
+
+std::string_view TRichDocument::TText::At(std::size_t start, std::size_t length) const {
+  const auto block = std::upper_bound(blocks_.begin(), blocks_.end(), start,
+                                      [](std::size_t i, const TBlock& b) { return i < b.First; }) -
+                     1;
+  return std::string_view(block->Bytes).substr(start - block->First, length);
+}
+
+void TRichDocument::TText::Clear() {
+  blocks_.clear();
+  size_ = 0;
+}
+
 void TRichDocument::AppendLine(std::string_view text) {
-  lineStarts_.push_back(lines_.empty() ? 0 : CharCount() + 1);
-  lines_.push_back(TLine{std::string(text), {TFormatRun{}}});
+  const std::size_t start = text_.Append(text);
+  lineStarts_.push_back(start);
+  // The new line, and its break, in the default format.
+  if (runs_.empty() || std::prev(runs_.end())->second != TCharFormat{})
+    runs_.emplace_hint(runs_.end(), start, TCharFormat{});
 }
 
 void TRichDocument::Clear() {
-  lines_.clear();
+  text_.Clear();
   lineStarts_.clear();
+  runs_.clear();
   SetSelection(0, 0);
 }
 
-const TCharFormat& TRichDocument::FormatAt(std::size_t line, std::size_t column) const {
-  const auto& runs = lines_[line].Runs;
-  return runs[RunAt(runs, column)].Format;
+std::string_view TRichDocument::LineText(std::size_t line) const {
+  const std::size_t start = lineStarts_[line];
+  const std::size_t end = line + 1 < lineStarts_.size() ? lineStarts_[line + 1] : text_.Size();
+  return text_.At(start, end - start - 1);
 }
 
-std::size_t TRichDocument::CharCount() const {
-  return lines_.empty() ? 0 : lineStarts_.back() + lines_.back().Text.size();
+std::vector<TFormatRun> TRichDocument::LineRuns(std::size_t line, std::size_t from, std::size_t to) const {
+  const std::size_t start = lineStarts_[line];
+  const std::size_t end = start + LineText(line).size() + 1;  // past the break
+  from = start + std::min(from, end - start - 1);
+  to = start + std::min(to, end - start);
+  std::vector<TFormatRun> runs;
+  for (auto run = std::prev(runs_.upper_bound(from)); run != runs_.end() && (run->first < to || runs.empty()); ++run) {
+    runs.push_back(TFormatRun{std::max(run->first, start) - start, run->second});
+  }
+  return runs;
+}
+
+TFormatRun TRichDocument::RunAt(std::size_t line, std::size_t column, std::size_t& end) const {
+  const std::size_t start = lineStarts_[line];
+  const std::size_t length = LineText(line).size();
+  const auto run = std::prev(runs_.upper_bound(start + std::min(column, length)));
+  const auto next = std::next(run);
+  end = std::min(next != runs_.end() ? next->first - start : length + 1, length + 1);
+  return TFormatRun{std::max(run->first, start) - start, run->second};
+}
+
+const TCharFormat& TRichDocument::FormatAt(std::size_t line, std::size_t column) const {
+  return std::prev(runs_.upper_bound(lineStarts_[line] + column))->second;
 }
 
 std::size_t TRichDocument::LineIndex(std::size_t line) const {
-  return line < lines_.size() ? lineStarts_[line] : CharCount();
+  return line < lineStarts_.size() ? lineStarts_[line] : CharCount();
 }
 
 std::size_t TRichDocument::LineFromChar(std::size_t index) const {
-  if (lines_.empty()) return 0;
+  if (lineStarts_.empty()) return 0;
   index = std::min(index, CharCount());
   return static_cast<std::size_t>(std::upper_bound(lineStarts_.begin(), lineStarts_.end(), index) -
                                   lineStarts_.begin()) -
@@ -89,40 +132,42 @@ void TRichDocument::Select(std::size_t start, std::size_t length) {
   SetSelection(start, std::min(length, CharCount() - start));
 }
 
+TRichDocument::TRuns::iterator TRichDocument::SplitAt(std::size_t index) {
+  const auto run = std::prev(runs_.upper_bound(index));
+  if (run->first == index) return run;
+  return runs_.emplace_hint(std::next(run), index, TCharFormat(run->second));
+}
+
 void TRichDocument::FormatSelection(const std::function<void(TCharFormat&)>& change) {
-  std::size_t left = selLength_;
-  if (left == 0) return;
-  std::size_t line = LineFromChar(selStart_);
-  std::size_t column = selStart_ - lineStarts_[line];
-  // The selection ends inside the text, so it never reaches the last line's missing break.
-  while (left > 0) {
-    TLine& l = lines_[line];
-    const std::size_t take = std::min(left, l.Text.size() + 1 - column);
-    FormatInLine(l, column, column + take, change);
-    left -= take;
-    ++line;
-    column = 0;
+  if (selLength_ == 0) return;
+  // The selection ends inside the text, so it never reaches the last line's missing break, and
+  // a run starts after it. Inserting or erasing a run may move the others (iterators do not
+  // survive it), so the end is made first and then known by its key.
+  const std::size_t end = selStart_ + selLength_;
+  SplitAt(end);
+  const auto first = SplitAt(selStart_);
+  for (auto r = first; r->first < end; ++r) change(r->second);
+  // Equal neighbours merge, at both ends and between the changed runs.
+  auto run = first == runs_.begin() ? first : std::prev(first);
+  while (run->first < end) {
+    const auto next = std::next(run);
+    if (next->second != run->second) {
+      run = next;
+      continue;
+    }
+    const bool wasEnd = next->first == end;
+    run = std::prev(runs_.erase(next));
+    if (wasEnd) break;
   }
 }
 
-void TRichDocument::FormatInLine(TLine& line, std::size_t from, std::size_t to,
-                                 const std::function<void(TCharFormat&)>& change) {
-  auto& runs = line.Runs;
-  const std::size_t lineEnd = line.Text.size() + 1;
-  const std::size_t first = SplitAt(runs, from, lineEnd);
-  const std::size_t stop = SplitAt(runs, to, lineEnd);
-  for (std::size_t i = first; i < stop; ++i) change(runs[i].Format);
-  // Merge equal neighbours at and between the changed runs, from the back so indexes hold.
-  for (std::size_t i = std::min(stop, runs.size() - 1); i >= std::max<std::size_t>(first, 1); --i) {
-    if (runs[i].Format == runs[i - 1].Format) runs.erase(runs.begin() + static_cast<std::ptrdiff_t>(i));
-  }
+void TRichDocument::WritePlainText(const std::function<void(std::string_view)>& sink) const {
+  // Each line lies in its block followed by its break.
+  for (std::size_t line = 0; line < LineCount(); ++line) sink(text_.At(lineStarts_[line], LineText(line).size() + 1));
 }
 
 std::string TRichDocument::PlainText() const {
   std::string text;
-  for (const auto& l : lines_) {
-    text += l.Text;
-    text += '\n';
-  }
+  WritePlainText([&text](std::string_view piece) { text += piece; });
   return text;
 }

@@ -6,14 +6,15 @@
 // The last line has no break of its own, so the text holds (sum of line lengths) + (lines - 1)
 // characters; a cleared document has no line and no character.
 //
-// Formats are kept per line as runs of equal format (each line's runs also cover its break), so
-// that formatting a stretch touches only the runs of the lines it covers.
+// Formats are kept as runs of equal format over the whole text, in an ordered map, so that
+// formatting a stretch costs the logarithm of the runs plus the runs it touches, wherever in the
+// text it lies.
 
+#include <absl/container/btree_map.h>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <optional>
-#include <span>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -37,8 +38,8 @@ struct TCharFormat {
   bool operator==(const TCharFormat&) const = default;
 };
 
-// A run covers the characters of its line from Start up to the next run's Start (the last run
-// up to and including the line's break).
+// A run of one line: the characters from Start (counted from the line's start) up to the next
+// run's Start (the last run up to and including the line's break).
 struct TFormatRun {
   std::size_t Start = 0;
   TCharFormat Format;
@@ -62,14 +63,32 @@ class TRichDocument {
   // Removes every line; the selection becomes an insertion point at 0.
   void Clear();
 
-  std::size_t LineCount() const { return lines_.size(); }
-  const std::string& LineText(std::size_t line) const { return lines_[line].Text; }
+  std::size_t LineCount() const { return lineStarts_.size(); }
+  std::string_view LineText(std::size_t line) const;
   // The runs of one line, in order; together they cover its text and its break.
-  std::span<const TFormatRun> LineRuns(std::size_t line) const { return lines_[line].Runs; }
+  std::vector<TFormatRun> LineRuns(std::size_t line) const { return LineRuns(line, 0, SIZE_MAX); }
+  // Only the runs that hold a character of columns from .. to - 1 (the first may start before).
+  std::vector<TFormatRun> LineRuns(std::size_t line, std::size_t from, std::size_t to) const;
+  // Calls f(start, end, format) for each run of the line in order, cut to the line (columns
+  // from start to end - 1; the last run's end is past the line's break), without building a list.
+  template <typename F>
+  void ForEachRun(std::size_t line, F&& f) const {
+    const std::size_t start = lineStarts_[line];
+    const std::size_t end = start + LineText(line).size() + 1;
+    for (auto run = std::prev(runs_.upper_bound(start)); run != runs_.end() && run->first < end;) {
+      const auto next = std::next(run);
+      const std::size_t runEnd = next != runs_.end() ? std::min(next->first, end) : end;
+      f(std::max(run->first, start) - start, runEnd - start, run->second);
+      run = next;
+    }
+  }
+  // The run that holds one character of a line (column = its length: the line's break), cut to
+  // the line; `end` becomes the column after its last character.
+  TFormatRun RunAt(std::size_t line, std::size_t column, std::size_t& end) const;
   // The format of one character of a line (column = its length: the line's break).
   const TCharFormat& FormatAt(std::size_t line, std::size_t column) const;
 
-  std::size_t CharCount() const;
+  std::size_t CharCount() const { return text_.Size() == 0 ? 0 : text_.Size() - 1; }
   // The index of the first character of the line; the end of the text for a line past the last.
   std::size_t LineIndex(std::size_t line) const;
   // The line that holds the character (a break belongs to the line it ends); an index past the
@@ -87,22 +106,44 @@ class TRichDocument {
   // Called after every change of the selection's start or length, whatever caused it.
   void SetOnSelectionChange(std::function<void()> onChange) { onSelectionChange_ = std::move(onChange); }
 
-  // Changes the format of every selected character; an empty selection changes nothing.
+  // Changes the format of every selected character; an empty selection changes nothing. Costs
+  // the logarithm of the runs plus the runs it touches.
   void FormatSelection(const std::function<void(TCharFormat&)>& change);
 
-  // The lines, each ending with "\n".
+  // The lines, each ending with "\n": whole, or handed to `sink` a line and its break at a time.
   std::string PlainText() const;
+  void WritePlainText(const std::function<void(std::string_view)>& sink) const;
 
  private:
-  struct TLine {
-    std::string Text;
-    std::vector<TFormatRun> Runs;
-  };
-  void FormatInLine(TLine& line, std::size_t from, std::size_t to, const std::function<void(TCharFormat&)>& change);
-  void SetSelection(std::size_t start, std::size_t length);
+  // The text, every line followed by its break, in blocks that are never moved once written:
+  // growing the text copies nothing, and a line lies whole in one block.
+  class TText {
+   public:
+    std::size_t Size() const { return size_; }
+    // Appends the line and a break; returns where the line starts.
+    std::size_t Append(std::string_view line);
+    std::string_view At(std::size_t start, std::size_t length) const;
+    void Clear();
 
-  std::vector<TLine> lines_;
+   private:
+    struct TBlock {
+      std::size_t First;  // index of its first character in the text
+      std::string Bytes;  // its capacity is fixed when it is made
+    };
+    std::vector<TBlock> blocks_;
+    std::size_t size_ = 0;
+  };
+
+  void SetSelection(std::size_t start, std::size_t length);
+  using TRuns = absl::btree_map<std::size_t, TCharFormat>;
+  // Makes a run start at the index and returns it.
+  TRuns::iterator SplitAt(std::size_t index);
+
+  TText text_;
   std::vector<std::size_t> lineStarts_;  // LineIndex of each line
+  // Each run from its key up to the next one's, across lines where neighbouring lines agree;
+  // neighbouring runs always differ.
+  TRuns runs_;
   std::size_t selStart_ = 0, selLength_ = 0;
   std::function<void()> onSelectionChange_;
 };

@@ -64,3 +64,24 @@ void REAddStyleRange(TRichDocument& view, std::size_t line, std::size_t column, 
   FormatRange(
       view, line, column, length, [](TRichDocument& v, std::uint32_t s) { REAddSelStyle(v, StyleOf(s)); }, style);
 }
+
+std::size_t TabStopCells(const TRichDocument& view) {
+  std::size_t widest = 0;
+  for (std::size_t line = 0; line < view.LineCount(); ++line) {
+    const std::string_view text = view.LineText(line);
+    if (const auto tab = text.find('\t'); tab != std::string_view::npos) widest = std::max(widest, tab);
+  }
+  return widest + 1;
+}
+
+std::size_t CellOf(std::string_view text, std::size_t column, std::size_t tabCells) {
+  column = std::min(column, text.size());
+  std::size_t cell = 0, pos = 0;
+  while (pos < column) {
+    const std::size_t tab = std::min(text.find('\t', pos), column);
+    if (tab == column) return cell + column - pos;
+    cell = ((cell + tab - pos) / tabCells + 1) * tabCells;
+    pos = tab + 1;
+  }
+  return cell;
+}

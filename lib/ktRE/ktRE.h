@@ -10,6 +10,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string_view>
 
 #include "ktRE/TRichDocument.h"
 
@@ -33,3 +34,11 @@ void REColorRange(TRichDocument& view, std::size_t line, std::size_t column, std
 void REBackColorRange(TRichDocument& view, std::size_t line, std::size_t column, std::size_t length, TREColor color);
 void REStyleRange(TRichDocument& view, std::size_t line, std::size_t column, std::size_t length, std::uint8_t style);
 void REAddStyleRange(TRichDocument& view, std::size_t line, std::size_t column, std::size_t length, std::uint8_t style);
+
+// How the view's lines are laid out in cells of the fixed-pitch font, alike in the window and in
+// every saved form: a character takes one cell, and a tab runs to the next tab stop. Tab stops
+// lie every TabStopCells(view) cells: one past the widest text before any line's first tab (a
+// sequence's name with its "> "), so that every line's text after its tab starts at one place.
+std::size_t TabStopCells(const TRichDocument& view);
+// The cells taken by the first `column` characters of a line.
+std::size_t CellOf(std::string_view text, std::size_t column, std::size_t tabCells);

@@ -112,11 +112,14 @@ std::array<bool, 256> CharTable(std::string_view chars) {
 
 std::string FilterChars(bool remove, std::string_view s, std::string_view chars) {
   const auto listed = CharTable(chars);
-  std::string out;
-  out.reserve(s.size());
+  // Every character is written and only the kept ones advance: no branch to mispredict.
+  std::string out(s.size(), '\0');
+  std::size_t n = 0;
   for (char c : s) {
-    if (c != '\0' && listed[static_cast<unsigned char>(c)] != remove) out.push_back(c);
+    out[n] = c;
+    n += static_cast<std::size_t>(c != '\0' && listed[static_cast<unsigned char>(c)] != remove);
   }
+  out.resize(n);
   return out;
 }
 

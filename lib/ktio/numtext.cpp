@@ -50,6 +50,14 @@ std::optional<std::uint32_t> TextToUInt32Low(std::string_view text) {
   return static_cast<std::uint32_t>(static_cast<std::uint64_t>(*v) & 0xFFFFFFFFu);
 }
 
+std::optional<std::uint32_t> TextToDWord(std::string_view text) {
+  const auto v = TextToInt64(text);
+  if (!v || *v < std::numeric_limits<std::int32_t>::min() || *v > std::numeric_limits<std::uint32_t>::max()) {
+    return std::nullopt;
+  }
+  return static_cast<std::uint32_t>(static_cast<std::uint64_t>(*v) & 0xFFFFFFFFu);
+}
+
 std::optional<long double> TextToReal(std::string_view text) {
   std::size_t first = 0;
   std::size_t last = text.size();

@@ -1,6 +1,7 @@
 #include "kttf.h"
 
 #include <algorithm>
+#include <filesystem>
 
 #include "ktio/ktfile.h"
 
@@ -66,25 +67,98 @@ std::uint32_t Ttf::FindText(std::string_view text, std::uint32_t& line, std::uin
   return hits;
 }
 
-void Ttf::FindBlock(std::string_view startText, std::string_view endText, std::uint32_t fromLine, std::uint32_t toLine,
-                    bool wholeLine, bool caseSensitive, std::uint32_t& startLine, std::uint32_t& endLine) const {
+bool LineMatches(std::string_view line, std::string_view text, bool wholeLine, bool caseSensitive) {
+  // Only a-z are raised, as UpperCaseAscii does.
+  const auto up = [](char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; };
+  const auto equal = [caseSensitive, up](char a, char b) { return caseSensitive ? a == b : up(a) == up(b); };
+  if (wholeLine) return std::equal(line.begin(), line.end(), text.begin(), text.end(), equal);
+  return !text.empty() && std::search(line.begin(), line.end(), text.begin(), text.end(), equal) != line.end();
+}
+
+namespace {
+
+// FindBlock's steps over any lines.
+template <typename TLines>
+void FindBlockIn(const TLines& lines, std::uint32_t count, std::string_view startText, std::string_view endText,
+                 std::uint32_t fromLine, std::uint32_t toLine, bool wholeLine, bool caseSensitive,
+                 std::uint32_t& startLine, std::uint32_t& endLine) {
   startLine = 0;
   endLine = 0;
-  if (Count == 0 || startText.empty() || endText.empty() || fromLine > Count - 1) return;
-  toLine = std::min(toLine, Count - 1);
+  if (count == 0 || startText.empty() || endText.empty() || fromLine > count - 1) return;
+  toLine = std::min(toLine, count - 1);
   if (fromLine > toLine) return;
-  const std::string start = caseSensitive ? std::string(startText) : UpperCaseAscii(startText);
-  const std::string end = caseSensitive ? std::string(endText) : UpperCaseAscii(endText);
-  auto matches = [&](std::uint32_t i, const std::string& text) {
-    const std::string line = caseSensitive ? Lines[i] : UpperCaseAscii(Lines[i]);
-    return wholeLine ? line == text : StrPosFrom(line, text, 1) != 0;
-  };
   std::uint32_t i = fromLine;
-  while (i <= toLine && !matches(i, start)) ++i;
+  while (i <= toLine && !LineMatches(lines[i], startText, wholeLine, caseSensitive)) ++i;
   if (i > toLine) return;
   startLine = i;
-  while (i <= toLine && !matches(i, end)) ++i;
+  while (i <= toLine && !LineMatches(lines[i], endText, wholeLine, caseSensitive)) ++i;
   endLine = i;
+}
+
+}  // namespace
+
+void Ttf::FindBlock(std::string_view startText, std::string_view endText, std::uint32_t fromLine, std::uint32_t toLine,
+                    bool wholeLine, bool caseSensitive, std::uint32_t& startLine, std::uint32_t& endLine) const {
+  FindBlockIn(Lines, Count, startText, endText, fromLine, toLine, wholeLine, caseSensitive, startLine, endLine);
+}
+
+TTextLines TTextLines::FromFile(const std::string& fileName, std::string_view separators) {
+  TTextLines lines;
+  if (!Ttf::CanOpen(fileName)) return lines;
+  // The lines never take more room than the file, so the buffer is not copied as it grows.
+  std::error_code error;
+  const auto size = std::filesystem::file_size(fileName, error);
+  if (!error) ReadingFile(InputName(fileName), [&] { lines.text_.reserve(static_cast<std::size_t>(size)); });
+  ForEachFileLine(fileName, [&](std::string_view line) { lines.Add(line, separators); });
+  return lines;
+}
+
+TTextLines TTextLines::FromText(std::string_view text, std::string_view separators) {
+  TTextLines lines;
+  ForEachTextLine(text, [&](std::string_view line) { lines.Add(line, separators); });
+  return lines;
+}
+
+void TTextLines::Add(std::string_view line, std::string_view separators) {
+  const std::uint64_t start = text_.size();
+  if (highFrom_.size() <= (start >> 32)) highFrom_.resize((start >> 32) + 1, size());
+  starts_.push_back(static_cast<std::uint32_t>(start));
+  if (separators.empty() || line.empty()) {
+    text_.append(line);
+  } else {
+    std::uint32_t fields = 0;
+    text_.append(NormalizeSeparators(line, separators, fields));
+  }
+}
+
+std::uint64_t TTextLines::Start(std::uint32_t line) const {
+  if (line >= size()) return text_.size();
+  // The last change of the high bits at or before the line.
+  const auto high = std::upper_bound(highFrom_.begin(), highFrom_.end(), line) - highFrom_.begin() - 1;
+  return static_cast<std::uint64_t>(high) << 32 | starts_[line];
+}
+
+std::string_view TTextLines::operator[](std::uint32_t line) const {
+  const std::uint64_t start = Start(line);
+  return std::string_view(text_).substr(static_cast<std::size_t>(start),
+                                        static_cast<std::size_t>(Start(line + 1) - start));
+}
+
+bool TTextLines::FindFirst(std::string_view text, std::uint32_t& line, std::uint32_t& pos) const {
+  for (std::uint32_t i = line; i < size(); ++i) {
+    if (const std::uint32_t p = StrPosFrom((*this)[i], text, 1); p != 0) {
+      line = i;
+      pos = p;
+      return true;
+    }
+  }
+  return false;
+}
+
+void TTextLines::FindBlock(std::string_view startText, std::string_view endText, std::uint32_t fromLine,
+                           std::uint32_t toLine, bool wholeLine, bool caseSensitive, std::uint32_t& startLine,
+                           std::uint32_t& endLine) const {
+  FindBlockIn(*this, size(), startText, endText, fromLine, toLine, wholeLine, caseSensitive, startLine, endLine);
 }
 
 std::string Ttf::JoinAll(std::string_view separator) {

@@ -2,8 +2,10 @@
 // Ttf: a whole text file held in memory as lines.
 
 #include <cstdint>
+#include <deque>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "ktio/ktfile.h"
 #include "ktio/ktinput.h"
@@ -83,6 +85,43 @@ void ForEachFileLine(const std::string& fileName, F&& line) {
   TTextInput input(fileName);
   ForEachInputLine(input, line);
 }
+
+// Whether a line matches a text by the rules of Ttf::FindBlock: equal to it (wholeLine) or
+// holding it, letters compared without regard to case unless caseSensitive.
+bool LineMatches(std::string_view line, std::string_view text, bool wholeLine, bool caseSensitive);
+
+// A text file's lines, read once and kept in one buffer with the start of each line (4 bytes a
+// line, whatever its length), for readers that search and cut them but never change them. Each
+// line may be normalised as it is read (NormalizeSeparators).
+class TTextLines {
+ public:
+  // The lines of a file read by the rules of all text files, each normalised with `separators`
+  // unless they are empty. A file that cannot be opened gives no lines; EInOutError when one
+  // that opened cannot be read.
+  static TTextLines FromFile(const std::string& fileName, std::string_view separators = {});
+  static TTextLines FromText(std::string_view text, std::string_view separators = {});
+
+  std::uint32_t size() const { return static_cast<std::uint32_t>(starts_.size()); }
+  std::string_view operator[](std::uint32_t line) const;
+
+  // The first line from `line` on that holds `text` (case-sensitive): `line` becomes it and `pos`
+  // the text's position in it (from 1). False, with both unchanged, when no line does. Unlike
+  // Ttf::FindText it stops at the first hit.
+  bool FindFirst(std::string_view text, std::uint32_t& line, std::uint32_t& pos) const;
+  // Ttf::FindBlock over these lines.
+  void FindBlock(std::string_view startText, std::string_view endText, std::uint32_t fromLine, std::uint32_t toLine,
+                 bool wholeLine, bool caseSensitive, std::uint32_t& startLine, std::uint32_t& endLine) const;
+
+ private:
+  void Add(std::string_view line, std::string_view separators);
+  std::uint64_t Start(std::uint32_t line) const;
+
+  std::string text_;
+  // The low 32 bits of each line's start; the high bits change only every 4 GB of text, so
+  // each change is kept once, as the first line from which they hold.
+  std::deque<std::uint32_t> starts_;
+  std::vector<std::uint32_t> highFrom_;
+};
 
 class Ttf {
  public:

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <random>
 #include <utility>
 #include <vector>
 
@@ -156,6 +158,82 @@ TEST(ktRE, EqualNeighboursMergeSoRunsStayFew) {
   EXPECT_EQ(doc.FormatAt(0, 49).BackColor, 0x00FFFFu);
   EXPECT_EQ(doc.FormatAt(0, 149).BackColor, 0x00FF00u);
   EXPECT_FALSE(doc.FormatAt(0, 150).BackColor);
+}
+
+// The literal form: one format per character, breaks included (the last line's too), each
+// operation applied character by character. Random lines are appended and marked by stretches
+// and by selections that reach across lines; after each step every character's format, and the
+// runs of every line, must be the literal form's.
+TEST(ktRE, RunsAgreeWithOneFormatPerCharacter) {
+  std::mt19937 random(11);
+  const auto pick = [&random](std::size_t n) { return static_cast<std::size_t>(random() % n); };
+  for (int round = 0; round < 40; ++round) {
+    TRichDocument doc;
+    std::vector<std::vector<TCharFormat>> literal;  // per line, its break last
+    for (int step = 0; step < 60; ++step) {
+      if (literal.empty() || pick(6) == 0) {
+        const std::string line(pick(12), 'A');
+        doc.AppendLine(line);
+        literal.emplace_back(line.size() + 1);
+        continue;
+      }
+      const std::size_t line = pick(literal.size() + 1);  // sometimes past the last line
+      const std::size_t column = pick(14), length = pick(8);
+      const auto value = static_cast<std::uint32_t>(pick(3));
+      std::function<void(TCharFormat&)> change;
+      switch (pick(5)) {
+        case 0:
+          REColorRange(doc, line, column, length, value);
+          change = [value](TCharFormat& f) { f.Color = value; };
+          break;
+        case 1:
+          REBackColorRange(doc, line, column, length, value);
+          change = [value](TCharFormat& f) { f.BackColor = value; };
+          break;
+        case 2:
+          REStyleRange(doc, line, column, length, static_cast<std::uint8_t>(1 << value));
+          change = [value](TCharFormat& f) { f.Style = static_cast<std::uint8_t>(1 << value); };
+          break;
+        case 3:
+          REAddStyleRange(doc, line, column, length, static_cast<std::uint8_t>(1 << value));
+          change = [value](TCharFormat& f) { f.Style = static_cast<std::uint8_t>(f.Style | 1 << value); };
+          break;
+        default: {
+          // A selection, which runs on over breaks into the following lines.
+          doc.Select(RELineIndex(doc, line) + column, length);
+          RESetSelColor(doc, value);
+          std::size_t left = doc.SelLength(), l = RELineFromChar(doc, doc.SelStart());
+          std::size_t c = doc.SelStart() - RELineIndex(doc, l);
+          for (; left > 0; --left) {
+            literal[l][c].Color = value;
+            if (++c == literal[l].size()) ++l, c = 0;
+          }
+          continue;
+        }
+      }
+      // A stretch stays inside its line.
+      if (line < literal.size()) {
+        for (std::size_t c = column; c < std::min(column + length, literal[line].size() - 1); ++c)
+          change(literal[line][c]);
+      }
+    }
+    for (std::size_t line = 0; line < literal.size(); ++line) {
+      const std::vector<TFormatRun> runs = doc.LineRuns(line);
+      ASSERT_FALSE(runs.empty());
+      EXPECT_EQ(runs[0].Start, 0u);
+      for (std::size_t r = 0; r < runs.size(); ++r) {
+        const std::size_t end = r + 1 < runs.size() ? runs[r + 1].Start : literal[line].size();
+        EXPECT_LT(runs[r].Start, end) << round << " " << line;
+        if (r > 0) {
+          EXPECT_NE(runs[r].Format, runs[r - 1].Format) << "neighbouring runs merge";
+        }
+        for (std::size_t c = runs[r].Start; c < end; ++c) {
+          EXPECT_EQ(runs[r].Format, literal[line][c]) << round << " " << line << " " << c;
+          EXPECT_EQ(doc.FormatAt(line, c), literal[line][c]) << round << " " << line << " " << c;
+        }
+      }
+    }
+  }
 }
 
 TEST(ktRE, DefaultFormatIsNeitherBlackNorWhite) {

@@ -36,7 +36,8 @@ TEST(RtfWriter, SmallDocumentExactly) {
   EXPECT_EQ(Rtf(doc),
             "{\\rtf1\\ansi\\ansicpg1252\\deff0{\\fonttbl{\\f0\\fmodern\\fcharset0 Courier New;}}\n"
             "{\\colortbl;\\red0\\green0\\blue255;\\red255\\green255\\blue0;}\n"
-            "\\pard\\plain\\f0\\fs22\n"
+            "\\paperw15840\\paperh12240\\margl720\\margr720\\margt720\\margb720\\landscape\n"
+            "\\pard\\plain\\tx265\\f0\\fs22\n"
             "seq1 {\\cf1\\b\\ul A}{\\cf1\\chshdng0\\chcbpat2\\cb2\\highlight2\\ul C}"
             "{\\chshdng0\\chcbpat2\\cb2\\highlight2 GT}\\par\n"
             "a\\tab \\{b\\}\\\\c\\'e9\\par\n"
@@ -44,27 +45,39 @@ TEST(RtfWriter, SmallDocumentExactly) {
   ExpectReadBackSame(doc);
 }
 
+// Courier New advances 1229/2048 of its 11 points: 132.02 twips a character. The tab stop lies
+// one character past the longest text before a tab; the page is landscape letter at the least,
+// as wide as the longest line (tabs run to their stop) with half-inch margins, and 22 inches at
+// the most.
+TEST(RtfWriter, ThePageTakesTheWidestLineAndTheTabStopLiesPastTheLongestName) {
+  struct TCase {
+    std::vector<std::string> lines;
+    long long tabStop, paperWidth;
+  };
+  const TCase cases[] = {
+      {{}, 133, 15840},  // no tab anywhere: a stop every character
+      {{"human> \tACGT", "rat> \tAC"}, 1057, 15840},
+      {{"s> \t" + std::string(200, 'A')}, 529, 28505},  // 4 + 200 characters: 204 and one more
+      {{"a-long-name> \t" + std::string(150, 'A'), "s> \t" + std::string(160, 'C')}, 1849, 24544},
+      {{"s> \t" + std::string(1000, 'A')}, 529, 31680},  // wider than any page: 22 inches
+  };
+  for (const auto& c : cases) {
+    TRichDocument doc;
+    for (const auto& l : c.lines) doc.AppendLine(l);
+    const TRtfContent read = ReadRtfStrict(Rtf(doc));
+    EXPECT_EQ(read.TabStop, c.tabStop) << c.lines.size();
+    EXPECT_EQ(read.PaperWidth, c.paperWidth) << c.lines.size();
+    EXPECT_EQ(read.PaperHeight, 12240);
+    EXPECT_EQ(read.Margins, (std::vector<long long>{720, 720, 720, 720}));
+  }
+}
+
 TEST(RtfWriter, HandMadeDocumentsReadBackTheSame) {
   TRichDocument empty;
   ExpectReadBackSame(empty);
   EXPECT_TRUE(ReadRtfStrict(Rtf(empty)).Lines.empty());
 
-  TRichDocument doc;
-  doc.AppendLine("");
-  doc.AppendLine("\t\t{{\\}} 12 \x80\xFF\x01 end");
-  doc.AppendLine("ACGTACGTACGT");
-  doc.AppendLine("");
-  // Overlapping stretches of every kind, a selection across breaks, colours with a high byte and
-  // plain black and white (distinct from the defaults).
-  REColorRange(doc, 1, 0, 8, 0x10EF0000);
-  REColorRange(doc, 1, 4, 8, 0x000000);
-  REBackColorRange(doc, 1, 2, 20, 0xFFFFFF);
-  REBackColorRange(doc, 2, 3, 4, 0xF0FF0000);
-  REStyleRange(doc, 2, 0, 12, kREItalic | kREUnderline);
-  REAddStyleRange(doc, 2, 5, 3, kREStrikeOut);
-  doc.Select(RELineIndex(doc, 1) + 20, 9);
-  REAddSelStyle(doc, kREBold);
-  ExpectReadBackSame(doc);
+  ExpectReadBackSame(MarkedEveryWay());
 }
 
 TEST(RtfWriter, EqualFormatsShareOneGroup) {
@@ -98,7 +111,9 @@ TEST(RtfWriter, LargeDocumentGoesOutInBoundedPieces) {
 TEST(RtfReader, RefusesWhatTheWriterNeverWrites) {
   const std::string head =
       "{\\rtf1\\ansi\\ansicpg1252\\deff0{\\fonttbl{\\f0\\fmodern\\fcharset0 Courier New;}}\n"
-      "{\\colortbl;\\red0\\green0\\blue255;}\n\\pard\\plain\\f0\\fs22\n";
+      "{\\colortbl;\\red0\\green0\\blue255;}\n"
+      "\\paperw15840\\paperh12240\\margl720\\margr720\\margt720\\margb720\\landscape\n"
+      "\\pard\\plain\\tx265\\f0\\fs22\n";
   const std::vector<std::pair<const char*, std::string>> cases = {
       {"a background in one form only", "{\\cb1 A}\\par\n}"},
       {"a colour outside the table", "{\\cf2 A}\\par\n}"},

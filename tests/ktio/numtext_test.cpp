@@ -48,6 +48,22 @@ TEST(TextToUInt32Low, KeepsTheLowBits) {
   EXPECT_EQ(TextToUInt32Low("oops"), std::nullopt);
 }
 
+TEST(TextToDWord, TakesOnlyValuesThatFit32Bits) {
+  const std::vector<std::pair<std::string, std::optional<std::uint32_t>>> rows = {
+      {"4294967295", 4294967295u},
+      {"-1", 4294967295u},
+      {"-2147483648", 2147483648u},
+      {"$FFFFFFFF", 4294967295u},
+      {" +7", 7u},
+      {"4294967296", std::nullopt},
+      {"4294967301", std::nullopt},
+      {"-2147483649", std::nullopt},
+      {"$100000000", std::nullopt},
+      {"99999999999999999999", std::nullopt},
+      {"x", std::nullopt}};
+  for (const auto& [text, value] : rows) EXPECT_EQ(TextToDWord(text), value) << '"' << text << '"';
+}
+
 TEST(TextToReal, DecimalPointSignExponent) {
   struct Row {
     const char* text;

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
+
 #include "TestFiles.h"
 
 namespace {
@@ -144,6 +146,59 @@ TEST(TtfFindBlock, StartAndEndLines) {
   EXPECT_EQ(s + e, 0u);
   t.FindBlock("x", "x", 4, 3, true, true, s, e);
   EXPECT_EQ(s + e, 0u);
+}
+
+TEST(TTextLines, ReadsAsTtfDoesAndNormalisesEachLine) {
+  const std::string bytes = "a\t b \r\n\n  x  \ny\x1az\n";
+  TTempDir dir;
+  WriteText(dir / "f.txt", bytes);
+  const Ttf t = Of(LoadedLines(bytes));
+  for (const TTextLines& lines : {TTextLines::FromFile(dir / "f.txt"), TTextLines::FromText(bytes)}) {
+    ASSERT_EQ(lines.size(), t.Count);
+    for (std::uint32_t i = 0; i < t.Count; ++i) EXPECT_EQ(lines[i], t.Lines[i]) << i;
+  }
+  const TTextLines normal = TTextLines::FromText(bytes, " \t");
+  ASSERT_EQ(normal.size(), 4u);
+  EXPECT_EQ(normal[0], "a b");
+  EXPECT_EQ(normal[1], "");
+  EXPECT_EQ(normal[2], "x");
+  EXPECT_EQ(normal[3], "y");
+  EXPECT_EQ(TTextLines::FromFile(dir / "missing.txt").size(), 0u);
+}
+
+// The first hit of FindFirst and the block of FindBlock are those of Ttf on every start line
+// of small random texts, whose lines are drawn from a few that hold the searched texts or not.
+TEST(TTextLines, SearchesAgreeWithTtf) {
+  const AString kinds = {"", "[S]", "[s]", "*", "x = 1", "x= 1", "ax = 2b", "* "};
+  std::mt19937 random(7);
+  for (int round = 0; round < 200; ++round) {
+    AString lines(random() % 9);
+    std::string text;
+    for (auto& l : lines) {
+      l = kinds[random() % kinds.size()];
+      text += l + "\n";
+    }
+    const Ttf t = Of(lines);
+    const TTextLines tl = TTextLines::FromText(text);
+    for (std::uint32_t from = 0; from <= lines.size(); ++from) {
+      for (const std::string key : {"x =", "*", ""}) {
+        std::uint32_t line = from, pos = 0, tlLine = from, tlPos = 0;
+        const bool found = t.FindText(key, line, pos) > 0;
+        EXPECT_EQ(tl.FindFirst(key, tlLine, tlPos), found) << text << from << key;
+        if (found) {
+          EXPECT_EQ(std::make_pair(tlLine, tlPos), std::make_pair(line, pos)) << text << from << key;
+        }
+      }
+      for (const bool whole : {true, false}) {
+        for (const bool caseSensitive : {true, false}) {
+          std::uint32_t s = 9, e = 9, tlS = 9, tlE = 9;
+          t.FindBlock("[S]", "*", from, 100, whole, caseSensitive, s, e);
+          tl.FindBlock("[S]", "*", from, 100, whole, caseSensitive, tlS, tlE);
+          EXPECT_EQ(std::make_pair(tlS, tlE), std::make_pair(s, e)) << text << from << whole << caseSensitive;
+        }
+      }
+    }
+  }
 }
 
 TEST(TtfJoin, AllAndRanges) {

@@ -3,6 +3,8 @@
 #include <cctype>
 #include <stdexcept>
 
+#include "ktRE/ktRE.h"
+
 namespace {
 
 [[noreturn]] void Refuse(const std::string& what) { throw std::runtime_error("RTF refused: " + what); }
@@ -87,8 +89,13 @@ class TReader {
     ExpectWord("deff", 0);
     ReadFontTable();
     ReadColorTable();
+    out_.PaperWidth = Number("paperw");
+    out_.PaperHeight = Number("paperh");
+    for (const char* margin : {"margl", "margr", "margt", "margb"}) out_.Margins.push_back(Number(margin));
+    ExpectWord("landscape", std::nullopt);
     ExpectWord("pard", std::nullopt);
     ExpectWord("plain", std::nullopt);
+    out_.TabStop = Number("tx");
     ExpectWord("f", 0);
     const TToken size = lex_.Next();
     if (size.Kind != TToken::kWord || size.Word != "fs" || !size.Number) Refuse("no font size");
@@ -101,6 +108,12 @@ class TReader {
  private:
   void Expect(TToken::TKind kind, const char* what) {
     if (lex_.Next().Kind != kind) Refuse(std::string("expected ") + what);
+  }
+  // The number of the control word that must come next.
+  long long Number(const char* word) {
+    const TToken t = lex_.Next();
+    if (t.Kind != TToken::kWord || t.Word != word || !t.Number) Refuse(std::string("expected \\") + word + "N");
+    return *t.Number;
   }
   void ExpectWord(const char* word, std::optional<long long> number) {
     const TToken t = lex_.Next();
@@ -267,7 +280,7 @@ TRtfContent ReadRtfStrict(std::string_view rtf) { return TReader(rtf).Read(); }
 TRtfContent ShownContent(const TRichDocument& view) {
   TRtfContent c;
   for (std::size_t line = 0; line < view.LineCount(); ++line) {
-    c.Lines.push_back(view.LineText(line));
+    c.Lines.emplace_back(view.LineText(line));
     std::vector<TShownFormat> formats;
     for (std::size_t column = 0; column <= view.LineText(line).size(); ++column) {
       formats.push_back(ShownFormat(view.FormatAt(line, column)));
@@ -275,4 +288,21 @@ TRtfContent ShownContent(const TRichDocument& view) {
     c.Formats.push_back(std::move(formats));
   }
   return c;
+}
+
+TRichDocument MarkedEveryWay() {
+  TRichDocument doc;
+  doc.AppendLine("");
+  doc.AppendLine("\t\t{{\\}} 12 \x80\x81\x9f\xff\x01\x7f end");
+  doc.AppendLine("name> \tACGTACGTACGT");
+  doc.AppendLine("");
+  REColorRange(doc, 1, 0, 8, 0x10EF0000);
+  REColorRange(doc, 1, 4, 8, 0x000000);
+  REBackColorRange(doc, 1, 2, 20, 0xFFFFFF);
+  REBackColorRange(doc, 2, 3, 4, 0xF0FF0000);
+  REStyleRange(doc, 2, 0, 12, kREItalic | kREUnderline);
+  REAddStyleRange(doc, 2, 5, 3, kREStrikeOut);
+  doc.Select(RELineIndex(doc, 1) + 20, 9);
+  REAddSelStyle(doc, kREBold);
+  return doc;
 }

@@ -26,6 +26,10 @@ TShownFormat ShownFormat(const TCharFormat& format);
 struct TRtfContent {
   std::string FontName;
   int FontHalfPoints = 0;
+  // The page (landscape), in twips: its size, its margins left, right, top and bottom, and the
+  // paragraphs' one tab stop.
+  long long PaperWidth = 0, PaperHeight = 0, TabStop = 0;
+  std::vector<long long> Margins;
   std::vector<TRgb> Colors;  // the colour table from entry 1 on
   std::vector<std::string> Lines;
   std::vector<std::vector<TShownFormat>> Formats;  // per line: one per character, then its break
@@ -36,3 +40,8 @@ TRtfContent ReadRtfStrict(std::string_view rtf);
 
 // What the document holds, in the same terms: for comparing with what was read back.
 TRtfContent ShownContent(const TRichDocument& view);
+
+// A document marked in every way the writers must carry: overlapping stretches of every kind, a
+// selection across breaks, colours with a high byte and plain black and white (distinct from
+// the defaults), empty lines, tabs and bytes that need escaping or the code page.
+TRichDocument MarkedEveryWay();

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <random>
+
 #include "Annotate.h"
 #include "Mapping.h"
 #include "ShownTexts.h"
@@ -113,6 +115,60 @@ TEST(AnnotateText, OverwriteAt) {
   }
 }
 
+// The literal placing of a label: every line tried from the first, a fresh one appended after
+// the last; past the sequence's end only the columns a line holds must be dots.
+void PlaceLiterally(AString& lines, std::uint32_t c, const std::string& label, std::uint32_t n) {
+  if (lines.empty()) lines.push_back(FillString('.', n));
+  if (label.empty()) return;
+  const auto e = static_cast<std::uint32_t>(label.size());
+  for (std::size_t k = 0;; ++k) {
+    if (k == lines.size()) lines.push_back(FillString('.', n));
+    bool fits = true;
+    if (c + e <= n) {
+      fits = IsFilledWith(lines[k], '.', c, e);
+    } else {
+      for (std::size_t x = c - 1; x < std::min<std::size_t>(c - 1 + e, lines[k].size()); ++x)
+        fits &= lines[k][x] == '.';
+    }
+    if (fits) {
+      OverwriteAt(lines[k], c, label);
+      return;
+    }
+  }
+}
+
+TEST(TLabelStack, PlacesEveryLabelWhereTryingEachLineFromTheFirstWould) {
+  std::mt19937 generator(5);
+  const auto random = [&generator] { return static_cast<std::uint32_t>(generator()); };
+  for (int round = 0; round < 300; ++round) {
+    const std::uint32_t n = 1 + random() % 12;
+    TLabelStack stack(n, UINT64_MAX);
+    AString literal;
+    for (std::uint32_t k = random() % 40; k > 0; --k) {
+      // Labels with dots of their own, empty ones, and ones past the end.
+      std::string label(random() % 6, 'x');
+      for (char& ch : label) ch = "ab."[random() % 3];
+      const std::uint32_t c = 1 + random() % n;
+      EXPECT_TRUE(stack.Place(c, label));
+      PlaceLiterally(literal, c, label, n);
+    }
+    EXPECT_EQ(stack.Lines(), literal) << round;
+  }
+}
+
+TEST(TLabelStack, RefusesALineThereIsNoRoomFor) {
+  // Room for two lines of four columns and two characters past the end.
+  TLabelStack stack(4, 10);
+  EXPECT_TRUE(stack.Place(2, "ab"));
+  EXPECT_TRUE(stack.Place(2, "cd"));
+  EXPECT_TRUE(stack.Place(4, "ef"));   // one past the end of the first line
+  EXPECT_FALSE(stack.Place(2, "gh"));  // a third line
+  EXPECT_TRUE(stack.Place(1, "i"));
+  EXPECT_TRUE(stack.Place(3, ""));
+  EXPECT_EQ(stack.Lines(), (AString{"iabef", ".cd."}));
+  EXPECT_FALSE(TLabelStack(4, 3).Place(1, ""));  // not even the first line
+}
+
 // ---- sites ----
 
 // Residues 5..8 of seq1 (ACGT) have a gap column between C and G; residues 22..25 are GACT.
@@ -126,7 +182,7 @@ struct TAnnotated {
   Msgs shown;
 };
 
-TAnnotated Annotate(const TSeqSet& set, const TaTFSet& sets, const AADWord& gapless) {
+TAnnotated Annotate(const TSeqSet& set, const TaTFSet& sets, const TGaplessTable& gapless) {
   TAnnotated a;
   TQueuedUiHost host;
   AnnotateSites(set, sets, a.view, gapless, a.seqLines, host);
@@ -134,7 +190,7 @@ TAnnotated Annotate(const TSeqSet& set, const TaTFSet& sets, const AADWord& gapl
   return a;
 }
 
-TAnnotated Annotate(const TSeqSet& set, const TaTFSet& sets) { return Annotate(set, sets, set.GaplessPositionTable()); }
+TAnnotated Annotate(const TSeqSet& set, const TaTFSet& sets) { return Annotate(set, sets, TGaplessTable(set)); }
 
 TaTFSet ExampleSets() {
   return {Set(kMatchDirect, SetColors[0], {"seq1", "seq2"}, {5, 7}, {"A1", "A2"}, {"ACGT", "ACCT"}),
@@ -266,12 +322,35 @@ TEST(AnnotateSites, SkippedSitesAndRows) {
   EXPECT_EQ(Styles(a.view, 0) + Styles(a.view, 1), std::string(22, '.'));
 }
 
+TEST(AnnotateSites, BothEndsOfASiteAreLookedUpBeforeItIsSkipped) {
+  // Each end that is not in the sequence shows its own message; the row is then skipped whole.
+  const TSeqSet set = Alignment({{"s", "AC-GT"}});
+  struct TCase {
+    std::uint32_t pos, length;
+    std::size_t messages;
+  };
+  const std::vector<TCase> cases = {
+      {2, 2, 0},  // C..G, across the gap: marked
+      {3, 3, 1},  // ends past the last residue
+      {0, 2, 1},  // starts before the first residue (no leading gap holds 0)
+      {9, 4, 2},  // starts and ends outside the sequence
+      {0, 9, 2},  // begins before it and ends past it
+  };
+  for (const auto& c : cases) {
+    const TAnnotated a = Annotate(set, {Set(kMatchLength, SetColors[0], {"s"}, {c.pos}, {"L"}, {}, {c.length})});
+    EXPECT_EQ(a.shown, Msgs(c.messages, kNotFound)) << c.pos << "+" << c.length;
+    EXPECT_EQ(a.view.LineCount(), c.messages == 0 ? 2u : 1u) << "a skipped site places no label";
+  }
+}
+
 TEST(AnnotateSites, FewerGaplessEntriesThanSequences) {
   // After a load that stopped early the table may belong to a smaller alignment.
   const TSeqSet set = Alignment({{"seq1", "ACGT"}, {"seq2", "ACGT"}});
-  const TAnnotated a = Annotate(
-      set, {Set(kMatchDirect, SetColors[0], {"seq1", "seq2"}, {1, 1}, {"a", "b"}, {"A", "A"})}, AADWord{{1, 2, 3, 4}});
-  EXPECT_EQ(a.shown, Msgs{kNotFound});
+  const TAnnotated a =
+      Annotate(set, {Set(kMatchDirect, SetColors[0], {"seq1", "seq2"}, {1, 1}, {"a", "b"}, {"A", "A"})},
+               TGaplessTable(Alignment({{"seq1", "ACGT"}})));
+  // Neither end of seq2's site is in the table: one message for each.
+  EXPECT_EQ(a.shown, (Msgs{kNotFound, kNotFound}));
   ASSERT_EQ(a.view.LineCount(), 3u);
   EXPECT_EQ(a.seqLines, (ADWord{0, 2}));
   EXPECT_EQ(Styles(a.view, 0), kNoMark + "b...");
@@ -319,7 +398,7 @@ TEST(MarkConservedWindows, ColoursWindowsWhoseTickedScoresAreBelowTheirThreshold
     TQueuedUiHost host;
     TRichDocument view;
     ADWord seqLines;
-    AnnotateSites(set, ExampleSets(), view, set.GaplessPositionTable(), seqLines, host);
+    AnnotateSites(set, ExampleSets(), view, TGaplessTable(set), seqLines, host);
     TConserved scores = ExampleScores();
     scores.Thresholds[0] = c.firstThreshold;
     MarkConservedWindows(set, view, scores, c.criteria, seqLines);
@@ -367,8 +446,8 @@ TEST(Annotate, SavedRtfShowsTheMarks) {
   TQueuedUiHost host;
   TRichDocument view;
   ADWord seqLines;
-  AnnotateSites(set, {Set(kMatchDirect, SetColors[0], {"s"}, {1}, {"L"}, {"AG"})}, view, set.GaplessPositionTable(),
-                seqLines, host);
+  AnnotateSites(set, {Set(kMatchDirect, SetColors[0], {"s"}, {1}, {"L"}, {"AG"})}, view, TGaplessTable(set), seqLines,
+                host);
   std::string rtf;
   WriteRtf(view, [&rtf](std::string_view chunk) { rtf += chunk; });
   EXPECT_NE(rtf.find("\\red0\\green0\\blue255"), std::string::npos) << rtf;

@@ -2,8 +2,10 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <filesystem>
 
+#include "HtmlReader.h"
 #include "RtfReader.h"
 #include "TestFiles.h"
 
@@ -74,6 +76,56 @@ TEST(VeltraHeadless, TextIsTheViewAndMatchesTheRtfLines) {
   std::string lines;
   for (const auto& line : ReadRtfStrict(ReadText(out)).Lines) lines += line + "\n";
   EXPECT_EQ(lines, kExampleText);
+}
+
+TEST(VeltraHeadless, BlocksOfColumnsWithTheirNumbers) {
+  THeadless h;
+  const auto r = h.Run("--block 60 --format text " + THeadless::Inputs());
+  EXPECT_EQ(r.err, "");
+  EXPECT_EQ(r.exitCode, 0);
+  // Two blocks of the five sequences and their label lines, a blank line between them; the
+  // labels stay under their residues, the numbers take the width of the largest, 72.
+  const std::string expected =
+      "human> \t 1 GCTAAAGATATAAACATAACATACACGTCAGGGCGGAACTTGTTGGCCCACACGTGATCG 60\n"
+      "human> \t   ........TATA..................Sp1.................Ebox......\n"
+      "human> \t   ...........FP1" +
+      std::string(46, '.') +
+      "\n"
+      "chimp> \t 1 GCTAAAGATATAAGCAGAACATACACGTCAGGGCGGAACTTGTTGGCCCACACGGGATCG 60\n";
+  EXPECT_EQ(r.out.substr(0, expected.size()), expected);
+  EXPECT_NE(r.out.find("\n\nhuman> \t61 CTTAAGGGTTAA 72\nhuman> \t   ............\n"), std::string::npos);
+  EXPECT_EQ(std::count(r.out.begin(), r.out.end(), '\n'), 11 * 2 + 1);
+  // A name ending in .txt asks for the same text.
+  const std::string named = h.dir / "view.txt";
+  EXPECT_EQ(h.Run("--block 60 -o " + ShellQuoted(named) + " " + THeadless::Inputs()).exitCode, 0);
+  EXPECT_EQ(ReadText(named), r.out);
+}
+
+// The same view as RTF and as HTML, whole and in blocks: every character of every line read
+// back from the page has the colours and styles that it has in the RTF.
+TEST(VeltraHeadless, HtmlShowsEveryCharacterAsTheRtfDoes) {
+  THeadless h;
+  for (const std::string block : {"", "--block 60 ", "--block 7 "}) {
+    const std::string page = h.dir / "view.html";
+    const auto html = h.Run(block + "-o " + ShellQuoted(page) + " " + THeadless::Inputs());
+    const auto rtf = h.Run(block + THeadless::Inputs());
+    ASSERT_EQ(html.exitCode, 0) << html.err;
+    ASSERT_EQ(rtf.exitCode, 0) << rtf.err;
+    // --format says what the name's extension would.
+    EXPECT_EQ(h.Run(block + "--format html " + THeadless::Inputs()).out, ReadText(page)) << block;
+    const THtmlContent shown = ReadHtmlStrict(ReadText(page));
+    const TRtfContent written = ReadRtfStrict(rtf.out);
+    ASSERT_EQ(shown.Lines, written.Lines) << block;
+    for (std::size_t line = 0; line < written.Lines.size(); ++line) {
+      EXPECT_EQ(shown.Formats[line],
+                std::vector<TShownFormat>(written.Formats[line].begin(), written.Formats[line].end() - 1))
+          << block << line;
+    }
+  }
+  // --format wins over the name.
+  const std::string named = h.dir / "named.html";
+  EXPECT_EQ(h.Run("--format rtf -o " + ShellQuoted(named) + " " + THeadless::Inputs()).exitCode, 0);
+  EXPECT_EQ(ReadText(named).substr(0, 6), "{\\rtf1");
 }
 
 TEST(VeltraHeadless, CriteriaAndThresholdsChooseTheWindows) {
@@ -178,10 +230,37 @@ TEST(VeltraHeadless, InputsThatCannotBeRead) {
   }
 }
 
+TEST(VeltraHeadless, ALabelStackTheMachineCannotHoldEndsTheRunAtOnce) {
+#ifdef KT_SANITIZED
+  GTEST_SKIP() << "the sanitizers need more address space than the limit leaves";
+#endif
+  // Labels stacked at one column of a 200,000-column sequence, each a label line of 200,000
+  // characters, under an address space of 600 MB: 100 lines fit, 10,000 (2 GB) do not.
+  THeadless h;
+  const std::string sequence(200000, 'A');
+  WriteText(h.dir / "long.fas", ">s\n" + sequence + "\n");
+  const std::string out = h.dir / "out.rtf";
+  for (const int labels : {100, 10000}) {
+    std::string sites = "[TF]\nName = Stack\nMatchType = length\n[[TABLE]]\n";
+    for (int k = 0; k < labels; ++k) sites += "s 100000 L 1\n";
+    WriteText(h.dir / "sites.txt", sites + "*\n");
+    std::filesystem::remove(out);
+    const auto r = RunCommand(h.dir, "ulimit -v 600000 && " + ToolPath("veltra") + " --text -o " + ShellQuoted(out) +
+                                         " " + ShellQuoted(h.dir / "long.fas") + " " + ShellQuoted(kScores) + " " +
+                                         ShellQuoted(h.dir / "sites.txt"));
+    const bool fits = labels == 100;
+    EXPECT_EQ(r.err, fits ? "" : "veltra: Not enough memory to annotate\n") << labels;
+    EXPECT_EQ(r.exitCode, fits ? 0 : 1) << labels;
+    EXPECT_EQ(std::filesystem::exists(out), fits) << labels;
+  }
+}
+
 TEST(VeltraHeadless, UsageErrors) {
   THeadless h;
-  for (const std::string& args : {"--threshold Cons " + THeadless::Inputs(), ShellQuoted(kAlignment),
-                                  "-o '' " + THeadless::Inputs(), "--bogus " + THeadless::Inputs()}) {
+  for (const std::string& args :
+       {"--threshold Cons " + THeadless::Inputs(), ShellQuoted(kAlignment), "-o '' " + THeadless::Inputs(),
+        "--bogus " + THeadless::Inputs(), "--block 0 " + THeadless::Inputs(), "--block x " + THeadless::Inputs(),
+        "--block 4294967296 " + THeadless::Inputs(), "--format pdf " + THeadless::Inputs()}) {
     const auto r = h.Run(args);
     EXPECT_EQ(r.exitCode, 2) << args;
     EXPECT_EQ(r.out, "") << args;

@@ -68,6 +68,10 @@ TEST(StrsToNumbers, FailedTextsGiveZeroAndAreCounted) {
   EXPECT_EQ(exts, (AExt{-25.0L, 0.5L, 0, 0}));
   EXPECT_EQ(StrsToInts({}, ints), 0u);
   EXPECT_TRUE(ints.empty());
+  // A value past 32 bits is no number, rather than its low bits (4294967301 would mark
+  // residue 5).
+  EXPECT_EQ(StrsToInts({"4294967295", "4294967301", "-1"}, ints), 1u);
+  EXPECT_EQ(ints, (ADWord{4294967295u, 0, 4294967295u}));
   EXPECT_EQ(StrsToExts({}, exts), 0u);
   EXPECT_TRUE(exts.empty());
 }
@@ -192,6 +196,7 @@ TEST(ReadScoreFile, ReportsEachFailureByItsMessage) {
       {ScoreExampleWith("11 30 N/A 2.9", ""), "Could not convert all values in scores [[TABLE]] (1)"},
       {ScoreExampleWith("11 30 N/A 2.9", "#11 30 N/A 2.9"), "Could not convert all values in scores [[TABLE]] (1)"},
       {ScoreExampleWith("11 30", "11 3O"), "Could not convert all values in scores [[TABLE]] (1)"},
+      {ScoreExampleWith("11 30", "4294967307 30"), "Could not convert all values in scores [[TABLE]] (1)"},
       {ScoreExampleWith("N/A 2.9", "n/a 2.9"), "Could not convert all values in scores [[TABLE]] (2)"},
       {ScoreExampleWith("N/A 2.9", "0.1 N/A"), "Could not convert all values in scores [[TABLE]] (2)"},
       {ScoreExampleWith("Thresh 0.05", "thresh 0.05"), "Could not identify Thresh cutoff values"},
@@ -351,6 +356,9 @@ TEST(ReadTFFile, ReportsEachFailureByItsMessage) {
       {head + "[[TABLE]]\n#only a comment\n*\n", "Could not find data in [[TABLE]] (2)"},
       {head + "[[TABLE]]\na 1 b c\na x b c\n", "Conversion error [1]"},
       {"[TF]\nName = S\nMatchType = length\n[[TABLE]]\na 1 b 4\na 2 b four\n", "Conversion error [3]"},
+      // Numbers past 32 bits are not converted, in either column.
+      {head + "[[TABLE]]\na 4294967301 b c\n", "Conversion error [1]"},
+      {"[TF]\nName = S\nMatchType = length\n[[TABLE]]\na 1 b 4294967297\n", "Conversion error [3]"},
       // Two headers without "*" between them make one set that reads the second as data.
       {head + "[[TABLE]]\na 1 b c\n[TF]\nName = T\n", "Conversion error [1]"},
       // Tables narrower than four columns.

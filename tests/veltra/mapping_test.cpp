@@ -34,10 +34,20 @@ const std::string kScores =
     "1 4 0.25\n"
     "*\n";
 
+// The gapless table of sequences given as they are.
+TGaplessTable Table(const std::vector<std::string>& seqs) {
+  TSeqSet set;
+  for (const auto& s : seqs) set.AddSeq("s", s, s);
+  return TGaplessTable(set);
+}
+
+// A table of an earlier load.
+TGaplessTable Earlier() { return Table({"GGGGGGG"}); }
+
 // What a load leaves behind, and what it showed.
 struct TLoad {
   TSeqSet set;
-  AADWord gapless{{7}};  // from an earlier load: a stopped reading must keep it
+  TGaplessTable gapless = Earlier();  // a stopped reading must keep it
   TaTFSet sets = TaTFSet(1);
   TConserved conserved;
   Msgs shown;
@@ -63,7 +73,7 @@ TEST(ReadInFiles, ReadsAnAlignmentWithItsSitesAndScores) {
   EXPECT_EQ(load.shown, Msgs{});
   ASSERT_EQ(load.set.Count, 2u);  // replaced, not appended to
   EXPECT_EQ(load.set.Seqs[0].Name, "seq1");
-  EXPECT_EQ(load.gapless, (AADWord{{1, 2, 2, 2, 3, 4}, {0, 1, 2, 3, 4, 4}}));
+  EXPECT_EQ(load.gapless, Table({"AC--GT", "-CCAG~"}));
   // The sites are added to what the sets held.
   ASSERT_EQ(load.sets.size(), 1u);
   EXPECT_EQ(load.sets[0].Name, "SiteA");
@@ -73,13 +83,13 @@ TEST(ReadInFiles, ReadsAnAlignmentWithItsSitesAndScores) {
   // A single sequence is an alignment too.
   const TLoad single = Load(">only\nA-C\n", kSites, kScores);
   EXPECT_EQ(single.shown, Msgs{});
-  EXPECT_EQ(single.gapless, (AADWord{{1, 1, 2}}));
+  EXPECT_EQ(single.gapless, Table({"A-C"}));
 }
 
 TEST(ReadInFiles, BothReadersRunWhenTheFirstFails) {
   const TLoad load = Load(">seq1\nACGT\n", "no sites here\n", "no scores here\n");
   EXPECT_EQ(load.shown, (Msgs{"No [TF] block found!", "No [SCORES] block found!"}));
-  EXPECT_EQ(load.gapless, (AADWord{{1, 2, 3, 4}}));
+  EXPECT_EQ(load.gapless, Table({"ACGT"}));
 }
 
 TEST(ReadInFiles, StopsBeforeTheOtherFilesWhenTheAlignmentIsNotOne) {
@@ -106,7 +116,7 @@ TEST(ReadInFiles, StopsBeforeTheOtherFilesWhenTheAlignmentIsNotOne) {
     EXPECT_EQ(load.shown[0].substr(0, c.message.size()), c.message);
     // The new set stays; everything else keeps what it held.
     EXPECT_EQ(load.set.Count, c.seqs);
-    EXPECT_EQ(load.gapless, (AADWord{{7}}));
+    EXPECT_EQ(load.gapless, Earlier());
     ASSERT_EQ(load.sets.size(), 1u);
     EXPECT_EQ(load.sets[0].Name, "earlier");
     EXPECT_EQ(load.conserved.NScores, 0);
@@ -115,7 +125,7 @@ TEST(ReadInFiles, StopsBeforeTheOtherFilesWhenTheAlignmentIsNotOne) {
 
 TEST(ReadInFiles, NamesTheFileThatHeldNoSequence) {
   TSeqSet set;
-  AADWord gapless;
+  TGaplessTable gapless;
   TaTFSet sets;
   TConserved conserved;
   TQueuedUiHost host;
@@ -126,10 +136,7 @@ TEST(ReadInFiles, NamesTheFileThatHeldNoSequence) {
 // ---- gapless positions to alignment columns ----
 
 TEST(AlignedColumn, MapsGaplessPositionsOfAGappedSequence) {
-  TSeqSet set;
-  set.AddSeq("s", "--AC-G", "--AC-G");
-  const AADWord table = set.GaplessPositionTable();
-  EXPECT_EQ(table, (AADWord{{0, 0, 1, 2, 2, 3}}));
+  const TGaplessTable table = Table({"--AC-G"});
   struct Case {
     std::uint32_t p, column;
   };
@@ -142,31 +149,43 @@ TEST(AlignedColumn, MapsGaplessPositionsOfAGappedSequence) {
 }
 
 TEST(AlignedColumn, ReportsAPositionThatIsNotThere) {
-  const AADWord table{{0, 0, 1, 2, 2, 3}, {1, 2}, {}};
+  const TGaplessTable table = Table({"--AC-G", "AC", ""});
   struct Case {
     std::uint32_t i, p;
   };
   // Past the last residue; 0 without a leading gap; an empty entry; an entry the table lacks.
-  for (const auto& c : {Case{0, 4}, Case{1, 0}, Case{2, 1}, Case{3, 1}, Case{99, 0}}) {
+  for (const auto& c : {Case{0, 4}, Case{1, 0}, Case{2, 1}, Case{2, 0}, Case{3, 1}, Case{99, 0}}) {
     TQueuedUiHost host;
     EXPECT_EQ(AlignedColumn(table, c.i, c.p, host), 0u) << c.i << " " << c.p;
     EXPECT_EQ(Texts(host), Msgs{kNotFound});
   }
 }
 
-TEST(AlignedColumn, AgreesWithTheLinearSearchOnRandomTables) {
+// The table's column for every position is the first equal entry of the running counts
+// (GaplessPositions), found by walking along them, on random sequences long enough to span
+// several blocks of the table, with both gap characters, all-gap and gapless stretches.
+TEST(AlignedColumn, AgreesWithTheLinearSearchOnRandomSequences) {
   std::mt19937 random(20261216);
-  for (int round = 0; round < 300; ++round) {
-    // Running counts over a random mix of residues and gaps, some of them empty.
-    ADWord counts(random() % 40);
-    std::uint32_t count = 0;
-    for (auto& v : counts) v = count += random() % 3 == 0 ? 0u : 1u;
-    const AADWord table{counts};
-    for (std::uint32_t p = 0; p <= count + 2; ++p) {
-      TQueuedUiHost host;
-      const std::int32_t k = IndexOfDWord(counts, p, static_cast<std::uint32_t>(counts.size()));
-      EXPECT_EQ(AlignedColumn(table, 0, p, host), static_cast<std::uint32_t>(k + 1)) << round << " " << p;
-      EXPECT_EQ(host.Shown().size(), k < 0 ? 1u : 0u);
+  for (int round = 0; round < 60; ++round) {
+    const std::size_t gapEvery = 1 + random() % 5;
+    std::vector<std::string> seqs(1 + random() % 3);
+    for (auto& s : seqs) {
+      s.resize(random() % 1500);
+      for (char& c : s) c = random() % gapEvery == 0 ? "-~"[random() % 2] : 'A';
+      if (random() % 4 == 0 && s.size() > 700) std::fill(s.begin() + 100, s.begin() + 700, '-');
+    }
+    const TGaplessTable table = Table(seqs);
+    for (std::uint32_t i = 0; i < seqs.size(); ++i) {
+      TSeq seq;
+      seq.Seq = seqs[i];
+      const ADWord counts = seq.GaplessPositions();
+      const std::uint32_t residues = counts.empty() ? 0 : counts.back();
+      for (std::uint32_t p = 0; p <= residues + 2; ++p) {
+        TQueuedUiHost host;
+        const std::int32_t k = IndexOfDWord(counts, p, static_cast<std::uint32_t>(counts.size()));
+        ASSERT_EQ(AlignedColumn(table, i, p, host), static_cast<std::uint32_t>(k + 1)) << round << " " << i << " " << p;
+        EXPECT_EQ(host.Shown().size(), k < 0 ? 1u : 0u);
+      }
     }
   }
 }

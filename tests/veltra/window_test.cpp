@@ -513,12 +513,14 @@ TEST_F(VeltraWindow, AScreenReaderReadsTheViewAndMovesItsSelection) {
 
   // Lines come with their break; the one after the first is the label line.
   int start = 0, end = 0;
-  EXPECT_EQ(text->textAtOffset(3, QAccessible::LineBoundary, &start, &end).toStdString(), View().LineText(0) + "\n");
+  EXPECT_EQ(text->textAtOffset(3, QAccessible::LineBoundary, &start, &end).toStdString(),
+            std::string(View().LineText(0)) + "\n");
   EXPECT_EQ(start, 0);
-  EXPECT_EQ(text->textAfterOffset(3, QAccessible::LineBoundary, &start, &end).toStdString(), View().LineText(1) + "\n");
+  EXPECT_EQ(text->textAfterOffset(3, QAccessible::LineBoundary, &start, &end).toStdString(),
+            std::string(View().LineText(1)) + "\n");
   EXPECT_EQ(start, static_cast<int>(View().LineIndex(1)));
   EXPECT_EQ(text->textBeforeOffset(end, QAccessible::LineBoundary, &start, &end).toStdString(),
-            View().LineText(1) + "\n");
+            std::string(View().LineText(1)) + "\n");
   EXPECT_EQ(text->textAtOffset(2, QAccessible::WordBoundary, &start, &end).toStdString(), "human");
   EXPECT_EQ(text->textAtOffset(2, QAccessible::CharBoundary, &start, &end).toStdString(), "m");
 

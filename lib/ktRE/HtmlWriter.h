@@ -1,0 +1,23 @@
+#pragma once
+// Saving the view as one standalone HTML page that a browser shows as the window does.
+//
+// The lines go into one <pre> in the view's font and size, with the window's tab stops
+// (tab-size: every TabStopCells characters), so that the text after each name starts at one
+// place. Each stretch of one format other than the default is a <span> whose inline style gives
+// its colour and background as shown (ShownRgb, as #rrggbb) and its styles (bold, italic,
+// underline, line-through); spans end at the end of their line, so every line stands on its own.
+// The page is pure ASCII: &, <, > and " are escaped, bytes from 0x80 on are the characters of
+// code page 1252 as numeric references, and the control bytes other than tab are shown as the
+// Unicode control pictures (U+2400 on), as no browser would show them at all.
+
+#include <string_view>
+
+#include "ktRE/TRichDocument.h"
+#include "ktio/ktfile.h"
+
+// The whole document as a page titled `title`, handed to `sink` in pieces of bounded size.
+void WriteHtml(const TRichDocument& view, std::string_view title, const TChunkSink& sink);
+
+// The Unicode character a byte of the view's text stands for (code page 1252; the five bytes
+// it leaves undefined stand for themselves).
+char32_t Cp1252ToUnicode(unsigned char byte);
