@@ -11,13 +11,13 @@ build=${BUILD_FUZZ_COVERAGE:-build-fuzz-coverage}
 
 # The files each target is there to exercise.
 declare -A parsers=(
-  [fasta_fuzz]="lib/kttf/kttf.cpp lib/ktSeq/ktSeq.cpp lib/ktSeq/ktSeqColumns.cpp"
+  [fasta_fuzz]="lib/ktio/ktinput.cpp lib/ktSeq/ktSeq.cpp lib/ktSeq/ktSeqColumns.cpp"
   [numtext_fuzz]="lib/ktio/numtext.cpp"
   [bmp_reader_fuzz]="lib/ktImage/ktBmp.cpp"
   [skelby_engine_fuzz]="apps/skelby/MismatchEngine.cpp"
   [skelby_floattext_fuzz]="apps/skelby/FloatText.cpp"
   [rtf_writer_fuzz]="lib/ktRE/TRichDocument.cpp lib/ktRE/RtfWriter.cpp"
-  [score_file_fuzz]="apps/veltra/ScoreFile.cpp"
+  [score_file_fuzz]="apps/veltra/ScoreFile.cpp lib/kttf/kttf.cpp"
   [tf_file_fuzz]="apps/veltra/TFFile.cpp"
 )
 
