@@ -1,7 +1,6 @@
 #include "kttf.h"
 
 #include <algorithm>
-#include <filesystem>
 
 #include "ktio/ktfile.h"
 
@@ -105,11 +104,10 @@ void Ttf::FindBlock(std::string_view startText, std::string_view endText, std::u
 TTextLines TTextLines::FromFile(const std::string& fileName, std::string_view separators) {
   TTextLines lines;
   if (!Ttf::CanOpen(fileName)) return lines;
-  // The lines never take more room than the file, so the buffer is not copied as it grows.
-  std::error_code error;
-  const auto size = std::filesystem::file_size(fileName, error);
-  if (!error) ReadingFile(InputName(fileName), [&] { lines.text_.reserve(static_cast<std::size_t>(size)); });
-  ForEachFileLine(fileName, [&](std::string_view line) { lines.Add(line, separators); });
+  // The lines never take more room than the text, so the buffer is not copied as it grows.
+  TTextInput input(fileName);
+  ReadingFile(InputName(fileName), [&] { lines.text_.reserve(static_cast<std::size_t>(input.ExpectedSize())); });
+  ForEachInputLine(input, [&](std::string_view line) { lines.Add(line, separators); });
   return lines;
 }
 
