@@ -8,6 +8,9 @@
 #include <cstdlib>
 #include <string>
 
+#include "FuzzCheck.h"
+#include "ktio/ktfile.h"
+
 // The name under which the reader finds `size` bytes of `data`.
 inline const std::string& FuzzInputFile(const std::uint8_t* data, std::size_t size) {
   static const int fd = ::memfd_create("fuzz-input", 0);
@@ -20,4 +23,19 @@ inline const std::string& FuzzInputFile(const std::uint8_t* data, std::size_t si
     done += static_cast<std::size_t>(n);
   }
   return name;
+}
+
+// Runs a reader that takes a file name on `size` bytes of `data`: false when it throws
+// EInOutError, as the readers do for a file that opens but cannot be read (a damaged gzip
+// stream), naming the file; the window and the headless runner show that message.
+template <typename F>
+bool ReadFuzzInput(const std::uint8_t* data, std::size_t size, F&& read) {
+  const std::string& name = FuzzInputFile(data, size);
+  try {
+    read(name);
+    return true;
+  } catch (const EInOutError& e) {
+    Check(e.FileName() == name);
+    return false;
+  }
 }

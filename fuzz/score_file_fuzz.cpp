@@ -9,7 +9,10 @@
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   veltra::TConserved d;
   TQueuedUiHost host;
-  veltra::ReadScoreFile(FuzzInputFile(data, size), d, host);
+  if (!ReadFuzzInput(data, size, [&](const std::string& name) { veltra::ReadScoreFile(name, d, host); })) {
+    Check(host.Shown().empty());
+    return 0;
+  }
   // A failure ends the reading with one message box; a clean read shows none.
   Check(host.Shown().size() <= 1);
   Check(d.StatNames.size() == d.Stats.size());

@@ -9,7 +9,10 @@
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   veltra::TaTFSet sets;
   TQueuedUiHost host;
-  veltra::ReadTFFile(FuzzInputFile(data, size), sets, host);
+  if (!ReadFuzzInput(data, size, [&](const std::string& name) { veltra::ReadTFFile(name, sets, host); })) {
+    Check(host.Shown().empty());
+    return 0;
+  }
   Check(host.Shown().size() <= 1);
   if (host.Shown().empty()) {
     // A clean read gives every set its colour and rows of equal length in every column it uses.

@@ -1,6 +1,7 @@
 // Every tool that reads FASTA takes it as pipelines and archives hand it over: gzip-compressed
 // (whatever the name, in one member or several) and on standard input as "-", with the bytes
-// out that the plain file gives; a damaged gzip input is refused alike, and nothing is written.
+// out that the plain file gives; a damaged gzip input (Veltra's score and site files too) is
+// refused alike, and nothing is written.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -95,6 +96,19 @@ TEST_F(HeadlessInputs, DamagedGzipIsRefusedAndNothingWritten) {
       EXPECT_EQ(r.err, reader.tool + ": Cannot read " + c.name + ": not a valid gzip file\n");
       EXPECT_FALSE(std::filesystem::exists(dir / reader.out));
     }
+  }
+  // Veltra's score and site files are read the same way.
+  for (const char* name : {"scores.txt", "sites.txt"}) {
+    SCOPED_TRACE(name);
+    const std::string cut = Gzipped(ReadText(dir / name));
+    WriteText(dir / "cut.txt.gz", cut.substr(0, cut.size() - 20));
+    std::string command = "in.fas scores.txt sites.txt";
+    command.replace(command.find(name), std::string(name).size(), "cut.txt.gz");
+    const TRunResult r = RunCommand(
+        dir, "cd " + ShellQuoted(dir.Path().string()) + " && " + ToolPath("veltra") + " -o out.rtf " + command);
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_EQ(r.err, "veltra: Cannot read cut.txt.gz: not a valid gzip file\n");
+    EXPECT_FALSE(std::filesystem::exists(dir / "out.rtf"));
   }
 }
 
