@@ -24,6 +24,7 @@ bool TPellow::LoadBmp() {
 bool TPellow::MakeFrameFromLoaded(const TFrameInputs& inputs) {
   const bool allRead = ReadFrameParams(inputs, params_, host_);
   if (loaded_) {
+    const TBusy busy(host_);
     FramedSize(*loaded_, params_);  // a refused frame leaves the display as it was
     displayed_ = loaded_;           // the previous frame goes before the next one is made
     displayed_ = MakeFrame(*loaded_, params_);

@@ -67,9 +67,7 @@ void TForm1::Button2Click() {
   in.minorEveryText = ui_->Edit4->text().toStdString();
   in.majorLengthText = ui_->Edit5->text().toStdString();
   in.minorLengthText = ui_->Edit6->text().toStdString();
-  host_.SetBusy(true);
   logic_.MakeFrameFromLoaded(in);
-  host_.SetBusy(false);
   ShowDisplayed();
 }
 

@@ -25,11 +25,11 @@ class TForm1 : public TToolForm<Ui::TForm1, TPellow> {
   void UpdateControls() override;
 
  private:
-  void Button1Click();
-  void Button2Click();
-  void Button3Click();
-  void Button4Click();
-  void Button5Click();
+  void Button1Click();  // "Load BMP"
+  void Button2Click();  // "Make Frame"
+  void Button3Click();  // "Save BMP"
+  void Button4Click();  // "Check Pal"
+  void Button5Click();  // "(c)"
   void Panel1Click(TColourPanel* panel);
   void Edit1Change(const QString& text);
   void Edit2Change(const QString& text);

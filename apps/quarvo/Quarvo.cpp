@@ -1,7 +1,5 @@
 #include "Quarvo.h"
 
-#include <filesystem>
-
 #include "ktio/ktfile.h"
 
 namespace quarvo {
@@ -9,8 +7,7 @@ namespace quarvo {
 void TQuarvo::LoadSeq() {
   const auto name = host_.AskOpenFile({});
   // A chosen file that is not there is passed over in silence; one that cannot be read is not.
-  std::error_code ec;
-  if (!name || !(IsStandardInput(*name) || std::filesystem::exists(*name, ec)) || !CheckInput(host_, *name)) return;
+  if (!name || !InputExists(*name) || !CheckInput(host_, *name)) return;
   set_.LoadFasta(*name);
 }
 

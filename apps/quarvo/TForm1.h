@@ -19,10 +19,10 @@ class TForm1 : public TToolForm<Ui::TForm1, TQuarvo> {
   ~TForm1() override;
 
  private:
-  void Button2Click();
-  void Button1Click();
-  void Button4Click();
-  void Button3Click();
+  void Button2Click();  // "LoadSeq"
+  void Button1Click();  // "Make NEX"
+  void Button4Click();  // "Make FAS"
+  void Button3Click();  // "(c)"
 };
 
 }  // namespace quarvo

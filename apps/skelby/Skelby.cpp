@@ -145,12 +145,11 @@ void TSkelby::Work(const std::string& stepText, const std::string& lengthsText, 
     options.Observe = [&plot](const TWindowPlan& plan, const TScanTile& tile) { plot->Observe(plan, tile); };
   }
   {
-    host_.SetBusy(true);
+    const TBusy busy(host_);
     const TProgressScope progressScope(extras.Progress);
     if (extras.Progress != nullptr) options.Progress = [&extras](double done) { extras.Progress->Update(done); };
     WriteFileStreamed(OutputFile, false,
                       [&](const TChunkSink& sink) { BuildMismatchReport(set, *step, lengths, type, options, sink); });
-    host_.SetBusy(false);
   }
   if (plot) WriteWholeFile(extras.PlotFile, plot->Svg(), false);
 }

@@ -19,10 +19,10 @@ class TForm1 : public TToolForm<Ui::TForm1, TSkelby> {
   ~TForm1() override;
 
  private:
-  void Button2Click();
-  void Button3Click();
-  void Button1Click();
-  void Button4Click();
+  void Button2Click();  // "Load FAS"
+  void Button3Click();  // "Output File"
+  void Button1Click();  // "Work"
+  void Button4Click();  // "(c)"
 };
 
 }  // namespace skelby

@@ -22,9 +22,9 @@ class TForm1 : public TToolForm<Ui::TForm1, TTindra> {
   void UpdateControls() override;
 
  private:
-  void Button1Click();
-  void Button2Click();
-  void Button3Click();
+  void Button1Click();  // "Resample"
+  void Button2Click();  // "Choose Input File"
+  void Button3Click();  // "About"
 };
 
 }  // namespace tindra

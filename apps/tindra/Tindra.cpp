@@ -58,12 +58,11 @@ void TTindra::Write(const TSeqSet& set, std::uint32_t length, std::uint32_t repl
   TRandomStream draws = random_;
   draws.Skip(length * first);
   random_.Skip(std::uint64_t{length} * replicates);
-  host_.SetBusy(true);
+  const TBusy busy(host_);
   const TResampler resampler(set);
   WriteFileStreamed(fileName, false, [&](const TChunkSink& sink) {
     for (std::uint64_t r = first; r < end; ++r) resampler.Write(length, draws, sink);
   });
-  host_.SetBusy(false);
 }
 
 void TTindra::About() {

@@ -27,14 +27,14 @@ class TForm1 : public TToolForm<Ui::TForm1, TVeltra> {
   void resizeEvent(QResizeEvent* event) override;
 
  private:
-  void Button4Click();
-  void Button5Click();
-  void Button6Click();
-  void Button1Click();
-  void Button7Click();
-  void Button3Click();
-  void Button8Click();
-  void Button2Click();
+  void Button4Click();  // "SET" of the alignment
+  void Button5Click();  // "SET" of the score file
+  void Button6Click();  // "SET" of the binding-site file
+  void Button1Click();  // "Read in Files"
+  void Button7Click();  // "Save RTF"
+  void Button3Click();  // "Annotate"
+  void Button8Click();  // "SET" of the threshold
+  void Button2Click();  // "About"
   void CheckListBox1ClickCheck();
   void ComboBox1Change();
   void RE1SelectionChange(std::size_t start, std::size_t length);

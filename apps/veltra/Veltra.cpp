@@ -76,19 +76,25 @@ void TVeltra::Annotate() {
   // Off first, so that emptying the view is not read out as a selection.
   annotated_ = false;
   view_.Clear();
-  host_.SetBusy(true);
-  try {
-    AnnotateSites(seqSet_, tfSets_, view_, gapless_, seqLines_, host_);
-  } catch (const std::bad_alloc&) {
-    // What was written so far is of no use, and gives its memory back.
-    view_.Clear();
-    host_.SetBusy(false);
+  bool sitesMarked = true;
+  {
+    const TBusy busy(host_);
+    try {
+      AnnotateSites(seqSet_, tfSets_, view_, gapless_, seqLines_, host_);
+    } catch (const std::bad_alloc&) {
+      // What was written so far is of no use, and gives its memory back.
+      view_.Clear();
+      sitesMarked = false;
+    }
+    if (sitesMarked) {
+      SetStatus(kSitesDone);
+      MarkConservedWindows(seqSet_, view_, conserved_, criteriaOn_, seqLines_);
+    }
+  }
+  if (!sitesMarked) {
     host_.ShowMessage(kNoMemory);
     return;
   }
-  SetStatus(kSitesDone);
-  MarkConservedWindows(seqSet_, view_, conserved_, criteriaOn_, seqLines_);
-  host_.SetBusy(false);
   SetStatus(kWindowsDone);
   annotated_ = true;
 }

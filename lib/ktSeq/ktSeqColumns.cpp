@@ -91,7 +91,6 @@ void TSeqSet::WriteFasta(const TChunkSink& sink) const {
 
 void TSeqSet::SaveFasta(const std::string& fileName, bool append) const {
   if (Count == 0) return;
-  if (append && !CanOpenForReading(fileName)) append = false;
   WriteFileStreamed(fileName, append, [this](const TChunkSink& sink) { WriteFasta(sink); });
 }
 

@@ -44,16 +44,16 @@ EInOutError OutOfMemoryReadingError(const std::string& fileName) {
 
 std::string OutOfMemoryText() { return "Not enough memory to build the output"; }
 
-bool FileExists(const std::string& fileName) {
+bool Exists(const std::string& fileName) {
   struct stat st {};
-  return !fileName.empty() && ::stat(fileName.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+  return !fileName.empty() && ::stat(fileName.c_str(), &st) == 0;
 }
 
 bool IsStandardInput(const std::string& fileName) { return fileName == "-"; }
 
 std::string InputName(const std::string& fileName) { return IsStandardInput(fileName) ? "standard input" : fileName; }
 
-bool InputExists(const std::string& fileName) { return IsStandardInput(fileName) || FileExists(fileName); }
+bool InputExists(const std::string& fileName) { return IsStandardInput(fileName) || Exists(fileName); }
 
 TInputFile::TInputFile(const std::string& fileName) : fileName_(fileName) {
   // Without O_NONBLOCK opening a FIFO would wait for a writer.

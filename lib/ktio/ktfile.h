@@ -47,7 +47,9 @@ decltype(auto) ReadingFile(const std::string& fileName, F&& read) {
   }
 }
 
-bool FileExists(const std::string& fileName);  // a regular file (or a link to one) is there
+// Something is there under the name (a link is followed): the one test of "exists". Whether it
+// can be read is CheckInputFile's to say, with the reason.
+bool Exists(const std::string& fileName);
 // The name "-" stands for standard input where a tool reads text; messages call it "standard
 // input" (InputName), and it is there whenever a file would be (InputExists).
 bool IsStandardInput(const std::string& fileName);

@@ -22,7 +22,6 @@ void Ttf::LoadFromFile(const std::string& fileName) {
 }
 
 void Ttf::SaveToFile(const std::string& fileName, bool append) const {
-  if (append && !CanOpen(fileName)) append = false;
   WriteFileStreamed(fileName, append, [this](const TChunkSink& sink) {
     for (std::uint32_t i = 0; i < Count; ++i) {
       sink(Lines[i]);

@@ -23,7 +23,7 @@ std::optional<std::uint32_t> TQueuedUiHost::AskColour(std::uint32_t start) {
 }
 
 void TQueuedUiHost::Record(TKind kind, const std::string& text) {
-  shown_.push_back({kind, text});
+  shown_.push_back({kind, text, busy_});
   if (!echoName_.empty()) std::cerr << echoName_ << ": " << text << '\n' << std::flush;
 }
 

@@ -15,6 +15,7 @@ class TQueuedUiHost : public TUiHost {
   struct TShown {
     TKind kind;
     std::string text;
+    bool busy = false;  // shown while the busy cursor was on
   };
 
   explicit TQueuedUiHost(std::string echoName = {}) : echoName_(std::move(echoName)) {}
@@ -28,11 +29,12 @@ class TQueuedUiHost : public TUiHost {
   std::optional<std::uint32_t> AskColour(std::uint32_t start) override;
   void ShowError(const std::string& text) override;
   void ShowMessage(const std::string& text) override;
+  void SetBusy(bool busy) override { busy_ = busy; }
+  bool Busy() const { return busy_; }
 
   const std::vector<TShown>& Shown() const { return shown_; }
   const std::vector<TFileQuestion>& FileQuestions() const { return fileQuestions_; }
   const std::vector<std::uint32_t>& ColourQuestions() const { return colourQuestions_; }
-  std::size_t PendingFiles() const { return files_.size(); }
   void ClearShown() { shown_.clear(); }
 
  private:
@@ -45,4 +47,5 @@ class TQueuedUiHost : public TUiHost {
   std::vector<TShown> shown_;
   std::vector<TFileQuestion> fileQuestions_;
   std::vector<std::uint32_t> colourQuestions_;
+  bool busy_ = false;
 };

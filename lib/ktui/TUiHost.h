@@ -33,6 +33,19 @@ class TUiHost {
   virtual void SetBusy(bool /*busy*/) {}
 };
 
+// The busy cursor for as long as the guard lives: set when it is made, taken away however the
+// scope is left, by an exception too.
+class TBusy {
+ public:
+  explicit TBusy(TUiHost& host) : host_(host) { host_.SetBusy(true); }
+  ~TBusy() { host_.SetBusy(false); }
+  TBusy(const TBusy&) = delete;
+  TBusy& operator=(const TBusy&) = delete;
+
+ private:
+  TUiHost& host_;
+};
+
 // Runs a handler, turning anything that escapes it into an error box, so the program goes on.
 // Memory that ran out outside the reading of a file ran out building the output.
 template <typename F>
@@ -40,13 +53,10 @@ void RunGuarded(TUiHost& host, F&& handler) {
   try {
     handler();
   } catch (const std::bad_alloc&) {
-    host.SetBusy(false);
     host.ShowError(OutOfMemoryText());
   } catch (const std::exception& e) {
-    host.SetBusy(false);
     host.ShowError(e.what());
   } catch (...) {
-    host.SetBusy(false);
     host.ShowError("Unexpected error");
   }
 }

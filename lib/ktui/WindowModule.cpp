@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <cstdlib>
-#include <filesystem>
 #include <iostream>
 #include <string_view>
 
@@ -13,8 +12,7 @@
 std::string WindowModulePath(const std::string& tool) {
   const std::string name = tool + "-window.so";
   const std::string beside = ProgramDir() + name;
-  std::error_code ec;
-  if (std::filesystem::exists(beside, ec)) return beside;
+  if (Exists(beside)) return beside;
   return ProgramDir() + KT_MODULE_DIR + "/" + name;
 }
 

@@ -78,7 +78,7 @@ class BmpInterop : public ::testing::Test {
       // ImageMagick widens 4-bit channels by a shift, we repeat the bits: the high halves agree.
       // Pillow reads no 16-bit layout with alpha.
       ExpectSameHighNibbles(ReadText(file + ".im.rgb"), Rgb(b));
-      EXPECT_TRUE(FileExists(file + ".pil.err"));
+      EXPECT_TRUE(Exists(file + ".pil.err"));
       return;
     }
     EXPECT_EQ(ReadText(file + ".im.rgb"), Rgb(b)) << "ImageMagick";
@@ -89,7 +89,7 @@ class BmpInterop : public ::testing::Test {
     } else {
       EXPECT_EQ(ReadText(file + ".pil.rgb"), Rgb(b)) << "Pillow";
     }
-    if (FileExists(file + ".pil.idx")) {
+    if (Exists(file + ".pil.idx")) {
       EXPECT_EQ(ReadText(file + ".pil.idx"), Indices(b));
       EXPECT_EQ(ReadText(file + ".pil.pal").substr(0, 3 * b.Palette().size()), PaletteRgb(b));
     }

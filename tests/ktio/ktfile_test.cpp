@@ -12,6 +12,8 @@
 
 #include "ReadHelpers.h"
 #include "TestFiles.h"
+#include "ktSeq/ktSeq.h"
+#include "kttf/kttf.h"
 
 namespace {
 
@@ -188,6 +190,32 @@ TEST(WriteWholeFile, RefusesAFileTheUserMayNotWrite) {
   EXPECT_EQ(Names(dir), std::vector<std::string>{"read-only.txt"});
 }
 
+// Appending adds to a file the user may write but not read; it is never taken for a missing
+// file and replaced.
+TEST(WriteWholeFile, AppendingToAFileTheUserMayNotRead) {
+  TTempDir dir;
+  std::filesystem::permissions(dir.Path(), std::filesystem::perms::all);
+  const std::string lines = dir / "lines.txt", fasta = dir / "seqs.fas";
+  for (const std::string& f : {lines, fasta}) {
+    WriteText(f, "old\r\n");
+    ::chmod(f.c_str(), 0222);
+  }
+  const int status = AsAnotherUser([&] {
+    Ttf t;
+    t.Lines = {"new"};
+    t.UpdateCount();
+    t.SaveToFile(lines, true);
+    TSeqSet set;
+    set.AddSeq("a", "AC", "AC");
+    set.SaveFasta(fasta, true);
+    return 1;
+  });
+  if (status < 0) GTEST_SKIP() << "no other user to run as";
+  EXPECT_EQ(status, 1);
+  EXPECT_EQ(ReadText(lines), "old\r\nnew\r\n");
+  EXPECT_EQ(ReadText(fasta), "old\r\n>a\r\nAC\r\n");
+}
+
 // As the shell does, a file the user may write is written in place where the folder does not
 // let the user replace it: a folder the user may not write, or a sticky one and the file
 // another user's.
@@ -338,7 +366,9 @@ TEST(ReadInputChunks, WhatCannotBeReadIsRefusedWithTheReason) {
     EXPECT_EQ(FailureOf([&c] { CheckInputFile(c.name); }), c.message);
     EXPECT_FALSE(CanOpenForReading(c.name)) << c.name;
   }
-  EXPECT_FALSE(FileExists(folder));
+  // Each of them but the missing ones is there: what it is, the reading says.
+  EXPECT_TRUE(Exists(folder) && Exists(fifo) && Exists("/dev/zero"));
+  EXPECT_FALSE(Exists(dir / "nope") || Exists(""));
 }
 
 TEST(ReadInputChunks, AFileTheUserMayNotReadIsRefused) {

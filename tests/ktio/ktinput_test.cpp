@@ -149,7 +149,9 @@ TEST(ReadInputChunks, StandardInputNamedInMessages) {
   EXPECT_EQ(InputName("a.fas"), "a.fas");
   EXPECT_EQ(FailureOf([] { ReadAll("-"); }), "Cannot read standard input: not a valid gzip file");
   EXPECT_EQ(FailureOf([] { CheckInputFile(""); }), "Input file  does not exist");
-  EXPECT_FALSE(InputExists(dir.Path().string()));
+  EXPECT_TRUE(InputExists(dir.Path().string()));
+  EXPECT_FALSE(InputExists(dir / "none"));
+  EXPECT_FALSE(InputExists(""));
 }
 
 // What a reader may make room for ahead: the plain size; for gzip, what the last member says,

@@ -31,6 +31,19 @@ TEST(RunGuarded, TurnsAnEscapingErrorIntoAnErrorBox) {
   EXPECT_EQ(host.Shown()[1].kind, TQueuedUiHost::TKind::Message);
 }
 
+// The busy cursor goes however the work ends, and before the error box shows.
+TEST(RunGuarded, TheBusyCursorEndsBeforeTheErrorBox) {
+  TQueuedUiHost host;
+  RunGuarded(host, [&] {
+    const TBusy busy(host);
+    EXPECT_TRUE(host.Busy());
+    throw std::runtime_error("disk on fire");
+  });
+  EXPECT_FALSE(host.Busy());
+  ASSERT_EQ(host.Shown().size(), 1u);
+  EXPECT_FALSE(host.Shown()[0].busy);
+}
+
 TEST(RunGuarded, MemoryThatRunsOutIsSaidPlainly) {
   TQueuedUiHost host;
   RunGuarded(host, [] { throw std::bad_alloc(); });

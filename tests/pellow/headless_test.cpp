@@ -112,7 +112,7 @@ TEST_F(PellowHeadless, EditWarningsGoToStderrAndTheRunGoesOn) {
     const auto r = Run(args);
     EXPECT_EQ(r.exitCode, *c.err == '\0' ? 0 : 1);
     EXPECT_EQ(r.err, c.err);
-    EXPECT_TRUE(FileExists(out_));
+    EXPECT_TRUE(Exists(out_));
   }
   // A length above the frame size draws no marks of that family.
   Run({"--major-length", "6", "-o", out_, in_});
@@ -123,7 +123,7 @@ TEST_F(PellowHeadless, UnreadableParametersWriteNothing) {
   const auto r = Run({"--frame-size", "abc", "-o", out_, in_});
   EXPECT_EQ(r.exitCode, 1);
   EXPECT_EQ(r.err, "pellow: Not a valid input value!\npellow: Invalid input values\n");
-  EXPECT_FALSE(FileExists(out_));
+  EXPECT_FALSE(Exists(out_));
 }
 
 TEST_F(PellowHeadless, RefusalsWriteNothing) {
@@ -148,7 +148,7 @@ TEST_F(PellowHeadless, RefusalsWriteNothing) {
     const auto r = Run(args);
     EXPECT_EQ(r.exitCode, 1);
     EXPECT_EQ(r.err, c.err);
-    EXPECT_FALSE(FileExists(out_));
+    EXPECT_FALSE(Exists(out_));
   }
 }
 
@@ -162,7 +162,7 @@ TEST_F(PellowHeadless, AnImageThatIsNot8BitIsSavedOnlyAsLoaded) {
   auto r = Run({"-o", out_, in24});
   EXPECT_EQ(r.exitCode, 1);
   EXPECT_EQ(r.err, "pellow: Not an 8-bit image!!!\npellow: Only an 8-bit image can be framed.\n");
-  EXPECT_FALSE(FileExists(out_));
+  EXPECT_FALSE(Exists(out_));
   r = Run({"--no-frame", "-o", out_, in24});
   EXPECT_EQ(r.exitCode, 1);
   EXPECT_EQ(r.err, "pellow: Not an 8-bit image!!!\n");
