@@ -1,5 +1,6 @@
 // Our BMP files read back identically in Pillow and ImageMagick, and theirs read identically in
-// ours. Runs when both are installed.
+// ours. CTest runs it through tests/support/needs_tools.sh, which skips it where either is not
+// installed.
 
 #include <gtest/gtest.h>
 
@@ -59,9 +60,7 @@ class BmpInterop : public ::testing::Test {
  protected:
   void SetUp() override {
     python_ = PythonWithPillow(dir_);
-    if (python_.empty() || RunCommand(dir_, "convert -version").exitCode != 0) {
-      GTEST_SKIP() << "Pillow (python3-pil) or ImageMagick is not installed";
-    }
+    ASSERT_FALSE(python_.empty()) << "no python3 with Pillow (python3-pil)";
   }
 
   void Decode(const std::vector<std::string>& files) {

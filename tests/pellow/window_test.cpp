@@ -24,13 +24,8 @@ using pellow_test::Source43;
 using TKind = TQueuedUiHost::TKind;
 
 // The window's controls, found by their names.
-struct TControls {
-  explicit TControls(QWidget& form) : form_(form) {}
-  template <typename T>
-  T* Find(const char* name) const {
-    return FindControl<T>(form_, name);
-  }
-  QWidget& form_;
+struct TControls : TNamedControls {
+  using TNamedControls::TNamedControls;
   QPushButton* Button1 = Find<QPushButton>("Button1");
   QPushButton* Button2 = Find<QPushButton>("Button2");
   QPushButton* Button3 = Find<QPushButton>("Button3");
@@ -66,12 +61,11 @@ class PellowWindow : public ::testing::Test {
     form_.show();
   }
 
-  const TControls& ui() const { return controls_; }
   const TBitmap& Displayed() { return *form_.Logic().Displayed(); }
 
   void Load(const std::string& file) {
     host_.QueueFile(file);
-    ui().Button1->click();
+    ui.Button1->click();
   }
 
   // Replaces an edit's text as typing would, one change.
@@ -90,7 +84,7 @@ class PellowWindow : public ::testing::Test {
   const std::string in_ = dir_ / "in.bmp";
   TQueuedUiHost host_;
   TForm1 form_{&host_};
-  TControls controls_{form_};
+  const TControls ui{form_};
 };
 
 TEST_F(PellowWindow, StartsAsDesigned) {
@@ -103,32 +97,32 @@ TEST_F(PellowWindow, StartsAsDesigned) {
     const char* text;
     bool enabled;
   } controls[] = {
-      {ui().Button1, {8, 16, 75, 25}, "Load BMP", true},
-      {ui().Button2, {8, 344, 75, 25}, "Make Frame", false},
-      {ui().Button3, {8, 433, 75, 25}, "Save BMP", false},
-      {ui().Edit1, {8, 80, 75, 21}, "5", true},
-      {ui().Edit2, {8, 126, 83, 21}, "1", true},
-      {ui().Edit3, {8, 202, 73, 21}, "100", true},
-      {ui().Edit4, {110, 202, 73, 21}, "10", true},
-      {ui().CheckBox1, {8, 160, 97, 17}, "Use Major Marks", true},
-      {ui().CheckBox2, {111, 160, 97, 17}, "Use Minor Marks", true},
-      {ui().Edit5, {8, 248, 73, 21}, "4", true},
-      {ui().Edit6, {110, 248, 73, 21}, "2", true},
-      {ui().Button4, {111, 344, 72, 25}, "Check Pal", false},
-      {ui().Button5, {160, 433, 23, 25}, "(c)", true},
-      {ui().Panel1, {110, 80, 74, 21}, "", true},
-      {ui().Panel2, {110, 294, 73, 21}, "", true},
-      {ui().Panel3, {8, 294, 73, 21}, "", true},
-      {ui().Label1, {8, 61, 95, 15}, "Frame Sz", true},
-      {ui().Label4, {110, 61, 100, 15}, "Frame Col", true},
-      {ui().Label3, {8, 107, 95, 15}, "1st Mark", true},
-      {ui().Label2, {8, 183, 100, 15}, "Major Mark Every", true},
-      {ui().Label6, {110, 183, 100, 15}, "Minor Mark Every", true},
-      {ui().Label7, {8, 229, 100, 15}, "Major Mark Length", true},
-      {ui().Label8, {110, 229, 100, 15}, "Minor Mark Length", true},
-      {ui().Label9, {11, 275, 95, 15}, "Major Mark Col", true},
-      {ui().Label5, {110, 275, 100, 15}, "Minor Mark Col", true},
-      {ui().Image1, {214, 17, 458, 441}, "", true},
+      {ui.Button1, {8, 16, 75, 25}, "Load BMP", true},
+      {ui.Button2, {8, 344, 75, 25}, "Make Frame", false},
+      {ui.Button3, {8, 433, 75, 25}, "Save BMP", false},
+      {ui.Edit1, {8, 80, 75, 21}, "5", true},
+      {ui.Edit2, {8, 126, 83, 21}, "1", true},
+      {ui.Edit3, {8, 202, 73, 21}, "100", true},
+      {ui.Edit4, {110, 202, 73, 21}, "10", true},
+      {ui.CheckBox1, {8, 160, 97, 17}, "Use Major Marks", true},
+      {ui.CheckBox2, {111, 160, 97, 17}, "Use Minor Marks", true},
+      {ui.Edit5, {8, 248, 73, 21}, "4", true},
+      {ui.Edit6, {110, 248, 73, 21}, "2", true},
+      {ui.Button4, {111, 344, 72, 25}, "Check Pal", false},
+      {ui.Button5, {160, 433, 23, 25}, "(c)", true},
+      {ui.Panel1, {110, 80, 74, 21}, "", true},
+      {ui.Panel2, {110, 294, 73, 21}, "", true},
+      {ui.Panel3, {8, 294, 73, 21}, "", true},
+      {ui.Label1, {8, 61, 95, 15}, "Frame Sz", true},
+      {ui.Label4, {110, 61, 100, 15}, "Frame Col", true},
+      {ui.Label3, {8, 107, 95, 15}, "1st Mark", true},
+      {ui.Label2, {8, 183, 100, 15}, "Major Mark Every", true},
+      {ui.Label6, {110, 183, 100, 15}, "Minor Mark Every", true},
+      {ui.Label7, {8, 229, 100, 15}, "Major Mark Length", true},
+      {ui.Label8, {110, 229, 100, 15}, "Minor Mark Length", true},
+      {ui.Label9, {11, 275, 95, 15}, "Major Mark Col", true},
+      {ui.Label5, {110, 275, 100, 15}, "Minor Mark Col", true},
+      {ui.Image1, {214, 17, 458, 441}, "", true},
   };
   for (const auto& c : controls) {
     SCOPED_TRACE(c.widget->objectName().toStdString());
@@ -142,19 +136,19 @@ TEST_F(PellowWindow, StartsAsDesigned) {
   }
   EXPECT_EQ(ClippedCaptions(form_), std::vector<std::string>{});
   EXPECT_EQ(NamelessControls(form_), std::vector<std::string>{});
-  EXPECT_TRUE(ui().CheckBox1->isChecked());
-  EXPECT_FALSE(ui().CheckBox2->isChecked());
-  EXPECT_EQ(ui().Panel1->colour(), QColor(255, 255, 255));
-  EXPECT_EQ(ui().Panel2->colour(), QColor(128, 128, 128));
-  EXPECT_EQ(ui().Panel3->colour(), QColor(0, 0, 0));
+  EXPECT_TRUE(ui.CheckBox1->isChecked());
+  EXPECT_FALSE(ui.CheckBox2->isChecked());
+  EXPECT_EQ(ui.Panel1->colour(), QColor(255, 255, 255));
+  EXPECT_EQ(ui.Panel2->colour(), QColor(128, 128, 128));
+  EXPECT_EQ(ui.Panel3->colour(), QColor(0, 0, 0));
   EXPECT_TRUE(host_.Shown().empty());
 }
 
 TEST_F(PellowWindow, TabOrderFollowsTheDesign) {
-  for (QPushButton* b : {ui().Button2, ui().Button3, ui().Button4}) b->setEnabled(true);
+  for (QPushButton* b : {ui.Button2, ui.Button3, ui.Button4}) b->setEnabled(true);
   const std::vector<std::string> order = {"Button1",   "Button2",   "Button3", "Edit1", "Edit2",   "Edit3",  "Edit4",
                                           "CheckBox1", "CheckBox2", "Edit5",   "Edit6", "Button4", "Button5"};
-  EXPECT_EQ(TabStops(ui().Button1), order);
+  EXPECT_EQ(TabStops(ui.Button1), order);
 }
 
 TEST_F(PellowWindow, LoadShowsTheImageAndEnablesTheButtons) {
@@ -165,22 +159,22 @@ TEST_F(PellowWindow, LoadShowsTheImageAndEnablesTheButtons) {
   EXPECT_EQ(q.startDir, QCoreApplication::applicationDirPath().toStdString() + "/");
   EXPECT_TRUE(host_.Shown().empty());
   EXPECT_EQ(Displayed(), Source43());
-  for (QPushButton* b : {ui().Button2, ui().Button3, ui().Button4}) EXPECT_TRUE(b->isEnabled());
+  for (QPushButton* b : {ui.Button2, ui.Button3, ui.Button4}) EXPECT_TRUE(b->isEnabled());
   // The control shows the picture's colours.
-  const QImage& image = ui().Image1->Image();
+  const QImage& image = ui.Image1->Image();
   ASSERT_EQ(image.size(), QSize(4, 3));
   EXPECT_EQ(image.pixel(0, 0), qRgb(20, 235, 10));
 }
 
 TEST_F(PellowWindow, ACancelledOrFailedLoadChangesNothing) {
   host_.QueueFile(std::nullopt);
-  ui().Button1->click();
+  ui.Button1->click();
   const std::string bad = dir_ / "bad.bmp";
   WriteText(bad, "BM not really");
   Load(bad);
   EXPECT_EQ(Texts(), std::vector<std::string>{"Cannot load " + bad + ": the file header is truncated"});
   EXPECT_EQ(form_.Logic().Displayed(), nullptr);
-  EXPECT_FALSE(ui().Button2->isEnabled());
+  EXPECT_FALSE(ui.Button2->isEnabled());
   // After a good load, a bad one keeps both images.
   Load(in_);
   Load(bad);
@@ -191,14 +185,14 @@ TEST_F(PellowWindow, ACancelledOrFailedLoadChangesNothing) {
 // A file dropped on the window, on the picture or an edit too, loads as "Load BMP" loads it;
 // the edits do not take it as text.
 TEST_F(PellowWindow, AFileDroppedOnTheWindowLoads) {
-  EXPECT_TRUE(DropFiles(ui().Image1, {10, 10}, {in_}));
+  EXPECT_TRUE(DropFiles(ui.Image1, {10, 10}, {in_}));
   EXPECT_TRUE(host_.Shown().empty());
   EXPECT_EQ(Displayed(), Source43());
-  for (QPushButton* b : {ui().Button2, ui().Button3, ui().Button4}) EXPECT_TRUE(b->isEnabled());
+  for (QPushButton* b : {ui.Button2, ui.Button3, ui.Button4}) EXPECT_TRUE(b->isEnabled());
   const std::string bad = dir_ / "bad.bmp";
   WriteText(bad, "BM not really");
-  EXPECT_TRUE(DropFiles(ui().Edit1, {3, 3}, {bad}));
-  EXPECT_EQ(ui().Edit1->text(), "5");
+  EXPECT_TRUE(DropFiles(ui.Edit1, {3, 3}, {bad}));
+  EXPECT_EQ(ui.Edit1->text(), "5");
   EXPECT_EQ(Texts(), std::vector<std::string>{"Cannot load " + bad + ": the file header is truncated"});
   EXPECT_EQ(Displayed(), Source43());
   EXPECT_FALSE(DropFiles(&form_, {100, 100}, {in_, in_}));
@@ -214,49 +208,49 @@ TEST_F(PellowWindow, AnImageThatIsNot8BitWarnsAndIsStillShown) {
   EXPECT_EQ(Texts(), std::vector<std::string>{"Not an 8-bit image!!!"});
   EXPECT_EQ(host_.Shown()[0].kind, TKind::Error);
   EXPECT_EQ(Displayed(), rgb);
-  for (QPushButton* b : {ui().Button2, ui().Button3, ui().Button4}) EXPECT_TRUE(b->isEnabled());
+  for (QPushButton* b : {ui.Button2, ui.Button3, ui.Button4}) EXPECT_TRUE(b->isEnabled());
   // Framing it is refused and the display keeps the loaded image.
   host_.ClearShown();
-  ui().Button2->click();
+  ui.Button2->click();
   EXPECT_EQ(Texts(), std::vector<std::string>{"Only an 8-bit image can be framed."});
   EXPECT_EQ(Displayed(), rgb);
 }
 
 TEST_F(PellowWindow, MakeFrameFramesTheLoadedImageFromTheControls) {
   Load(in_);
-  Type(ui().Edit1, "2");
-  Type(ui().Edit3, "2");
-  Type(ui().Edit5, "1");
+  Type(ui.Edit1, "2");
+  Type(ui.Edit3, "2");
+  Type(ui.Edit5, "1");
   EXPECT_TRUE(host_.Shown().empty());
-  ui().Button2->click();
+  ui.Button2->click();
   const std::string& expected = pellow_test::kMajorEveryTwo;
   EXPECT_EQ(Picture(Displayed()), expected);
-  EXPECT_EQ(ui().Image1->Image().size(), QSize(8, 7));
-  EXPECT_EQ(ui().Image1->Image().pixel(0, 0), qRgb(255, 255, 255));
+  EXPECT_EQ(ui.Image1->Image().size(), QSize(8, 7));
+  EXPECT_EQ(ui.Image1->Image().pixel(0, 0), qRgb(255, 255, 255));
   // Again: the same picture, not a frame around the frame.
-  ui().Button2->click();
+  ui.Button2->click();
   EXPECT_EQ(Picture(Displayed()), expected);
   EXPECT_TRUE(host_.Shown().empty());
   // Minor marks and lengths from the check boxes and edits.
-  ui().CheckBox1->click();
-  ui().CheckBox2->click();
-  Type(ui().Edit4, "2");
-  ui().Button2->click();
+  ui.CheckBox1->click();
+  ui.CheckBox2->click();
+  Type(ui.Edit4, "2");
+  ui.Button2->click();
   // Minor length 2 of frame 2: the marks reach the outer edge.
   EXPECT_EQ(Picture(Displayed()), "FFmFmFFF\nFFmFmFFF\nmmSSSSmm\nFFSSSSFF\nmmSSSSmm\nFFmFmFFF\nFFmFmFFF\n");
 }
 
 TEST_F(PellowWindow, InvalidValuesStillMakeAFrameFromTheParametersAsTheyStand) {
   Load(in_);
-  Type(ui().Edit1, "3");
-  ui().Button2->click();
+  Type(ui.Edit1, "3");
+  ui.Button2->click();
   const FrameParams first = form_.Logic().Params();
   EXPECT_EQ(first.FrameSize, 3);
   host_.ClearShown();
-  Type(ui().Edit1, "x");
-  Type(ui().Edit2, "0");
+  Type(ui.Edit1, "x");
+  Type(ui.Edit2, "0");
   host_.ClearShown();
-  ui().Button2->click();
+  ui.Button2->click();
   EXPECT_EQ(Texts(), std::vector<std::string>{"Invalid input values"});
   EXPECT_EQ(form_.Logic().Params(), first);
   EXPECT_EQ(Displayed().Width(), 10);
@@ -264,9 +258,9 @@ TEST_F(PellowWindow, InvalidValuesStillMakeAFrameFromTheParametersAsTheyStand) {
 
 TEST_F(PellowWindow, FirstMarkZeroWarnsAndStillDraws) {
   Load(in_);
-  Type(ui().Edit2, "0");
+  Type(ui.Edit2, "0");
   EXPECT_EQ(Texts(), std::vector<std::string>{"Value cannot be larger smaller than 1!"});
-  ui().Button2->click();
+  ui.Button2->click();
   EXPECT_EQ(form_.Logic().Params().FirstOffset, -1);
   EXPECT_EQ(Displayed().ScanLine(4)[1], 11);  // row F - 1 carries a major line
 }
@@ -277,19 +271,19 @@ TEST_F(PellowWindow, EditsWarnOnEveryChange) {
     QString typed;
     std::vector<std::string> warnings;
   } cases[] = {
-      {ui().Edit1, "-", {"Not a valid input value!"}},
-      {ui().Edit3, "-5", {"Not a valid input value!", "Not a valid input value!"}},
-      {ui().Edit4, "1a", {"Not a valid input value!"}},
-      {ui().Edit4, "$1F", {"Not a valid input value!"}},  // "$" alone is no number yet
-      {ui().Edit2, "0", {"Value cannot be larger smaller than 1!"}},
-      {ui().Edit2, "-1", {"Not a valid input value!", "Not a valid input value!"}},
-      {ui().Edit5, "6", {"Value cannot be larger than Frame Size!"}},
-      {ui().Edit6, "5", {}},
-      {ui().Edit6, "x", {"Not a valid input value!"}},
+      {ui.Edit1, "-", {"Not a valid input value!"}},
+      {ui.Edit3, "-5", {"Not a valid input value!", "Not a valid input value!"}},
+      {ui.Edit4, "1a", {"Not a valid input value!"}},
+      {ui.Edit4, "$1F", {"Not a valid input value!"}},  // "$" alone is no number yet
+      {ui.Edit2, "0", {"Value cannot be larger smaller than 1!"}},
+      {ui.Edit2, "-1", {"Not a valid input value!", "Not a valid input value!"}},
+      {ui.Edit5, "6", {"Value cannot be larger than Frame Size!"}},
+      {ui.Edit6, "5", {}},
+      {ui.Edit6, "x", {"Not a valid input value!"}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.edit->objectName().toStdString() + " " + c.typed.toStdString());
-    if (c.edit != ui().Edit1) ui().Edit1->setText("5");
+    if (c.edit != ui.Edit1) ui.Edit1->setText("5");
     c.edit->clear();
     host_.ClearShown();
     QTest::keyClicks(c.edit, c.typed);
@@ -298,41 +292,41 @@ TEST_F(PellowWindow, EditsWarnOnEveryChange) {
   }
   // Clearing an edit warns; the warnings are errors; nothing is enabled by them.
   host_.ClearShown();
-  ui().Edit1->clear();
+  ui.Edit1->clear();
   EXPECT_EQ(Texts(), std::vector<std::string>{"Not a valid input value!"});
   EXPECT_EQ(host_.Shown()[0].kind, TKind::Error);
-  EXPECT_FALSE(ui().Button2->isEnabled());
+  EXPECT_FALSE(ui.Button2->isEnabled());
 }
 
 TEST_F(PellowWindow, LengthsAreCheckedAgainstTheFrameSizeOnlyWhenTheyChange) {
-  Type(ui().Edit1, "8");
-  Type(ui().Edit5, "6");
+  Type(ui.Edit1, "8");
+  Type(ui.Edit5, "6");
   host_.ClearShown();
-  Type(ui().Edit1, "5");
+  Type(ui.Edit1, "5");
   EXPECT_TRUE(host_.Shown().empty());
   // While the frame size is no number, a length is only checked on its own.
-  Type(ui().Edit1, "a");
+  Type(ui.Edit1, "a");
   host_.ClearShown();
-  Type(ui().Edit6, "9");
+  Type(ui.Edit6, "9");
   EXPECT_TRUE(host_.Shown().empty());
 }
 
 TEST_F(PellowWindow, ColourPanelsUseTheColourDialog) {
   Load(in_);
   host_.QueueColour(0x302010);
-  QTest::mouseClick(ui().Panel1, Qt::LeftButton);
-  EXPECT_EQ(ui().Panel1->colour(), QColor(0x10, 0x20, 0x30));
+  QTest::mouseClick(ui.Panel1, Qt::LeftButton);
+  EXPECT_EQ(ui.Panel1->colour(), QColor(0x10, 0x20, 0x30));
   host_.QueueColour(std::nullopt);  // cancelled: the panel keeps its colour
-  QTest::mouseClick(ui().Panel3, Qt::LeftButton);
-  EXPECT_EQ(ui().Panel3->colour(), QColor(0, 0, 0));
+  QTest::mouseClick(ui.Panel3, Qt::LeftButton);
+  EXPECT_EQ(ui.Panel3->colour(), QColor(0, 0, 0));
   host_.QueueColour(0x0000FF);
-  QTest::mouseClick(ui().Panel2, Qt::LeftButton);
-  EXPECT_EQ(ui().Panel2->colour(), QColor(255, 0, 0));
+  QTest::mouseClick(ui.Panel2, Qt::LeftButton);
+  EXPECT_EQ(ui.Panel2->colour(), QColor(255, 0, 0));
   host_.QueueColour(std::nullopt);
-  QTest::mouseClick(ui().Panel2, Qt::LeftButton);
+  QTest::mouseClick(ui.Panel2, Qt::LeftButton);
   // The dialog opens at black first, then at the colour last confirmed.
   EXPECT_EQ(host_.ColourQuestions(), (std::vector<std::uint32_t>{0, 0x302010, 0x302010, 0x0000FF}));
-  ui().Button2->click();
+  ui.Button2->click();
   EXPECT_EQ(Displayed().Palette()[10], (TPaletteEntry{0x10, 0x20, 0x30, 1}));
   EXPECT_EQ(Displayed().Palette()[11], (TPaletteEntry{0, 0, 0, 1}));
   EXPECT_EQ(Displayed().Palette()[12], (TPaletteEntry{255, 0, 0, 1}));
@@ -341,7 +335,7 @@ TEST_F(PellowWindow, ColourPanelsUseTheColourDialog) {
 // A screen reader finds each colour panel as a button named by its label, hears its colour, and
 // can press it; the image as a picture with its size.
 TEST_F(PellowWindow, ColourPanelsAndImageSpeakToScreenReaders) {
-  QAccessibleInterface* panel = QAccessible::queryAccessibleInterface(ui().Panel3);
+  QAccessibleInterface* panel = QAccessible::queryAccessibleInterface(ui.Panel3);
   ASSERT_NE(panel, nullptr);
   EXPECT_EQ(panel->role(), QAccessible::Button);
   EXPECT_EQ(panel->text(QAccessible::Name).toStdString(), "Major Mark Col");
@@ -351,7 +345,7 @@ TEST_F(PellowWindow, ColourPanelsAndImageSpeakToScreenReaders) {
   panel->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
   EXPECT_EQ(panel->text(QAccessible::Value).toStdString(), "#FF0000");
 
-  QAccessibleInterface* image = QAccessible::queryAccessibleInterface(ui().Image1);
+  QAccessibleInterface* image = QAccessible::queryAccessibleInterface(ui.Image1);
   ASSERT_NE(image, nullptr);
   EXPECT_EQ(image->role(), QAccessible::Graphic);
   EXPECT_EQ(image->text(QAccessible::Description).toStdString(), "No image");
@@ -361,13 +355,13 @@ TEST_F(PellowWindow, ColourPanelsAndImageSpeakToScreenReaders) {
 
 TEST_F(PellowWindow, CheckPalShowsThePaletteOfTheDisplayedImage) {
   Load(in_);
-  ui().Button4->click();
+  ui.Button4->click();
   EXPECT_EQ(Displayed().Width(), 16);
-  EXPECT_EQ(ui().Image1->Image().pixel(3, 2), qRgb(35, 220, 17));  // entry 35
+  EXPECT_EQ(ui.Image1->Image().pixel(3, 2), qRgb(35, 220, 17));  // entry 35
   // After "Make Frame", row 0 holds the frame and mark colours at columns 10 to 12.
-  ui().Button2->click();
-  ui().Button4->click();
-  const QImage& image = ui().Image1->Image();
+  ui.Button2->click();
+  ui.Button4->click();
+  const QImage& image = ui.Image1->Image();
   EXPECT_EQ(image.pixel(10, 0), qRgb(255, 255, 255));
   EXPECT_EQ(image.pixel(11, 0), qRgb(0, 0, 0));
   EXPECT_EQ(image.pixel(12, 0), qRgb(128, 128, 128));
@@ -376,18 +370,18 @@ TEST_F(PellowWindow, CheckPalShowsThePaletteOfTheDisplayedImage) {
 
 TEST_F(PellowWindow, SaveWritesWhatIsDisplayed) {
   Load(in_);
-  ui().Button2->click();
-  ui().Button4->click();
+  ui.Button2->click();
+  ui.Button4->click();
   const std::string out = dir_ / "swatch";
   host_.QueueFile(out);
-  ui().Button3->click();
+  ui.Button3->click();
   TBitmap saved;
   saved.LoadFromFile(out);  // under the name exactly as chosen
   ASSERT_EQ(saved.Width(), 16);
   EXPECT_EQ(saved.ScanLine(0)[10], 10);
   EXPECT_EQ(saved.Palette()[12], (TPaletteEntry{128, 128, 128, 0}));
   host_.QueueFile(std::nullopt);
-  ui().Button3->click();
+  ui.Button3->click();
   for (std::size_t i = 1; i < host_.FileQuestions().size(); ++i) {
     const TFileQuestion& q = host_.FileQuestions()[i];
     EXPECT_EQ(q.proposedName, "output.bmp");
@@ -402,12 +396,12 @@ TEST_F(PellowWindow, AFileThatCannotBeWrittenIsReported) {
   Load(in_);
   const std::string out = dir_ / "no/out.bmp";
   host_.QueueFile(out);
-  ui().Button3->click();
+  ui.Button3->click();
   EXPECT_EQ(Texts(), std::vector<std::string>{"Cannot write " + out + ": No such file or directory"});
 }
 
 TEST_F(PellowWindow, AboutShowsANotice) {
-  ui().Button5->click();
+  ui.Button5->click();
   ASSERT_EQ(host_.Shown().size(), 1u);
   EXPECT_EQ(host_.Shown()[0].kind, TKind::Message);
   EXPECT_EQ(host_.Shown()[0].text.rfind("Pellow 0.01", 0), 0u);
@@ -416,9 +410,9 @@ TEST_F(PellowWindow, AboutShowsANotice) {
 TEST_F(PellowWindow, TheImageFillsTheControlAndFollowsTheWindow) {
   Load(in_);
   form_.resize(800, 600);
-  EXPECT_EQ(ui().Image1->geometry(), QRect(214, 17, 800 - 214 - 9, 600 - 17 - 8));
+  EXPECT_EQ(ui.Image1->geometry(), QRect(214, 17, 800 - 214 - 9, 600 - 17 - 8));
   // Scaled without keeping proportions: the top-left and bottom-right pixels reach the corners.
-  const QImage shown = ui().Image1->grab().toImage();
+  const QImage shown = ui.Image1->grab().toImage();
   EXPECT_EQ(shown.pixel(0, 0), qRgb(20, 235, 10));
   EXPECT_EQ(shown.pixel(shown.width() - 1, shown.height() - 1), qRgb(31, 224, 15));
   EXPECT_EQ(shown.pixel(shown.width() - 1, 0), qRgb(23, 232, 11));

@@ -2,16 +2,13 @@
 """Biopython reads quarvo's NEXUS back with the FASTA names and residues when the names are
 quoted (-q), and fails on the same names written plain.
 
-Usage: biopython_reads_quoted_nexus.py QUARVO WORKDIR. Exit 77 (skipped) without Biopython."""
+Usage: biopython_reads_quoted_nexus.py QUARVO WORKDIR. CTest runs it through
+tests/support/needs_tools.sh, which skips it where Biopython is not installed."""
 import os
 import subprocess
 import sys
 
-try:
-    from Bio.Nexus import Nexus
-except ImportError:
-    print("Biopython is not installed: skipped")
-    sys.exit(77)
+from Bio.Nexus import Nexus
 
 quarvo, work = sys.argv[1], sys.argv[2]
 os.makedirs(work, exist_ok=True)

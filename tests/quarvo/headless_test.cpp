@@ -54,13 +54,10 @@ TEST_F(TQuarvoRun, FormatTypeAndGapOptions) {
 }
 
 TEST_F(TQuarvoRun, QuoteNamesOnlyWhenAsked) {
-  WriteText(dir / "named.fas", ">Homo_sapiens COI partial\nACGT\n>b\nAC\n");
+  WriteText(dir / "named.fas", kNamedFasta);
   auto r = Quarvo("-q -o out.nex named.fas");
   EXPECT_EQ(r.exitCode, 0) << r.err;
-  EXPECT_EQ(ReadText(dir / "out.nex"),
-            "#NEXUS\r\nBEGIN TAXA;\r\nDIMENSIONS NTAX=2;\r\nTAXLABELS\r\n'Homo_sapiens COI partial'\r\nb\r\n;\r\n"
-            "END;\r\n\r\nBEGIN CHARACTERS;\r\nDIMENSIONS NCHAR=4;\r\nFORMAT DATATYPE=DNA MISSING=? GAP=-;\r\n"
-            "MATRIX\r\n'Homo_sapiens COI partial'\tACGT\r\nb\tAC--\r\n;\r\nEND;\r\n");
+  EXPECT_EQ(ReadText(dir / "out.nex"), kNexusQuoted);
   r = Quarvo("-o out.nex named.fas");
   EXPECT_EQ(r.exitCode, 0) << r.err;
   EXPECT_NE(ReadText(dir / "out.nex").find("TAXLABELS\r\nHomo_sapiens COI partial\r\n"), std::string::npos);

@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <QCheckBox>
+#include <QGroupBox>
+#include <QPushButton>
+#include <QRadioButton>
 #include <QTest>
 
 #include "Gzip.h"
@@ -8,16 +12,28 @@
 #include "WindowHelpers.h"
 #include "ktui/TQueuedUiHost.h"
 #include "quarvo/TForm1.h"
-#include "ui_TForm1.h"
 
 using quarvo::TForm1;
 
 namespace {
+// The window's controls, found by their names.
+struct TControls : TNamedControls {
+  using TNamedControls::TNamedControls;
+  QPushButton* Button1 = Find<QPushButton>("Button1");
+  QPushButton* Button2 = Find<QPushButton>("Button2");
+  QPushButton* Button3 = Find<QPushButton>("Button3");
+  QPushButton* Button4 = Find<QPushButton>("Button4");
+  QGroupBox* RadioGroup1 = Find<QGroupBox>("RadioGroup1");
+  QRadioButton* RadioGroup1Item0 = Find<QRadioButton>("RadioGroup1Item0");
+  QRadioButton* RadioGroup1Item1 = Find<QRadioButton>("RadioGroup1Item1");
+  QCheckBox* CheckBox1 = Find<QCheckBox>("CheckBox1");
+};
+
 struct TQuarvoWindow : ::testing::Test {
   TTempDir dir;
   TQueuedUiHost host;
   TForm1 form{&host};
-  quarvo::Ui::TForm1& ui = form.Controls();
+  const TControls ui{form};
 
   void SetUp() override {
     WriteText(dir / "a.fas", kFileA);

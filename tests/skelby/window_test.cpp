@@ -26,24 +26,39 @@ class TBusyRecordingHost : public TQueuedUiHost {
   std::vector<bool> busy_;
 };
 
+// The window's controls, found by their names.
+struct TControls : TNamedControls {
+  using TNamedControls::TNamedControls;
+  QPushButton* Button1 = Find<QPushButton>("Button1");
+  QPushButton* Button2 = Find<QPushButton>("Button2");
+  QPushButton* Button3 = Find<QPushButton>("Button3");
+  QPushButton* Button4 = Find<QPushButton>("Button4");
+  QLabel* Label1 = Find<QLabel>("Label1");
+  QLabel* Label2 = Find<QLabel>("Label2");
+  QLabel* Label3 = Find<QLabel>("Label3");
+  QLineEdit* Edit1 = Find<QLineEdit>("Edit1");
+  QLineEdit* Edit2 = Find<QLineEdit>("Edit2");
+  QCheckBox* CheckBox1 = Find<QCheckBox>("CheckBox1");
+  QCheckBox* CheckBox2 = Find<QCheckBox>("CheckBox2");
+  QCheckBox* CheckBox3 = Find<QCheckBox>("CheckBox3");
+  QCheckBox* CheckBox4 = Find<QCheckBox>("CheckBox4");
+  QGroupBox* RadioGroup1 = Find<QGroupBox>("RadioGroup1");
+  QRadioButton* RadioGroup1Item0 = Find<QRadioButton>("RadioGroup1Item0");
+  QRadioButton* RadioGroup1Item1 = Find<QRadioButton>("RadioGroup1Item1");
+};
+
 class SkelbyWindow : public testing::Test {
  protected:
-  template <typename T>
-  T* Control(const char* name) {
-    return FindControl<T>(form_, name);
-  }
-
-  void Type(const char* edit, const std::string& text) {
-    QLineEdit* line = Control<QLineEdit>(edit);
-    line->clear();
-    QTest::keyClicks(line, QString::fromStdString(text));
+  static void Type(QLineEdit* edit, const std::string& text) {
+    edit->clear();
+    QTest::keyClicks(edit, QString::fromStdString(text));
   }
 
   // Presses "Work" and gives the messages shown, or the titles of the report written.
   std::vector<std::string> PressWork() {
     host_.ClearShown();
     std::filesystem::remove(output_);
-    Control<QPushButton>("Button1")->click();
+    ui.Button1->click();
     std::vector<std::string> seen;
     for (const auto& shown : host_.Shown()) seen.push_back(shown.text);
     return seen.empty() ? Titles(ReadText(output_)) : seen;
@@ -53,9 +68,9 @@ class SkelbyWindow : public testing::Test {
   void ChooseFiles() {
     WriteText(input_, Fasta100());
     host_.QueueFile(input_);
-    Control<QPushButton>("Button2")->click();
+    ui.Button2->click();
     host_.QueueFile(output_);
-    Control<QPushButton>("Button3")->click();
+    ui.Button3->click();
   }
 
   TTempDir dir_;
@@ -63,6 +78,7 @@ class SkelbyWindow : public testing::Test {
   std::string output_ = dir_ / "report.txt";
   TBusyRecordingHost host_;
   skelby::TForm1 form_{&host_};
+  const TControls ui{form_};
 };
 
 }  // namespace
@@ -71,48 +87,49 @@ TEST_F(SkelbyWindow, ControlsAsDesigned) {
   EXPECT_EQ(form_.windowTitle(), "Skelby 0.03");
   EXPECT_EQ(form_.size(), QSize(282, 217));
   struct TPlace {
-    const char* name;
+    QWidget* widget;
     QRect rect;
     QString text;
   };
   const TPlace places[] = {
-      {"Button2", {8, 16, 75, 25}, "Load FAS"},
-      {"Button3", {8, 56, 75, 25}, "Output File"},
-      {"Button1", {8, 95, 75, 25}, "Work"},
-      {"Label1", {126, 8, 148, 13}, "Slide window by x nt per round"},
-      {"Edit1", {126, 27, 148, 21}, "1"},
-      {"Label2", {126, 49, 141, 13}, "Length of sliding window in nt"},
-      {"Edit2", {126, 68, 148, 21}, "25"},
-      {"CheckBox1", {126, 91, 148, 17}, "Disregard N/- comparisons"},
-      {"CheckBox2", {126, 106, 148, 17}, "Count N/- comparisons"},
-      {"CheckBox3", {126, 118, 148, 17}, "Display results on screen"},
-      {"RadioGroup1", {8, 141, 116, 67}, "Sequence type"},
-      {"CheckBox4", {126, 141, 131, 16}, "Overwrite Output"},
-      {"Label3", {179, 196, 78, 13}, ""},
-      {"Button4", {263, 193, 19, 21}, "(c)"},
+      {ui.Button2, {8, 16, 75, 25}, "Load FAS"},
+      {ui.Button3, {8, 56, 75, 25}, "Output File"},
+      {ui.Button1, {8, 95, 75, 25}, "Work"},
+      {ui.Label1, {126, 8, 148, 13}, "Slide window by x nt per round"},
+      {ui.Edit1, {126, 27, 148, 21}, "1"},
+      {ui.Label2, {126, 49, 141, 13}, "Length of sliding window in nt"},
+      {ui.Edit2, {126, 68, 148, 21}, "25"},
+      {ui.CheckBox1, {126, 91, 148, 17}, "Disregard N/- comparisons"},
+      {ui.CheckBox2, {126, 106, 148, 17}, "Count N/- comparisons"},
+      {ui.CheckBox3, {126, 118, 148, 17}, "Display results on screen"},
+      {ui.RadioGroup1, {8, 141, 116, 67}, "Sequence type"},
+      {ui.CheckBox4, {126, 141, 131, 16}, "Overwrite Output"},
+      {ui.Label3, {179, 196, 78, 13}, ""},
+      {ui.Button4, {263, 193, 19, 21}, "(c)"},
   };
   for (const TPlace& p : places) {
-    QWidget* w = Control<QWidget>(p.name);
+    QWidget* w = p.widget;
     ASSERT_NE(w, nullptr);
-    EXPECT_EQ(w->geometry(), p.rect) << p.name;
+    const std::string name = w->objectName().toStdString();
+    EXPECT_EQ(w->geometry(), p.rect) << name;
     QString text;
     if (auto* b = qobject_cast<QAbstractButton*>(w)) text = b->text();
     if (auto* l = qobject_cast<QLabel*>(w)) text = p.text.isEmpty() ? "" : l->text();
     if (auto* e = qobject_cast<QLineEdit*>(w)) text = e->text();
     if (auto* g = qobject_cast<QGroupBox*>(w)) text = g->title();
-    EXPECT_EQ(text, p.text) << p.name;
+    EXPECT_EQ(text, p.text) << name;
   }
-  EXPECT_FALSE(Control<QLabel>("Label3")->text().isEmpty());
+  EXPECT_FALSE(ui.Label3->text().isEmpty());
   EXPECT_EQ(ClippedCaptions(form_), std::vector<std::string>{});
   EXPECT_EQ(NamelessControls(form_), std::vector<std::string>{});
   // The four check boxes are fixed: checked but for "Display results on screen", all disabled.
-  for (const char* name : {"CheckBox1", "CheckBox2", "CheckBox3", "CheckBox4"}) {
-    EXPECT_FALSE(Control<QCheckBox>(name)->isEnabled()) << name;
-    EXPECT_EQ(Control<QCheckBox>(name)->isChecked(), std::string(name) != "CheckBox3") << name;
+  for (QCheckBox* box : {ui.CheckBox1, ui.CheckBox2, ui.CheckBox3, ui.CheckBox4}) {
+    EXPECT_FALSE(box->isEnabled()) << box->objectName().toStdString();
+    EXPECT_EQ(box->isChecked(), box != ui.CheckBox3) << box->objectName().toStdString();
   }
-  EXPECT_TRUE(Control<QRadioButton>("RadioGroup1Item0")->isChecked());
-  EXPECT_EQ(Control<QRadioButton>("RadioGroup1Item0")->text(), "DNA (degenerate)");
-  EXPECT_EQ(Control<QRadioButton>("RadioGroup1Item1")->text(), "Protein");
+  EXPECT_TRUE(ui.RadioGroup1Item0->isChecked());
+  EXPECT_EQ(ui.RadioGroup1Item0->text(), "DNA (degenerate)");
+  EXPECT_EQ(ui.RadioGroup1Item1->text(), "Protein");
 }
 
 TEST_F(SkelbyWindow, TabOrder) {
@@ -120,13 +137,13 @@ TEST_F(SkelbyWindow, TabOrder) {
                                              "Edit2",       "CheckBox1", "CheckBox2", "CheckBox3",
                                              "RadioGroup1", "CheckBox4", "Button4"};
   // The buttons of the radio group are one stop.
-  EXPECT_EQ(TabStops(Control<QWidget>("Button1")), expected);
+  EXPECT_EQ(TabStops(ui.Button1), expected);
 }
 
 TEST_F(SkelbyWindow, WindowLengthTextsThroughTheButtons) {
   ChooseFiles();
   for (const TLengthCase& c : WindowLengthCases()) {
-    Type("Edit2", c.text);
+    Type(ui.Edit2, c.text);
     EXPECT_EQ(PressWork(), c.result) << "'" << c.text << "'";
   }
 }
@@ -135,14 +152,14 @@ TEST_F(SkelbyWindow, StepTextsAndTheFirstChecks) {
   EXPECT_EQ(PressWork(), std::vector<std::string>{"Input file  does not exist"});
   ChooseFiles();
   for (const std::string text : {"1.5", "a", ""}) {
-    Type("Edit1", text);
+    Type(ui.Edit1, text);
     EXPECT_EQ(PressWork(), std::vector<std::string>{"Window Step Size is not an acceptable value"}) << text;
   }
-  Type("Edit1", "0");
+  Type(ui.Edit1, "0");
   EXPECT_EQ(PressWork(), std::vector<std::string>{"Window Step Size must be at least 1"});
-  Type("Edit1", "4294967296");
+  Type(ui.Edit1, "4294967296");
   EXPECT_EQ(PressWork(), std::vector<std::string>{"Window Step Size 4294967296 exceeds the largest step 4294967295"});
-  Type("Edit1", "10");
+  Type(ui.Edit1, "10");
   EXPECT_EQ(PressWork(), std::vector<std::string>{Title100(25)});
   std::filesystem::remove(input_);
   EXPECT_EQ(PressWork(), std::vector<std::string>{"Input file " + input_ + " does not exist"});
@@ -150,17 +167,17 @@ TEST_F(SkelbyWindow, StepTextsAndTheFirstChecks) {
 
 TEST_F(SkelbyWindow, WorkIsBusyWhileItRunsAndProteinIsChosenByItsButton) {
   ChooseFiles();
-  Control<QRadioButton>("RadioGroup1Item1")->click();
-  Type("Edit2", "50");
+  ui.RadioGroup1Item1->click();
+  Type(ui.Edit2, "50");
   host_.ClearShown();
-  Control<QPushButton>("Button1")->click();
+  ui.Button1->click();
   EXPECT_TRUE(host_.Shown().empty());
   EXPECT_EQ(ReadText(output_).substr(0, 36), "Protein. Windows= 50 SeqLength= 100.");
   EXPECT_EQ(host_.busy_, (std::vector<bool>{true, false}));
 }
 
 TEST_F(SkelbyWindow, NoticeButton) {
-  Control<QPushButton>("Button4")->click();
+  ui.Button4->click();
   ASSERT_EQ(host_.Shown().size(), 1u);
   EXPECT_EQ(host_.Shown()[0].kind, TQueuedUiHost::TKind::Message);
   EXPECT_EQ(host_.Shown()[0].text.rfind("Skelby 0.03", 0), 0u);
@@ -175,7 +192,7 @@ TEST_F(SkelbyWindow, AFileDroppedOnTheWindowIsTheInput) {
 
   EXPECT_FALSE(DropFiles(&form_, {300, 20}, {dir_ / "in.fas.gz", input_}));
   EXPECT_EQ(form_.Logic().InputFile, input_);
-  QLineEdit* edit = Control<QLineEdit>("Edit1");
+  QLineEdit* edit = ui.Edit1;
   const QString typed = edit->text();
   EXPECT_TRUE(DropFiles(edit, {5, 5}, {dir_ / "in.fas.gz"}));
   EXPECT_EQ(form_.Logic().InputFile, dir_ / "in.fas.gz");

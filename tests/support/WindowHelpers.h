@@ -1,5 +1,5 @@
 #pragma once
-// What the window tests share: finding a control by name, walking the tab order, checking
+// What the window tests share: their controls found by name, walking the tab order, checking
 // that every caption fits and that a screen reader can name every control, dropping files.
 
 #include <gtest/gtest.h>
@@ -43,13 +43,29 @@ inline std::vector<std::string> ClippedCaptions(const QWidget& form) {
   return clipped;
 }
 
-// The control of `form` named `name`, of type T; a failed expectation when there is none.
-template <typename T>
-T* FindControl(const QWidget& form, const char* name) {
-  T* control = form.findChild<T*>(name);
-  EXPECT_NE(control, nullptr) << name;
-  return control;
-}
+// What a window test's controls derive from: each control the test uses is a member found by its
+// object name when the controls are made after the window, and the test reaches it as
+// `ui.Button1`. A name the window lacks is a failed expectation.
+//   struct TControls : TNamedControls {
+//     using TNamedControls::TNamedControls;
+//     QPushButton* Button1 = Find<QPushButton>("Button1");
+//   };
+//   const TControls ui{form};
+class TNamedControls {
+ public:
+  explicit TNamedControls(const QWidget& form) : form_(form) {}
+
+ protected:
+  template <typename T>
+  T* Find(const char* name) const {
+    T* control = form_.findChild<T*>(name);
+    EXPECT_NE(control, nullptr) << name;
+    return control;
+  }
+
+ private:
+  const QWidget& form_;
+};
 
 // The stops that the Tab key reaches, by object name, starting at `first` and going once round.
 // The buttons of a radio group, named "<group>Item<n>", stand next to each other in the chain

@@ -19,71 +19,66 @@ namespace {
 
 using TKind = TQueuedUiHost::TKind;
 
-// The controls, found by their object names.
-struct TControls {
-  QPushButton* Button1;
-  QPushButton* Button2;
-  QPushButton* Button3;
-  QLineEdit* Edit1;
-  QLabel* Label1;
+// The window's controls, found by their names.
+struct TControls : TNamedControls {
+  using TNamedControls::TNamedControls;
+  QPushButton* Button1 = Find<QPushButton>("Button1");
+  QPushButton* Button2 = Find<QPushButton>("Button2");
+  QPushButton* Button3 = Find<QPushButton>("Button3");
+  QLineEdit* Edit1 = Find<QLineEdit>("Edit1");
+  QLabel* Label1 = Find<QLabel>("Label1");
 };
-
-TControls ControlsOf(TForm1& form) {
-  return {FindControl<QPushButton>(form, "Button1"), FindControl<QPushButton>(form, "Button2"),
-          FindControl<QPushButton>(form, "Button3"), FindControl<QLineEdit>(form, "Edit1"),
-          FindControl<QLabel>(form, "Label1")};
-}
 
 struct TWindow {
   TTempDir dir;
   TQueuedUiHost host;
   TForm1 form{&host};
-  TControls c = ControlsOf(form);
+  const TControls ui{form};
   std::string input = dir / "ab.fas";
 
   TWindow() { WriteText(input, ">a\nACGTACGTAC\n>b\nacg\n"); }
   void Choose(const std::optional<std::string>& file) {
     host.QueueFile(file);
-    QTest::mouseClick(c.Button2, Qt::LeftButton);
+    QTest::mouseClick(ui.Button2, Qt::LeftButton);
   }
   void TypeLength(const QString& text) {
-    c.Edit1->clear();
-    QTest::keyClicks(c.Edit1, text);
+    ui.Edit1->clear();
+    QTest::keyClicks(ui.Edit1, text);
   }
   void Resample(const std::optional<std::string>& out) {
     host.QueueFile(out);
-    QTest::mouseClick(c.Button1, Qt::LeftButton);
+    QTest::mouseClick(ui.Button1, Qt::LeftButton);
   }
 };
 
 TEST(TindraWindow, StartsAsDesigned) {
   TWindow w;
-  auto& c = w.c;
+  const auto& ui = w.ui;
   EXPECT_EQ(w.form.windowTitle(), "Tindra");
   EXPECT_EQ(w.form.size(), QSize(164, 176));
-  EXPECT_EQ(c.Button1->text(), "Resample");
-  EXPECT_FALSE(c.Button1->isEnabled());
-  EXPECT_EQ(c.Button2->text(), "Choose Input File");
-  EXPECT_EQ(c.Edit1->text(), "100");
-  EXPECT_EQ(c.Label1->text(), "Length of resampled seq");
-  EXPECT_EQ(c.Button3->text(), "About");
+  EXPECT_EQ(ui.Button1->text(), "Resample");
+  EXPECT_FALSE(ui.Button1->isEnabled());
+  EXPECT_EQ(ui.Button2->text(), "Choose Input File");
+  EXPECT_EQ(ui.Edit1->text(), "100");
+  EXPECT_EQ(ui.Label1->text(), "Length of resampled seq");
+  EXPECT_EQ(ui.Button3->text(), "About");
   EXPECT_EQ(ClippedCaptions(w.form), std::vector<std::string>{});
   EXPECT_EQ(NamelessControls(w.form), std::vector<std::string>{});
   // Tab order: Resample, Choose Input File, the length, About.
-  EXPECT_EQ(TabStops(c.Button1), (std::vector<std::string>{"Button1", "Button2", "Edit1", "Button3"}));
+  EXPECT_EQ(TabStops(ui.Button1), (std::vector<std::string>{"Button1", "Button2", "Edit1", "Button3"}));
 }
 
 TEST(TindraWindow, ChoosingEnablesResampleAndAMissingFileChangesNothing) {
   TWindow w;
   const std::string missing = w.dir / "missing.fas";
   w.Choose(missing);
-  EXPECT_FALSE(w.c.Button1->isEnabled());
+  EXPECT_FALSE(w.ui.Button1->isEnabled());
   w.Choose(std::nullopt);
-  EXPECT_FALSE(w.c.Button1->isEnabled());
+  EXPECT_FALSE(w.ui.Button1->isEnabled());
   w.Choose(w.input);
-  EXPECT_TRUE(w.c.Button1->isEnabled());
+  EXPECT_TRUE(w.ui.Button1->isEnabled());
   w.Choose(missing);
-  EXPECT_TRUE(w.c.Button1->isEnabled());
+  EXPECT_TRUE(w.ui.Button1->isEnabled());
   EXPECT_EQ(w.form.Logic().InputFile(), w.input);
   ASSERT_EQ(w.host.Shown().size(), 2u);
   EXPECT_EQ(w.host.Shown()[1].kind, TKind::Message);
@@ -117,13 +112,13 @@ TEST(TindraWindow, ABadLengthIsAnErrorBeforeAnyDialog) {
   EXPECT_EQ(w.host.Shown()[1].text, "Resampled sequence must have a length >0!");
   EXPECT_EQ(w.host.FileQuestions().size(), 1u);
   EXPECT_FALSE(std::filesystem::exists(w.dir / "out.fas"));
-  EXPECT_TRUE(w.c.Button1->isEnabled());
-  EXPECT_EQ(w.c.Edit1->text(), "0");
+  EXPECT_TRUE(w.ui.Button1->isEnabled());
+  EXPECT_EQ(w.ui.Edit1->text(), "0");
 }
 
 TEST(TindraWindow, AboutShowsANotice) {
   TWindow w;
-  QTest::mouseClick(w.c.Button3, Qt::LeftButton);
+  QTest::mouseClick(w.ui.Button3, Qt::LeftButton);
   ASSERT_EQ(w.host.Shown().size(), 1u);
   EXPECT_EQ(w.host.Shown()[0].kind, TKind::Message);
 }
@@ -136,10 +131,10 @@ TEST(TindraWindow, AFileDroppedOnTheWindowIsTheInput) {
   chosen.Resample(chosen.dir / "out.fas");
   const std::string packed = dropped.dir / "ab.fas.gz";
   WriteText(packed, Gzipped(ReadText(dropped.input)));
-  EXPECT_FALSE(dropped.c.Button1->isEnabled());
-  EXPECT_TRUE(DropFiles(dropped.c.Edit1, {4, 4}, {packed}));
-  EXPECT_EQ(dropped.c.Edit1->text(), "100");
-  EXPECT_TRUE(dropped.c.Button1->isEnabled());
+  EXPECT_FALSE(dropped.ui.Button1->isEnabled());
+  EXPECT_TRUE(DropFiles(dropped.ui.Edit1, {4, 4}, {packed}));
+  EXPECT_EQ(dropped.ui.Edit1->text(), "100");
+  EXPECT_TRUE(dropped.ui.Button1->isEnabled());
   EXPECT_EQ(dropped.form.Logic().InputFile(), packed);
   dropped.Resample(dropped.dir / "out.fas");
   EXPECT_EQ(ReadText(dropped.dir / "out.fas"), ReadText(chosen.dir / "out.fas"));

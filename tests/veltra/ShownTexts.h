@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "TestFiles.h"
 #include "ktui/TQueuedUiHost.h"
 
 namespace veltra {
@@ -17,6 +18,18 @@ inline std::vector<std::string> Texts(const TQueuedUiHost& host) {
     texts.push_back(shown.text);
   }
   return texts;
+}
+
+// Writes `text` to a file and reads it with `reader` (ReadScoreFile, ReadTFFile) into `data`; the
+// messages shown.
+template <typename T>
+std::vector<std::string> ShownReading(void (*reader)(const std::string&, T&, TUiHost&), const std::string& text,
+                                      T& data) {
+  TTempDir dir;
+  WriteText(dir / "input.txt", text);
+  TQueuedUiHost host;
+  reader(dir / "input.txt", data, host);
+  return Texts(host);
 }
 
 }  // namespace veltra

@@ -9,7 +9,8 @@ residues of every sequence line up), and the page is as wide as the RTF asks. In
 sample of characters has the colours, backgrounds and styles the annotation gives them.
 
 Usage: libreoffice_test.py [BUILD_DIR]   (default build; needs soffice from Debian's
-libreoffice-writer and pdftotext from poppler-utils)
+libreoffice-writer and pdftotext from poppler-utils: CTest runs it through
+tests/support/needs_tools.sh, which skips it where either is not installed)
 """
 import html.parser
 import pathlib

@@ -30,13 +30,9 @@ namespace {
 
 const std::string kExamples = std::string(KT_SOURCE_DIR) + "/examples/veltra/";
 
-struct TControls {
-  explicit TControls(QWidget& form) : form_(form) {}
-  template <typename T>
-  T* Find(const char* name) const {
-    return FindControl<T>(form_, name);
-  }
-  QWidget& form_;
+// The window's controls, found by their names.
+struct TControls : TNamedControls {
+  using TNamedControls::TNamedControls;
   QTabWidget* PageControl1 = Find<QTabWidget>("PageControl1");
   QWidget* TabSheet1 = Find<QWidget>("TabSheet1");
   QWidget* TabSheet2 = Find<QWidget>("TabSheet2");
@@ -67,7 +63,6 @@ class VeltraWindow : public ::testing::Test {
  protected:
   void SetUp() override { form_.show(); }
 
-  const TControls& ui() const { return controls_; }
   const TRichDocument& View() const { return form_.Logic().View(); }
 
   void Choose(QPushButton* set, const std::string& file) {
@@ -75,10 +70,10 @@ class VeltraWindow : public ::testing::Test {
     set->click();
   }
   void ReadIn(const std::string& fas, const std::string& scores, const std::string& sites) {
-    Choose(ui().Button4, fas);
-    Choose(ui().Button5, scores);
-    Choose(ui().Button6, sites);
-    ui().Button1->click();
+    Choose(ui.Button4, fas);
+    Choose(ui.Button5, scores);
+    Choose(ui.Button6, sites);
+    ui.Button1->click();
   }
   void ReadInExamples() { ReadIn(kExamples + "promoters.fas", kExamples + "scores.txt", kExamples + "sites.txt"); }
 
@@ -103,55 +98,55 @@ class VeltraWindow : public ::testing::Test {
 
   // Where the view draws a character, in its viewport; scrolled into sight first.
   QPoint At(std::size_t index) const {
-    ui().RE1->EnsureVisible(index);
-    return ui().RE1->CharacterRect(index).topLeft() + QPoint(1, 1);
+    ui.RE1->EnsureVisible(index);
+    return ui.RE1->CharacterRect(index).topLeft() + QPoint(1, 1);
   }
   // Drags the mouse over the characters from `from` up to `to` (indexes).
   void Drag(std::size_t from, std::size_t to) {
-    QWidget* viewport = ui().RE1->viewport();
+    QWidget* viewport = ui.RE1->viewport();
     QTest::mousePress(viewport, Qt::LeftButton, {}, At(from));
     QTest::mouseMove(viewport, At(to));
     QTest::mouseRelease(viewport, Qt::LeftButton, {}, At(to));
   }
 
-  std::string Status() const { return ui().Label7->text().toStdString(); }
+  std::string Status() const { return ui.Label7->text().toStdString(); }
 
   TTempDir dir_;
   TQueuedUiHost host_;
   TForm1 form_{&host_};
-  TControls controls_{form_};
+  const TControls ui{form_};
 };
 
 TEST_F(VeltraWindow, StartsAsDesigned) {
   EXPECT_EQ(form_.windowTitle(), "Veltra 0.01");
   EXPECT_EQ(form_.size(), QSize(540, 382));
-  EXPECT_EQ(ui().PageControl1->geometry(), QRect(0, 0, 540, 121));
-  EXPECT_EQ(ui().PageControl1->currentWidget(), ui().TabSheet1);
-  EXPECT_EQ(ui().PageControl1->tabText(0), "Files");
-  EXPECT_EQ(ui().PageControl1->tabText(1), "Seq Annotation");
-  EXPECT_EQ(ui().RE1->geometry(), QRect(0, 121, 540, 245));
+  EXPECT_EQ(ui.PageControl1->geometry(), QRect(0, 0, 540, 121));
+  EXPECT_EQ(ui.PageControl1->currentWidget(), ui.TabSheet1);
+  EXPECT_EQ(ui.PageControl1->tabText(0), "Files");
+  EXPECT_EQ(ui.PageControl1->tabText(1), "Seq Annotation");
+  EXPECT_EQ(ui.RE1->geometry(), QRect(0, 121, 540, 245));
   const struct {
     QWidget* widget;
     const char* text;
   } captions[] = {
-      {ui().Button4, "SET"},
-      {ui().Button5, "SET"},
-      {ui().Button6, "SET"},
-      {ui().Button8, "SET"},
-      {ui().Button1, "Read in Files"},
-      {ui().Button7, "Save RTF"},
-      {ui().Button3, "Annotate"},
-      {ui().Button2, "About"},
-      {ui().Label1, "Input FAS File:"},
-      {ui().Label2, "Input Conservation File:"},
-      {ui().Label3, "Input TF File: "},
-      {ui().Label4, "..."},
-      {ui().Label5, "..."},
-      {ui().Label6, "..."},
-      {ui().Label7, "."},
-      {ui().Label8, "Conservation Criteria"},
-      {ui().Label9, "Threshold value"},
-      {ui().Edit1, ""},
+      {ui.Button4, "SET"},
+      {ui.Button5, "SET"},
+      {ui.Button6, "SET"},
+      {ui.Button8, "SET"},
+      {ui.Button1, "Read in Files"},
+      {ui.Button7, "Save RTF"},
+      {ui.Button3, "Annotate"},
+      {ui.Button2, "About"},
+      {ui.Label1, "Input FAS File:"},
+      {ui.Label2, "Input Conservation File:"},
+      {ui.Label3, "Input TF File: "},
+      {ui.Label4, "..."},
+      {ui.Label5, "..."},
+      {ui.Label6, "..."},
+      {ui.Label7, "."},
+      {ui.Label8, "Conservation Criteria"},
+      {ui.Label9, "Threshold value"},
+      {ui.Edit1, ""},
   };
   for (const auto& c : captions) {
     SCOPED_TRACE(c.widget->objectName().toStdString());
@@ -161,13 +156,13 @@ TEST_F(VeltraWindow, StartsAsDesigned) {
     if (auto* l = qobject_cast<QLabel*>(c.widget)) text = l->text();
     EXPECT_EQ(text.toStdString(), c.text);
   }
-  for (QPushButton* b : {ui().Button1, ui().Button7, ui().Button3}) EXPECT_TRUE(b->font().bold());
-  EXPECT_LT(ui().Button2->font().pointSize(), form_.font().pointSize());
-  EXPECT_EQ(ui().RE1->font().family(), "Courier New");
-  EXPECT_EQ(ui().RE1->font().pixelSize(), 15);
-  EXPECT_EQ(ui().RE1->horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
-  EXPECT_EQ(ui().RE1->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
-  EXPECT_TRUE(ui().ComboBox1->isEditable());
+  for (QPushButton* b : {ui.Button1, ui.Button7, ui.Button3}) EXPECT_TRUE(b->font().bold());
+  EXPECT_LT(ui.Button2->font().pointSize(), form_.font().pointSize());
+  EXPECT_EQ(ui.RE1->font().family(), "Courier New");
+  EXPECT_EQ(ui.RE1->font().pixelSize(), 15);
+  EXPECT_EQ(ui.RE1->horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
+  EXPECT_EQ(ui.RE1->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
+  EXPECT_TRUE(ui.ComboBox1->isEditable());
   EXPECT_EQ(View().LineCount(), 0u);
   // No control is ever disabled.
   for (const QWidget* w : form_.findChildren<QWidget*>(QRegularExpression("^[A-Z][A-Za-z]+[0-9]$"))) {
@@ -177,59 +172,59 @@ TEST_F(VeltraWindow, StartsAsDesigned) {
   EXPECT_EQ(ClippedCaptions(form_), std::vector<std::string>{});
   EXPECT_EQ(NamelessControls(form_), std::vector<std::string>{});
   // Every label names the control beside or under it.
-  EXPECT_EQ(ui().Label1->buddy(), ui().Label4);
-  EXPECT_EQ(ui().Label2->buddy(), ui().Label5);
-  EXPECT_EQ(ui().Label3->buddy(), ui().Label6);
-  EXPECT_EQ(ui().Label8->buddy(), ui().CheckListBox1);
-  EXPECT_EQ(ui().Label9->buddy(), ui().Edit1);
-  for (QWidget* w : {static_cast<QWidget*>(ui().CheckListBox1), static_cast<QWidget*>(ui().ComboBox1),
-                     static_cast<QWidget*>(ui().Edit1), static_cast<QWidget*>(ui().RE1)}) {
+  EXPECT_EQ(ui.Label1->buddy(), ui.Label4);
+  EXPECT_EQ(ui.Label2->buddy(), ui.Label5);
+  EXPECT_EQ(ui.Label3->buddy(), ui.Label6);
+  EXPECT_EQ(ui.Label8->buddy(), ui.CheckListBox1);
+  EXPECT_EQ(ui.Label9->buddy(), ui.Edit1);
+  for (QWidget* w : {static_cast<QWidget*>(ui.CheckListBox1), static_cast<QWidget*>(ui.ComboBox1),
+                     static_cast<QWidget*>(ui.Edit1), static_cast<QWidget*>(ui.RE1)}) {
     EXPECT_FALSE(QAccessible::queryAccessibleInterface(w)->text(QAccessible::Name).isEmpty())
         << w->objectName().toStdString();
   }
   const std::vector<std::string> order = {"PageControl1", "Button4", "Button5",       "Button6",   "Button1",
                                           "Button7",      "Button3", "CheckListBox1", "ComboBox1", "Edit1",
                                           "Button8",      "RE1",     "Button2"};
-  std::vector<std::string> stops = TabStops(ui().PageControl1);
+  std::vector<std::string> stops = TabStops(ui.PageControl1);
   // The tab widget hands its focus to its tab bar, and the combo to its edit: one stop each. The
   // tab bar's scroll buttons never show at this width.
   std::erase_if(stops,
                 [](const std::string& s) { return s.empty() || s.starts_with("qt_") || s.starts_with("Scroll"); });
   EXPECT_EQ(stops, order);
   EXPECT_TRUE(host_.Shown().empty());
-  ui().Button2->click();
+  ui.Button2->click();
   ASSERT_EQ(Texts(host_).size(), 1u);
   EXPECT_TRUE(host_.Shown()[0].text.starts_with("Veltra 0.01\n")) << host_.Shown()[0].text;
 }
 
 TEST_F(VeltraWindow, TheViewGrowsWithTheWindow) {
   form_.resize(800, 600);
-  EXPECT_EQ(ui().PageControl1->width(), 800);
-  EXPECT_EQ(ui().RE1->geometry(), QRect(0, 121, 800, 463));
-  EXPECT_EQ(ui().Label7->geometry(), QRect(4, 586, 792, 13));
-  EXPECT_EQ(ui().Button2->geometry().right(), 798);
+  EXPECT_EQ(ui.PageControl1->width(), 800);
+  EXPECT_EQ(ui.RE1->geometry(), QRect(0, 121, 800, 463));
+  EXPECT_EQ(ui.Label7->geometry(), QRect(4, 586, 792, 13));
+  EXPECT_EQ(ui.Button2->geometry().right(), 798);
 }
 
 TEST_F(VeltraWindow, NothingHappensBeforeAllThreeFilesAreRead) {
-  ui().Button3->click();
+  ui.Button3->click();
   EXPECT_EQ(Texts(host_), std::vector<std::string>{"No data loaded!"});
   host_.ClearShown();
 
   // A file that does not exist is refused; the label keeps what it showed.
-  Choose(ui().Button4, dir_ / "none.fas");
-  EXPECT_EQ(ui().Label4->text(), "...");
+  Choose(ui.Button4, dir_ / "none.fas");
+  EXPECT_EQ(ui.Label4->text(), "...");
   // Two files of three.
-  Choose(ui().Button4, kExamples + "promoters.fas");
-  Choose(ui().Button5, kExamples + "scores.txt");
-  ui().Button1->click();
+  Choose(ui.Button4, kExamples + "promoters.fas");
+  Choose(ui.Button5, kExamples + "scores.txt");
+  ui.Button1->click();
   EXPECT_EQ(Texts(host_), (std::vector<std::string>{"No such file: " + (dir_ / "none.fas"), "Missing file(s)!"}));
-  EXPECT_EQ(ui().PageControl1->currentWidget(), ui().TabSheet1);
+  EXPECT_EQ(ui.PageControl1->currentWidget(), ui.TabSheet1);
   EXPECT_EQ(View().LineCount(), 0u);
-  EXPECT_EQ(ui().CheckListBox1->count(), 0);
-  EXPECT_EQ(ui().ComboBox1->count(), 0);
-  EXPECT_EQ(ui().Label6->text(), "...");
+  EXPECT_EQ(ui.CheckListBox1->count(), 0);
+  EXPECT_EQ(ui.ComboBox1->count(), 0);
+  EXPECT_EQ(ui.Label6->text(), "...");
   host_.ClearShown();
-  ui().Button3->click();
+  ui.Button3->click();
   EXPECT_EQ(Texts(host_), std::vector<std::string>{"No data loaded!"});
 }
 
@@ -237,25 +232,25 @@ TEST_F(VeltraWindow, PathLabelsShowTheFullName) {
   WriteText(dir_ / "a.fas", ">a\nAC\n");
   const auto cwd = std::filesystem::current_path();
   std::filesystem::current_path(dir_.Path());
-  Choose(ui().Button4, "a.fas");
+  Choose(ui.Button4, "a.fas");
   std::filesystem::current_path(cwd);
-  EXPECT_EQ(ui().Label4->text().toStdString(), std::filesystem::canonical(dir_ / "a.fas").string());
+  EXPECT_EQ(ui.Label4->text().toStdString(), std::filesystem::canonical(dir_ / "a.fas").string());
   EXPECT_EQ(ClippedCaptions(form_), std::vector<std::string>{});
 }
 
 TEST_F(VeltraWindow, ReadingInTicksEveryCriterionAndShowsThePlainAlignment) {
   ReadInExamples();
   EXPECT_EQ(Texts(host_), std::vector<std::string>{});
-  EXPECT_EQ(ui().Label4->text().toStdString(), kExamples + "promoters.fas");
-  EXPECT_EQ(ui().PageControl1->currentWidget(), ui().TabSheet2);
-  ASSERT_EQ(ui().CheckListBox1->count(), 2);
-  EXPECT_EQ(ui().CheckListBox1->item(0)->text(), "ML");
-  EXPECT_EQ(ui().CheckListBox1->item(1)->text(), "Cons");
-  for (int k = 0; k < 2; ++k) EXPECT_EQ(ui().CheckListBox1->item(k)->checkState(), Qt::Checked);
-  ASSERT_EQ(ui().ComboBox1->count(), 2);
-  EXPECT_EQ(ui().ComboBox1->currentIndex(), 0);
-  EXPECT_EQ(ui().ComboBox1->currentText(), "ML");
-  EXPECT_EQ(ui().Edit1->text(), "0.050");
+  EXPECT_EQ(ui.Label4->text().toStdString(), kExamples + "promoters.fas");
+  EXPECT_EQ(ui.PageControl1->currentWidget(), ui.TabSheet2);
+  ASSERT_EQ(ui.CheckListBox1->count(), 2);
+  EXPECT_EQ(ui.CheckListBox1->item(0)->text(), "ML");
+  EXPECT_EQ(ui.CheckListBox1->item(1)->text(), "Cons");
+  for (int k = 0; k < 2; ++k) EXPECT_EQ(ui.CheckListBox1->item(k)->checkState(), Qt::Checked);
+  ASSERT_EQ(ui.ComboBox1->count(), 2);
+  EXPECT_EQ(ui.ComboBox1->currentIndex(), 0);
+  EXPECT_EQ(ui.ComboBox1->currentText(), "ML");
+  EXPECT_EQ(ui.Edit1->text(), "0.050");
 
   ASSERT_EQ(View().LineCount(), 5u);
   EXPECT_EQ(View().LineText(0), "human> \tGCTAAAGATATAAACATAACATACACGTCAGGGCGGAACTTGTTGGCCCACACGTGATCGCTTAAGGGTTAA");
@@ -263,7 +258,7 @@ TEST_F(VeltraWindow, ReadingInTicksEveryCriterionAndShowsThePlainAlignment) {
   EXPECT_EQ(View().FormatAt(0, 10), TCharFormat{});
   // Every sequence starts in the same column, whatever the length of its name.
   for (const char* name : {"chimp", "mouse", "rat", "chicken"}) {
-    EXPECT_EQ(ui().RE1->CharacterRect(SeqIndex(name, 1)).left(), ui().RE1->CharacterRect(SeqIndex("human", 1)).left())
+    EXPECT_EQ(ui.RE1->CharacterRect(SeqIndex(name, 1)).left(), ui.RE1->CharacterRect(SeqIndex("human", 1)).left())
         << name;
   }
   // The read-out stays off until "Annotate".
@@ -272,36 +267,36 @@ TEST_F(VeltraWindow, ReadingInTicksEveryCriterionAndShowsThePlainAlignment) {
   EXPECT_EQ(Status(), ".");
 
   // Reading in again ticks every criterion again.
-  ui().CheckListBox1->item(0)->setCheckState(Qt::Unchecked);
+  ui.CheckListBox1->item(0)->setCheckState(Qt::Unchecked);
   EXPECT_EQ(form_.Logic().CriteriaOn(), (AByte{0, 1}));
-  ui().PageControl1->setCurrentWidget(ui().TabSheet1);
-  ui().Button1->click();
-  EXPECT_EQ(ui().CheckListBox1->item(0)->checkState(), Qt::Checked);
+  ui.PageControl1->setCurrentWidget(ui.TabSheet1);
+  ui.Button1->click();
+  EXPECT_EQ(ui.CheckListBox1->item(0)->checkState(), Qt::Checked);
   EXPECT_EQ(form_.Logic().CriteriaOn(), (AByte{1, 1}));
-  EXPECT_EQ(ui().PageControl1->currentWidget(), ui().TabSheet2);
+  EXPECT_EQ(ui.PageControl1->currentWidget(), ui.TabSheet2);
 }
 
 TEST_F(VeltraWindow, ThresholdsAreShownAndSetThroughTheEditAndTheList) {
   ReadInExamples();
-  ui().ComboBox1->setCurrentIndex(1);
-  EXPECT_EQ(ui().Edit1->text(), "3.000");
-  Type(ui().Edit1, "0,5");
-  ui().Button8->click();
+  ui.ComboBox1->setCurrentIndex(1);
+  EXPECT_EQ(ui.Edit1->text(), "3.000");
+  Type(ui.Edit1, "0,5");
+  ui.Button8->click();
   EXPECT_EQ(Texts(host_), std::vector<std::string>{"Not a number"});
-  EXPECT_EQ(ui().Edit1->text(), "0,5");
-  Type(ui().Edit1, "2.5");
-  ui().Button8->click();
-  EXPECT_EQ(ui().Edit1->text(), "2.500");
+  EXPECT_EQ(ui.Edit1->text(), "0,5");
+  Type(ui.Edit1, "2.5");
+  ui.Button8->click();
+  EXPECT_EQ(ui.Edit1->text(), "2.500");
   EXPECT_EQ(form_.Logic().Conserved().Thresholds[1], 2.5L);
-  ui().ComboBox1->setCurrentIndex(0);
-  EXPECT_EQ(ui().Edit1->text(), "0.050");
+  ui.ComboBox1->setCurrentIndex(0);
+  EXPECT_EQ(ui.Edit1->text(), "0.050");
   // Text typed into the list chooses no item: the edit stays and "SET" stores nothing.
-  ui().ComboBox1->lineEdit()->selectAll();
-  QTest::keyClicks(ui().ComboBox1->lineEdit(), "Co");
-  EXPECT_EQ(ui().Edit1->text(), "0.050");
-  Type(ui().Edit1, "9");
-  ui().Button8->click();
-  EXPECT_EQ(ui().Edit1->text(), "9");
+  ui.ComboBox1->lineEdit()->selectAll();
+  QTest::keyClicks(ui.ComboBox1->lineEdit(), "Co");
+  EXPECT_EQ(ui.Edit1->text(), "0.050");
+  Type(ui.Edit1, "9");
+  ui.Button8->click();
+  EXPECT_EQ(ui.Edit1->text(), "9");
   EXPECT_EQ(form_.Logic().Conserved().Thresholds[0], 0.05L);
   EXPECT_EQ(form_.Logic().Conserved().Thresholds[1], 2.5L);
   EXPECT_EQ(Texts(host_), std::vector<std::string>{"Not a number"});
@@ -320,11 +315,11 @@ TEST_F(VeltraWindow, UntickingEveryCriterionLeavesTheSitesButNoWindow) {
     EXPECT_GT(underlined, 0u);
     return yellow;
   };
-  ui().Button3->click();
+  ui.Button3->click();
   EXPECT_GT(yellowCharacters(), 0u);
-  for (int k = 0; k < ui().CheckListBox1->count(); ++k) ui().CheckListBox1->item(k)->setCheckState(Qt::Unchecked);
+  for (int k = 0; k < ui.CheckListBox1->count(); ++k) ui.CheckListBox1->item(k)->setCheckState(Qt::Unchecked);
   EXPECT_EQ(form_.Logic().CriteriaOn(), (AByte{0, 0}));
-  ui().Button3->click();
+  ui.Button3->click();
   EXPECT_EQ(yellowCharacters(), 0u);
   EXPECT_EQ(Status(), "Conservation plotting completed.");
   EXPECT_EQ(Texts(host_), std::vector<std::string>{});
@@ -332,7 +327,7 @@ TEST_F(VeltraWindow, UntickingEveryCriterionLeavesTheSitesButNoWindow) {
 
 TEST_F(VeltraWindow, SelectionsAreReadOutOnlyInSequences) {
   ReadInExamples();
-  ui().Button3->click();
+  ui.Button3->click();
   ASSERT_EQ(Status(), "Conservation plotting completed.");
 
   // Dragged over the site in human, and over a gap in mouse, from either end.
@@ -343,13 +338,13 @@ TEST_F(VeltraWindow, SelectionsAreReadOutOnlyInSequences) {
   EXPECT_EQ(View().SelStart(), SeqIndex("mouse", 38));
   EXPECT_EQ(View().SelLength(), 7u);
   // Shift and a click: from a gap on.
-  QTest::mouseClick(ui().RE1->viewport(), Qt::LeftButton, {}, At(SeqIndex("mouse", 41)));
-  QTest::mouseClick(ui().RE1->viewport(), Qt::LeftButton, Qt::ShiftModifier, At(SeqIndex("mouse", 44)));
+  QTest::mouseClick(ui.RE1->viewport(), Qt::LeftButton, {}, At(SeqIndex("mouse", 41)));
+  QTest::mouseClick(ui.RE1->viewport(), Qt::LeftButton, Qt::ShiftModifier, At(SeqIndex("mouse", 44)));
   EXPECT_EQ(Status(), "mouse: +Gaps: Pos=41 L=3 -Gaps: Pos=39 L=1 >T");
 
   // A drag from a sequence on into its name, then with the keyboard up into the label line above:
   // the read-out stays as the sequence gave it.
-  QWidget* viewport = ui().RE1->viewport();
+  QWidget* viewport = ui.RE1->viewport();
   QTest::mousePress(viewport, Qt::LeftButton, {}, At(SeqIndex("chimp", 12)));
   QTest::mouseMove(viewport, At(SeqIndex("chimp", 9)));
   const std::string chimp = "chimp: +Gaps: Pos=9 L=3 -Gaps: Pos=9 L=3 >TAT";
@@ -359,21 +354,21 @@ TEST_F(VeltraWindow, SelectionsAreReadOutOnlyInSequences) {
   QTest::mouseRelease(viewport, Qt::LeftButton, {}, At(View().LineIndex(chimpLine) + 2));
   EXPECT_EQ(View().SelStart(), View().LineIndex(chimpLine) + 2);
   EXPECT_EQ(Status(), chimp);
-  QTest::keyClick(ui().RE1, Qt::Key_Up, Qt::ShiftModifier);
+  QTest::keyClick(ui.RE1, Qt::Key_Up, Qt::ShiftModifier);
   const std::size_t above = View().LineFromChar(View().SelStart());
   EXPECT_EQ(above, chimpLine - 1);
   EXPECT_TRUE(View().LineText(above).starts_with("human> \t....")) << View().LineText(above);
   EXPECT_EQ(Status(), chimp);
   // A click selects nothing and empties it.
-  QTest::mouseClick(ui().RE1->viewport(), Qt::LeftButton, {}, At(SeqIndex("human", 3)));
+  QTest::mouseClick(ui.RE1->viewport(), Qt::LeftButton, {}, At(SeqIndex("human", 3)));
   EXPECT_EQ(View().SelLength(), 0u);
   EXPECT_EQ(Status(), "");
 }
 
 TEST_F(VeltraWindow, KeysMoveAndExtendTheSelectionAndCopyIt) {
   ReadInExamples();
-  ui().Button3->click();
-  TREView* view = ui().RE1;
+  ui.Button3->click();
+  TREView* view = ui.RE1;
   view->setFocus();
   QTest::keyClick(view, Qt::Key_Home, Qt::ControlModifier);
   EXPECT_EQ(view->Caret(), 0u);
@@ -423,7 +418,7 @@ TEST_F(VeltraWindow, SaveRtfWritesTheViewAsItIs) {
     SCOPED_TRACE(c.name);
     if (c.readIn) ReadInExamples();
     host_.QueueFile(dir_ / c.name);
-    ui().Button7->click();
+    ui.Button7->click();
     std::string expected;
     WriteRtf(View(), [&expected](std::string_view piece) { expected += piece; });
     EXPECT_EQ(ReadText(dir_ / c.name), expected);
@@ -433,7 +428,7 @@ TEST_F(VeltraWindow, SaveRtfWritesTheViewAsItIs) {
   EXPECT_EQ(Texts(host_), std::vector<std::string>{});
   // A file that cannot be written is named with the reason, in an error box.
   host_.QueueFile(dir_ / "none/view.rtf");
-  ui().Button7->click();
+  ui.Button7->click();
   ASSERT_EQ(host_.Shown().size(), 1u);
   EXPECT_EQ(host_.Shown()[0].kind, TQueuedUiHost::TKind::Error);
   EXPECT_EQ(host_.Shown()[0].text, "Cannot write " + (dir_ / "none/view.rtf") + ": No such file or directory");
@@ -443,13 +438,13 @@ TEST_F(VeltraWindow, SaveRtfWritesTheViewAsItIs) {
 // is what the headless program writes for the same choices.
 TEST_F(VeltraWindow, AnnotatesTheExamplesAsTheHeadlessProgramDoes) {
   ReadInExamples();
-  ui().CheckListBox1->item(0)->setCheckState(Qt::Unchecked);
-  ui().ComboBox1->setCurrentIndex(1);
-  Type(ui().Edit1, "2.5");
-  ui().Button8->click();
-  ui().Button3->click();
+  ui.CheckListBox1->item(0)->setCheckState(Qt::Unchecked);
+  ui.ComboBox1->setCurrentIndex(1);
+  Type(ui.Edit1, "2.5");
+  ui.Button8->click();
+  ui.Button3->click();
   host_.QueueFile(dir_ / "window.rtf");
-  ui().Button7->click();
+  ui.Button7->click();
   EXPECT_EQ(Texts(host_), std::vector<std::string>{});
 
   const TRunResult headless =
@@ -464,7 +459,7 @@ TEST_F(VeltraWindow, AnnotatesTheExamplesAsTheHeadlessProgramDoes) {
   // Drawn: Cons is below 2.5 in the windows 1-12, 7-18 and 25-36 only.
   const auto background = [&](std::size_t index) {
     const QPoint at = At(index);
-    return QColor(ui().RE1->viewport()->grab().toImage().pixel(at));
+    return QColor(ui.RE1->viewport()->grab().toImage().pixel(at));
   };
   EXPECT_EQ(background(SeqIndex("human", 1)), QColor(255, 255, 0));
   EXPECT_EQ(background(SeqIndex("rat", 18)), QColor(255, 255, 0));
@@ -473,12 +468,12 @@ TEST_F(VeltraWindow, AnnotatesTheExamplesAsTheHeadlessProgramDoes) {
   EXPECT_EQ(background(SeqIndex("chicken", 37)), QColor(Qt::white));
   // A selection shows in the highlight colour over the yellow.
   Drag(SeqIndex("rat", 2), SeqIndex("rat", 4));
-  EXPECT_EQ(background(SeqIndex("rat", 3)), ui().RE1->palette().color(QPalette::Highlight));
+  EXPECT_EQ(background(SeqIndex("rat", 3)), ui.RE1->palette().color(QPalette::Highlight));
   EXPECT_EQ(background(SeqIndex("rat", 4)), QColor(255, 255, 0));
 
   // As a screen reader learns them: the TATA box of human is blue, underlined and bold where it
   // matches; chimp's differs in its last residue, which is struck out.
-  QAccessibleTextInterface* text = QAccessible::queryAccessibleInterface(ui().RE1)->textInterface();
+  QAccessibleTextInterface* text = QAccessible::queryAccessibleInterface(ui.RE1)->textInterface();
   ASSERT_NE(text, nullptr);
   int start = 0, end = 0;
   EXPECT_EQ(text->attributes(static_cast<int>(SeqIndex("human", 9)), &start, &end).toStdString(),
@@ -498,8 +493,8 @@ TEST_F(VeltraWindow, AnnotatesTheExamplesAsTheHeadlessProgramDoes) {
 
 TEST_F(VeltraWindow, AScreenReaderReadsTheViewAndMovesItsSelection) {
   ReadInExamples();
-  ui().Button3->click();
-  QAccessibleInterface* view = QAccessible::queryAccessibleInterface(ui().RE1);
+  ui.Button3->click();
+  QAccessibleInterface* view = QAccessible::queryAccessibleInterface(ui.RE1);
   EXPECT_EQ(view->role(), QAccessible::EditableText);
   EXPECT_TRUE(view->state().readOnly);
   EXPECT_EQ(view->text(QAccessible::Name), "Annotated alignment");
@@ -547,25 +542,25 @@ TEST_F(VeltraWindow, AFileDroppedOnARowIsThatRowsFile) {
   const std::string packed = dir_ / "promoters.fas.gz";
   WriteText(packed, Gzipped(ReadText(kExamples + "promoters.fas")));
   auto onRow = [this](QWidget* control) { return control->mapTo(&form_, control->rect().center()); };
-  EXPECT_FALSE(DropFiles(&form_, onRow(ui().RE1), {packed}));
-  EXPECT_FALSE(DropFiles(&form_, onRow(ui().Label4), {packed, kExamples + "sites.txt"}));
-  EXPECT_TRUE(DropFiles(&form_, onRow(ui().Label6), {kExamples + "sites.txt"}));
-  EXPECT_TRUE(DropFiles(&form_, onRow(ui().Button4), {packed}));
-  EXPECT_TRUE(DropFiles(&form_, onRow(ui().Label2), {kExamples + "scores.txt"}));
+  EXPECT_FALSE(DropFiles(&form_, onRow(ui.RE1), {packed}));
+  EXPECT_FALSE(DropFiles(&form_, onRow(ui.Label4), {packed, kExamples + "sites.txt"}));
+  EXPECT_TRUE(DropFiles(&form_, onRow(ui.Label6), {kExamples + "sites.txt"}));
+  EXPECT_TRUE(DropFiles(&form_, onRow(ui.Button4), {packed}));
+  EXPECT_TRUE(DropFiles(&form_, onRow(ui.Label2), {kExamples + "scores.txt"}));
   EXPECT_EQ(form_.Logic().FasFileName(), packed);
   EXPECT_EQ(form_.Logic().ConsFileName(), kExamples + "scores.txt");
   EXPECT_EQ(form_.Logic().TFFileName(), kExamples + "sites.txt");
-  EXPECT_EQ(ui().Label4->text().toStdString(), packed);
-  ui().Button1->click();
+  EXPECT_EQ(ui.Label4->text().toStdString(), packed);
+  ui.Button1->click();
   EXPECT_EQ(Texts(host_), std::vector<std::string>{});
   ASSERT_EQ(View().LineCount(), 5u);
   EXPECT_EQ(View().LineText(0), "human> \tGCTAAAGATATAAACATAACATACACGTCAGGGCGGAACTTGTTGGCCCACACGTGATCGCTTAAGGGTTAA");
 
-  ASSERT_EQ(ui().PageControl1->currentWidget(), ui().TabSheet2);
-  const QPoint hidden = onRow(ui().Label4);
-  ui().PageControl1->setCurrentWidget(ui().TabSheet1);
-  EXPECT_EQ(onRow(ui().Label4), hidden);
-  ui().PageControl1->setCurrentWidget(ui().TabSheet2);
+  ASSERT_EQ(ui.PageControl1->currentWidget(), ui.TabSheet2);
+  const QPoint hidden = onRow(ui.Label4);
+  ui.PageControl1->setCurrentWidget(ui.TabSheet1);
+  EXPECT_EQ(onRow(ui.Label4), hidden);
+  ui.PageControl1->setCurrentWidget(ui.TabSheet2);
   EXPECT_FALSE(DropFiles(&form_, hidden, {kExamples + "promoters.fas"}));
   EXPECT_EQ(form_.Logic().FasFileName(), packed);
 }
