@@ -1,9 +1,0 @@
-#include "PellowHeadless.h"
-#include "ktui/HugePages.h"
-#include "ktui/WindowModule.h"
-
-int main(int argc, char** argv) {
-  if (argc <= 1 && kWindowBuilt) return RunWindowModule("pellow", argc, argv);
-  if (argc > 1) RestartWithHugePageHeap(argv);
-  return pellow::RunHeadless(argc, argv);
-}

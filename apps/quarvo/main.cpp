@@ -1,9 +1,0 @@
-#include "QuarvoHeadless.h"
-#include "ktui/HugePages.h"
-#include "ktui/WindowModule.h"
-
-int main(int argc, char** argv) {
-  if (argc <= 1 && kWindowBuilt) return RunWindowModule("quarvo", argc, argv);
-  if (argc > 1) RestartWithHugePageHeap(argv);
-  return quarvo::RunHeadless(argc, argv);
-}

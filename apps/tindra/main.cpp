@@ -1,9 +1,0 @@
-#include "TindraHeadless.h"
-#include "ktui/HugePages.h"
-#include "ktui/WindowModule.h"
-
-int main(int argc, char** argv) {
-  if (argc <= 1 && kWindowBuilt) return RunWindowModule("tindra", argc, argv);
-  if (argc > 1) RestartWithHugePageHeap(argv);
-  return tindra::RunHeadless(argc, argv);
-}
