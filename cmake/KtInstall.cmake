@@ -13,27 +13,50 @@ find_program(KT_HELP2MAN help2man REQUIRED)
 find_program(KT_GZIP gzip REQUIRED)
 file(MAKE_DIRECTORY ${CMAKE_BINARY_DIR}/share/man/man1)
 
-# kt_tool_info(tool TITLE text GENERIC text SUMMARY text KEYWORDS word...): one row of
-# desktop/tools.cmake.
+# kt_tool_info(tool TITLE text VERSION text [VERSION_IN_CAPTION] GENERIC text SUMMARY text
+# KEYWORDS word...): one row of desktop/tools.cmake.
+set(KT_TOOL_FIELDS TITLE VERSION GENERIC SUMMARY KEYWORDS)
 function(kt_tool_info tool)
-  cmake_parse_arguments(ARG "" "TITLE;GENERIC;SUMMARY" "KEYWORDS" ${ARGN})
-  foreach(field TITLE GENERIC SUMMARY KEYWORDS)
+  cmake_parse_arguments(ARG "VERSION_IN_CAPTION" "TITLE;VERSION;GENERIC;SUMMARY" "KEYWORDS" ${ARGN})
+  foreach(field ${KT_TOOL_FIELDS})
+    if(NOT ARG_${field})
+      message(FATAL_ERROR "${tool} has no ${field} in desktop/tools.cmake")
+    endif()
     set_property(GLOBAL PROPERTY KT_${field}_${tool} "${ARG_${field}}")
   endforeach()
+  set_property(GLOBAL PROPERTY KT_VERSION_IN_CAPTION_${tool} ${ARG_VERSION_IN_CAPTION})
 endfunction()
 include(${PROJECT_SOURCE_DIR}/desktop/tools.cmake)
 
-function(kt_install_tool tool)
-  foreach(field TITLE GENERIC SUMMARY KEYWORDS)
+# Sets KT_TOOL, the fields of the tool's row (KT_TITLE ...) and what is made of them: the window
+# caption (KT_CAPTION) and the summary starting with a capital (KT_COMMENT), in the caller's scope.
+macro(kt_tool_texts tool)
+  set(KT_TOOL ${tool})
+  foreach(field ${KT_TOOL_FIELDS})
     get_property(KT_${field} GLOBAL PROPERTY KT_${field}_${tool})
-    if(NOT KT_${field})
-      message(FATAL_ERROR "${tool} has no ${field} in desktop/tools.cmake")
-    endif()
   endforeach()
+  get_property(versionInCaption GLOBAL PROPERTY KT_VERSION_IN_CAPTION_${tool})
+  set(KT_CAPTION "${KT_TITLE}")
+  if(versionInCaption)
+    string(APPEND KT_CAPTION " ${KT_VERSION}")
+  endif()
+  string(SUBSTRING "${KT_SUMMARY}" 0 1 first)
+  string(SUBSTRING "${KT_SUMMARY}" 1 -1 rest)
+  string(TOUPPER "${first}" first)
+  set(KT_COMMENT "${first}${rest}")
+endmacro()
+
+# The tool's ToolInfo.h in `dir`: its version and texts for the program and the window.
+function(kt_tool_header tool dir)
+  kt_tool_texts(${tool})
+  configure_file(${PROJECT_SOURCE_DIR}/cmake/ToolInfo.h.in ${dir}/ToolInfo.h @ONLY)
+endfunction()
+
+function(kt_install_tool tool)
+  kt_tool_texts(${tool})
   # The desktop entry ends each keyword with a semicolon.
   list(JOIN KT_KEYWORDS ";" KT_KEYWORDS)
   string(APPEND KT_KEYWORDS ";")
-  set(KT_TOOL ${tool})
 
   install(TARGETS ${tool} RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
   if(TARGET ${tool}_window_module)
@@ -41,10 +64,6 @@ function(kt_install_tool tool)
   endif()
 
   # The menu's tooltip is the summary starting with a capital.
-  string(SUBSTRING "${KT_SUMMARY}" 0 1 first)
-  string(SUBSTRING "${KT_SUMMARY}" 1 -1 rest)
-  string(TOUPPER "${first}" first)
-  set(KT_COMMENT "${first}${rest}")
   set(desktop ${CMAKE_BINARY_DIR}/share/applications/${tool}.desktop)
   configure_file(${PROJECT_SOURCE_DIR}/desktop/tool.desktop.in ${desktop} @ONLY)
   install(FILES ${desktop} DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)

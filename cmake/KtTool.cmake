@@ -1,7 +1,7 @@
 # kt_add_tool(tool LOGIC source... LIBS lib... WINDOW source...)
 #
-# One tool: <tool>_logic (handlers, headless runner; no Qt), the program <tool> built from
-# main.cpp, and with KT_GUI the window: <tool>_window (TForm1, linked by the window tests) and
+# One tool: <tool>_logic (handlers, headless runner; no Qt; its ToolInfo.h made from
+# desktop/tools.cmake), the program <tool> built from apps/main.cpp, and with KT_GUI the window: <tool>_window (TForm1, linked by the window tests) and
 # the module <tool>-window.so beside the program. The program loads the module only when it
 # starts without arguments, so headless runs never load Qt. Each tool is installed with its
 # desktop entry, icon and man page (KtInstall.cmake).
@@ -10,10 +10,13 @@ include(${CMAKE_CURRENT_LIST_DIR}/KtInstall.cmake)
 function(kt_add_tool tool)
   cmake_parse_arguments(ARG "" "" "LOGIC;LIBS;WINDOW" ${ARGN})
   add_library(${tool}_logic STATIC ${ARG_LOGIC})
-  target_include_directories(${tool}_logic PUBLIC ${CMAKE_CURRENT_SOURCE_DIR})
+  kt_tool_header(${tool} ${CMAKE_CURRENT_BINARY_DIR}/info)
+  target_include_directories(${tool}_logic PUBLIC ${CMAKE_CURRENT_SOURCE_DIR} ${CMAKE_CURRENT_BINARY_DIR}/info)
   target_link_libraries(${tool}_logic PUBLIC ${ARG_LIBS} ktui)
 
-  add_executable(${tool} main.cpp)
+  # Every tool's program is the one apps/main.cpp; KT_TOOL names the tool and its namespace.
+  add_executable(${tool} ${PROJECT_SOURCE_DIR}/apps/main.cpp)
+  target_compile_definitions(${tool} PRIVATE KT_TOOL=${tool})
   target_link_libraries(${tool} PRIVATE ${tool}_logic)
   set_property(GLOBAL APPEND PROPERTY KT_TOOLS ${tool})
 

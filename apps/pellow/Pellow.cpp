@@ -51,11 +51,7 @@ void TPellow::SaveBmp() {
   if (name) displayed_->SaveToFile(*name);
 }
 
-void TPellow::About() {
-  host_.ShowMessage(std::string(kTitle) +
-                    "\nFrames an 8-bit BMP image with a band carrying major and minor tick marks, "
-                    "shows its palette and saves it as a BMP file.");
-}
+void TPellow::About() { host_.ShowMessage(kAbout); }
 
 std::optional<std::uint32_t> TPellow::PickColour() {
   const auto colour = host_.AskColour(lastColour_);

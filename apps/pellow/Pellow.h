@@ -8,13 +8,12 @@
 #include <string_view>
 
 #include "Frame.h"
+#include "ToolInfo.h"
 #include "ktImage/ktImage.h"
 #include "ktui/TUiHost.h"
 
 namespace pellow {
 
-inline constexpr const char* kTitle = "Pellow 0.01";
-inline constexpr const char* kVersion = "0.01";
 inline constexpr const char* kBmpFilter = "Bitmap Files (*.bmp) [8-bit!] (*.bmp)";
 inline constexpr const char* kProposedName = "output.bmp";
 inline constexpr const char* kNot8Bit = "Not an 8-bit image!!!";

@@ -27,7 +27,7 @@ struct TEditOption {
 }  // namespace
 
 int RunHeadless(int argc, char** argv) {
-  CLI::App app("Pellow: frames an 8-bit BMP image with a band carrying tick marks.", "pellow");
+  CLI::App app(kDescription, "pellow");
   TFrameInputs in;
   std::string frameColour = "FFFFFF";
   std::string majorColour = "000000";

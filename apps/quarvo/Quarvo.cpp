@@ -43,9 +43,6 @@ void TQuarvo::MakeFas(bool removeGapColumns) {
   set_.SaveFasta(*name, false);
 }
 
-void TQuarvo::About() {
-  host_.ShowMessage(std::string("Quarvo ") + kVersion +
-                    "\nLoads FASTA files and writes them as one NEXUS or FASTA file.");
-}
+void TQuarvo::About() { host_.ShowMessage(kAbout); }
 
 }  // namespace quarvo

@@ -4,13 +4,12 @@
 
 #include <string>
 
+#include "ToolInfo.h"
 #include "ktSeq/ktSeq.h"
 #include "ktui/TUiHost.h"
 
 namespace quarvo {
 
-inline constexpr const char* kTitle = "Quarvo";
-inline constexpr const char* kVersion = "1.0";
 inline constexpr const char* kNothingLoaded = "No sequences are loaded, so nothing was written.";
 
 class TQuarvo {

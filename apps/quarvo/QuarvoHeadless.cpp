@@ -19,7 +19,7 @@ std::string FormatOfName(const std::string& out) {
 }  // namespace
 
 int RunHeadless(int argc, char** argv) {
-  CLI::App app("Quarvo: loads FASTA files into one set and writes it as NEXUS or FASTA.", "quarvo");
+  CLI::App app(kDescription, "quarvo");
   std::string format;
   std::string type = "dna";
   bool removeGaps = false;

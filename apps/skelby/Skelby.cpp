@@ -154,10 +154,6 @@ void TSkelby::Work(const std::string& stepText, const std::string& lengthsText, 
   if (plot) WriteWholeFile(extras.PlotFile, plot->Svg(), false);
 }
 
-void TSkelby::About() {
-  host_.ShowMessage(std::string(kTitle) +
-                    "\nSlides windows along a FASTA alignment and reports how strongly every pair of sequences "
-                    "differs in each window.");
-}
+void TSkelby::About() { host_.ShowMessage(kAbout); }
 
 }  // namespace skelby

@@ -7,14 +7,12 @@
 #include <vector>
 
 #include "MismatchEngine.h"
+#include "ToolInfo.h"
 #include "ktio/Shard.h"
 #include "ktio/ktio.h"
 #include "ktui/TUiHost.h"
 
 namespace skelby {
-
-inline constexpr const char* kTitle = "Skelby 0.03";
-inline constexpr const char* kVersion = "0.03";
 
 // The window lengths of a text holding at least one comma: blanks removed, runs of commas
 // merged, then one length per piece; a piece that is not a whole number gives 0.

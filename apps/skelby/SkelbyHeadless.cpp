@@ -12,10 +12,7 @@
 namespace skelby {
 
 int RunHeadless(int argc, char** argv) {
-  CLI::App app(
-      "Skelby: slides windows along a FASTA alignment and reports how strongly every pair of sequences "
-      "differs in each window.",
-      "skelby");
+  CLI::App app(kDescription, "skelby");
   std::string step = "1";
   std::string lengths = "25";
   std::string type = "dna";

@@ -65,9 +65,6 @@ void TTindra::Write(const TSeqSet& set, std::uint32_t length, std::uint32_t repl
   });
 }
 
-void TTindra::About() {
-  host_.ShowMessage(std::string(kTitle) + " " + kVersion +
-                    "\nResamples the columns of a FASTA alignment with replacement, for bootstrapping.");
-}
+void TTindra::About() { host_.ShowMessage(kAbout); }
 
 }  // namespace tindra

@@ -6,13 +6,12 @@
 #include <string>
 
 #include "Resample.h"
+#include "ToolInfo.h"
 #include "ktio/Shard.h"
 #include "ktui/TUiHost.h"
 
 namespace tindra {
 
-inline constexpr const char* kTitle = "Tindra";
-inline constexpr const char* kVersion = "1.0";
 inline constexpr const char* kProposedName = "resampled.fas";
 inline constexpr const char* kLengthNotPositive = "Resampled sequence must have a length >0!";
 inline constexpr const char* kLengthTooLarge = "Resampled sequence must have a length of at most 4294967295!";

@@ -9,7 +9,7 @@
 namespace tindra {
 
 int RunHeadless(int argc, char** argv) {
-  CLI::App app("Tindra: resamples the columns of a FASTA alignment with replacement.", "tindra");
+  CLI::App app(kDescription, "tindra");
   std::string length = "100";
   std::uint32_t replicates = 1;
   std::uint32_t seed = 0;

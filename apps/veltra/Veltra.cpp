@@ -109,10 +109,7 @@ void TVeltra::SaveRtf() {
 
 TRichDocument TVeltra::Blocks(std::uint32_t columns) const { return BlockView(view_, seqLines_, columns); }
 
-void TVeltra::About() {
-  host_.ShowMessage(std::string(kTitle) +
-                    "\nAnnotates an alignment with transcription-factor binding sites and conserved windows.");
-}
+void TVeltra::About() { host_.ShowMessage(kAbout); }
 
 void TVeltra::TakeTicks(const std::function<bool(std::size_t)>& ticked) {
   for (std::size_t k = 0; k < criteriaOn_.size(); ++k) criteriaOn_[k] = ticked(k) ? 1 : 0;

@@ -11,6 +11,7 @@
 #include "Mapping.h"
 #include "ScoreFile.h"
 #include "TFFile.h"
+#include "ToolInfo.h"
 #include "ktRE/TRichDocument.h"
 #include "ktSeq/ktSeq.h"
 #include "ktio/ktio.h"
@@ -18,8 +19,6 @@
 
 namespace veltra {
 
-inline constexpr const char* kTitle = "Veltra 0.01";
-inline constexpr const char* kVersion = "0.01";
 inline constexpr const char* kMissingFiles = "Missing file(s)!";
 inline constexpr const char* kNoDataLoaded = "No data loaded!";
 inline constexpr const char* kNotANumber = "Not a number";

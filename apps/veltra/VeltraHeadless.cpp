@@ -93,10 +93,7 @@ void WriteView(TVeltra& veltra, TQueuedUiHost& host, const std::string& out, TFo
 }  // namespace
 
 int RunHeadless(int argc, char** argv) {
-  CLI::App app(
-      "Veltra: annotates an alignment with binding sites and conserved windows and writes the view as RTF, HTML or "
-      "plain text.",
-      "veltra");
+  CLI::App app(kDescription, "veltra");
   std::optional<std::string> criteria;
   std::vector<std::string> thresholds;
   bool text = false;
