@@ -42,20 +42,20 @@ ADWord ParseWindowLengths(const std::string& text) {
   return lengths;
 }
 
-TSkelby::TSkelby(TUiHost& host) : ProgramDir(::ProgramDir()), host_(host) {}
+TSkelby::TSkelby(TUiHost& host, std::string programDir) : host_(host), programDir_(std::move(programDir)) {}
 
 void TSkelby::LoadFas() {
   TFileQuestion question;
-  question.startDir = ProgramDir;
+  question.startDir = programDir_;
   question.proposedName = "*.fas";
-  if (const auto name = AskExistingFile(host_, question)) InputFile = *name;
+  if (const auto name = AskExistingFile(host_, question)) inputFile_ = *name;
 }
 
 void TSkelby::OutputFileClick() {
   TFileQuestion question;
-  question.startDir = ProgramDir;
+  question.startDir = programDir_;
   question.proposedName = ".txt";
-  if (const auto name = host_.AskSaveFile(question)) OutputFile = *name;
+  if (const auto name = host_.AskSaveFile(question)) outputFile_ = *name;
 }
 
 std::optional<std::int64_t> TSkelby::ReadPositive(const std::string& text, const std::string& field) {
@@ -108,13 +108,13 @@ std::optional<std::vector<std::int64_t>> TSkelby::ReadWindowLengths(const std::s
 
 void TSkelby::Work(const std::string& stepText, const std::string& lengthsText, TSeqType type,
                    const TWorkExtras& extras) {
-  if (!CheckInput(host_, InputFile)) return;
+  if (!CheckInput(host_, inputFile_)) return;
   const auto step = ReadStep(stepText);
   if (!step) return;
   const auto typedLengths = ReadWindowLengths(lengthsText);
   if (!typedLengths) return;
   TSeqSet set;
-  set.LoadFasta(InputFile);
+  set.LoadFasta(inputFile_);
   if (set.Count < 2) {
     host_.ShowError("Need at least 2 seqs for this operation!");
     return;
@@ -148,7 +148,7 @@ void TSkelby::Work(const std::string& stepText, const std::string& lengthsText, 
     const TBusy busy(host_);
     const TProgressScope progressScope(extras.Progress);
     if (extras.Progress != nullptr) options.Progress = [&extras](double done) { extras.Progress->Update(done); };
-    WriteFileStreamed(OutputFile, false,
+    WriteFileStreamed(outputFile_, false,
                       [&](const TChunkSink& sink) { BuildMismatchReport(set, *step, lengths, type, options, sink); });
   }
   if (plot) WriteWholeFile(extras.PlotFile, plot->Svg(), false);

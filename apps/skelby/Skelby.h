@@ -36,7 +36,8 @@ struct TWorkExtras {
 
 class TSkelby {
  public:
-  explicit TSkelby(TUiHost& host);
+  // programDir: where the file dialogs start.
+  TSkelby(TUiHost& host, std::string programDir);
 
   void LoadFas();          // "Load FAS"
   void OutputFileClick();  // "Output File"
@@ -44,9 +45,9 @@ class TSkelby {
             const TWorkExtras& extras = {});  // "Work"
   void About();                               // "(c)"
 
-  std::string InputFile;
-  std::string OutputFile = "output.txt";
-  std::string ProgramDir;
+  // The files "Load FAS" and "Output File" chose: none and "output.txt" at first.
+  const std::string& InputFile() const { return inputFile_; }
+  const std::string& OutputFile() const { return outputFile_; }
 
  private:
   // A whole number of at least 1 typed into the field so named, or nothing after showing why
@@ -60,6 +61,9 @@ class TSkelby {
   std::optional<std::vector<std::int64_t>> ReadWindowLengths(const std::string& text);
 
   TUiHost& host_;
+  std::string programDir_;
+  std::string inputFile_;
+  std::string outputFile_ = "output.txt";
 };
 
 }  // namespace skelby

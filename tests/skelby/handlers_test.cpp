@@ -17,8 +17,16 @@ class SkelbyWork : public testing::Test {
  protected:
   SkelbyWork() {
     WriteText(input_, Fasta100());
-    skelby_.InputFile = input_;
-    skelby_.OutputFile = output_;
+    Choose(input_);
+    host_.QueueFile(output_);
+    skelby_.OutputFileClick();
+  }
+
+  // "Load FAS" with `input` chosen; what it said is cleared.
+  void Choose(const std::string& input) {
+    host_.QueueFile(input);
+    skelby_.LoadFas();
+    host_.ClearShown();
   }
 
   // The messages that Work shows, or the title lines of the report it wrote.
@@ -35,7 +43,7 @@ class SkelbyWork : public testing::Test {
   std::string input_ = dir_ / "in.fas";
   std::string output_ = dir_ / "out.txt";
   TQueuedUiHost host_;
-  TSkelby skelby_{host_};
+  TSkelby skelby_{host_, ProgramDir()};
 };
 
 }  // namespace
@@ -72,11 +80,20 @@ TEST_F(SkelbyWork, ChecksRunInOrder) {
             ">a\n" + std::string(100, 'A') + "\n>b\n" + std::string(99, 'A') + "\n>c\n" + std::string(3, 'A') + "\n");
   EXPECT_EQ(Work("1", "500"), std::vector<std::string>{"FAS Entries are not of identical length!"});
   // The input is looked for first of all.
-  skelby_.InputFile.clear();
-  EXPECT_EQ(Work("x", "y"), std::vector<std::string>{"Input file  does not exist"});
-  skelby_.InputFile = dir_ / "gone.fas";
+  {
+    // Before any file was chosen the name is empty.
+    TSkelby fresh(host_, ProgramDir());
+    host_.ClearShown();
+    fresh.Work("x", "y", TSeqType::Nucleotide);
+    ASSERT_EQ(host_.Shown().size(), 1u);
+    EXPECT_EQ(host_.Shown()[0].text, "Input file  does not exist");
+  }
+  // A file deleted after it was chosen, and a folder.
+  WriteText(dir_ / "gone.fas", kWorkedFasta);
+  Choose(dir_ / "gone.fas");
+  std::filesystem::remove(dir_ / "gone.fas");
   EXPECT_EQ(Work("1", "25"), std::vector<std::string>{"Input file " + (dir_ / "gone.fas") + " does not exist"});
-  skelby_.InputFile = dir_.Path().string();
+  Choose(dir_.Path().string());
   EXPECT_EQ(Work("1", "25"), std::vector<std::string>{"Cannot read " + dir_.Path().string() + ": Is a directory"});
   EXPECT_FALSE(std::filesystem::exists(output_));
 }
@@ -90,7 +107,8 @@ TEST_F(SkelbyWork, ReplacesTheOutputAndNamesAnOutputItCannotWrite) {
   EXPECT_EQ(report.find("old content"), std::string::npos);
   EXPECT_TRUE(host_.Shown().empty());
 
-  skelby_.OutputFile = dir_ / "missing/out.txt";
+  host_.QueueFile(dir_ / "missing/out.txt");
+  skelby_.OutputFileClick();
   RunGuarded(host_, [this] { skelby_.Work("1", "25", TSeqType::Nucleotide); });
   ASSERT_EQ(host_.Shown().size(), 1u);
   EXPECT_EQ(host_.Shown()[0].kind, TQueuedUiHost::TKind::Error);
@@ -116,25 +134,25 @@ TEST_F(SkelbyWork, PlotThatCannotBeWrittenIsNamed) {
 TEST(SkelbyFiles, LoadFasAsksInTheProgramFolderAndKeepsOnlyFilesThatExist) {
   TTempDir dir;
   TQueuedUiHost host;
-  TSkelby skelby(host);
-  EXPECT_EQ(skelby.ProgramDir, ProgramDir());
-  EXPECT_EQ(skelby.OutputFile, "output.txt");
+  TSkelby skelby(host, "/programs/skelby/");
+  EXPECT_EQ(skelby.InputFile(), "");
+  EXPECT_EQ(skelby.OutputFile(), "output.txt");
   const std::string fas = dir / "a.fas";
   WriteText(fas, kWorkedFasta);
 
   host.QueueFile(fas);
   skelby.LoadFas();
   ASSERT_EQ(host.FileQuestions().size(), 1u);
-  EXPECT_EQ(host.FileQuestions()[0].startDir, skelby.ProgramDir);
+  EXPECT_EQ(host.FileQuestions()[0].startDir, "/programs/skelby/");
   EXPECT_EQ(host.FileQuestions()[0].proposedName, "*.fas");
-  EXPECT_EQ(skelby.InputFile, fas);
+  EXPECT_EQ(skelby.InputFile(), fas);
 
   host.QueueFile(std::nullopt);
   skelby.LoadFas();
-  EXPECT_EQ(skelby.InputFile, fas);
+  EXPECT_EQ(skelby.InputFile(), fas);
   host.QueueFile(dir / "none.fas");
   skelby.LoadFas();
-  EXPECT_EQ(skelby.InputFile, fas);
+  EXPECT_EQ(skelby.InputFile(), fas);
   ASSERT_EQ(host.Shown().size(), 1u);
   EXPECT_EQ(host.Shown()[0].kind, TQueuedUiHost::TKind::Message);
   EXPECT_EQ(host.Shown()[0].text, "Specified file " + (dir / "none.fas") + " does not exist");
@@ -142,15 +160,15 @@ TEST(SkelbyFiles, LoadFasAsksInTheProgramFolderAndKeepsOnlyFilesThatExist) {
 
 TEST(SkelbyFiles, OutputFileTakesAnyNameWithoutAsking) {
   TQueuedUiHost host;
-  TSkelby skelby(host);
+  TSkelby skelby(host, "/programs/skelby/");
   host.QueueFile(std::nullopt);
   skelby.OutputFileClick();
-  EXPECT_EQ(skelby.OutputFile, "output.txt");
+  EXPECT_EQ(skelby.OutputFile(), "output.txt");
   host.QueueFile("/no/such/folder/report.txt");
   skelby.OutputFileClick();
-  EXPECT_EQ(skelby.OutputFile, "/no/such/folder/report.txt");
+  EXPECT_EQ(skelby.OutputFile(), "/no/such/folder/report.txt");
   ASSERT_EQ(host.FileQuestions().size(), 2u);
-  EXPECT_EQ(host.FileQuestions()[1].startDir, skelby.ProgramDir);
+  EXPECT_EQ(host.FileQuestions()[1].startDir, "/programs/skelby/");
   EXPECT_EQ(host.FileQuestions()[1].proposedName, ".txt");
   EXPECT_FALSE(host.FileQuestions()[1].askOverwrite);
   EXPECT_TRUE(host.Shown().empty());

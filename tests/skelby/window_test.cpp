@@ -191,11 +191,11 @@ TEST_F(SkelbyWindow, AFileDroppedOnTheWindowIsTheInput) {
   WriteText(dir_ / "in.fas.gz", Gzipped(Fasta100()));
 
   EXPECT_FALSE(DropFiles(&form_, {300, 20}, {dir_ / "in.fas.gz", input_}));
-  EXPECT_EQ(form_.Logic().InputFile, input_);
+  EXPECT_EQ(form_.Logic().InputFile(), input_);
   QLineEdit* edit = ui.Edit1;
   const QString typed = edit->text();
   EXPECT_TRUE(DropFiles(edit, {5, 5}, {dir_ / "in.fas.gz"}));
-  EXPECT_EQ(form_.Logic().InputFile, dir_ / "in.fas.gz");
+  EXPECT_EQ(form_.Logic().InputFile(), dir_ / "in.fas.gz");
   EXPECT_EQ(edit->text(), typed);
   EXPECT_EQ(PressWork(), plain);
 
@@ -203,5 +203,5 @@ TEST_F(SkelbyWindow, AFileDroppedOnTheWindowIsTheInput) {
   EXPECT_TRUE(DropFiles(&form_, {300, 20}, {dir_ / "gone.fas"}));
   ASSERT_EQ(host_.Shown().size(), 1u);
   EXPECT_EQ(host_.Shown()[0].text, "Specified file " + (dir_ / "gone.fas") + " does not exist");
-  EXPECT_EQ(form_.Logic().InputFile, dir_ / "in.fas.gz");
+  EXPECT_EQ(form_.Logic().InputFile(), dir_ / "in.fas.gz");
 }
