@@ -8,13 +8,13 @@
 #include <QStyle>
 #include <QTest>
 
+#include "BitmapView.h"
+#include "ColourPanel.h"
 #include "PellowFixtures.h"
+#include "TForm1.h"
 #include "TestFiles.h"
 #include "WindowHelpers.h"
 #include "ktui/TQueuedUiHost.h"
-#include "pellow/BitmapView.h"
-#include "pellow/ColourPanel.h"
-#include "pellow/TForm1.h"
 
 namespace pellow {
 namespace {

@@ -1,6 +1,6 @@
 // Quarvo's handlers without a window, through a host whose answers are queued: what the buttons
 // write, byte for byte, the messages they show and the dialogs they ask.
-#include "quarvo/Quarvo.h"
+#include "Quarvo.h"
 
 #include <gtest/gtest.h>
 

@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include "Quarvo.h"
 #include "QuarvoFixtures.h"
 #include "TestFiles.h"
-#include "quarvo/Quarvo.h"
 
 namespace {
 struct TQuarvoRun : ::testing::Test {

@@ -8,10 +8,10 @@
 
 #include "Gzip.h"
 #include "QuarvoFixtures.h"
+#include "TForm1.h"
 #include "TestFiles.h"
 #include "WindowHelpers.h"
 #include "ktui/TQueuedUiHost.h"
-#include "quarvo/TForm1.h"
 
 using quarvo::TForm1;
 

@@ -1,4 +1,4 @@
-#include "tindra/Resample.h"
+#include "Resample.h"
 
 #include <gtest/gtest.h>
 

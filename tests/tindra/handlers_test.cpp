@@ -1,4 +1,4 @@
-#include "tindra/Tindra.h"
+#include "Tindra.h"
 
 #include <gtest/gtest.h>
 

@@ -17,13 +17,13 @@
 #include <filesystem>
 
 #include "Gzip.h"
+#include "REView.h"
 #include "ShownTexts.h"
+#include "TForm1.h"
 #include "TestFiles.h"
 #include "WindowHelpers.h"
 #include "ktRE/RtfWriter.h"
 #include "ktui/TQueuedUiHost.h"
-#include "veltra/REView.h"
-#include "veltra/TForm1.h"
 
 namespace veltra {
 namespace {
