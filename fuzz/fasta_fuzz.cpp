@@ -89,7 +89,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   sameHeads();
   std::size_t written = 0;
   set.WriteNexus([&](std::string_view piece) { written += piece.size(); });
-  for (const auto& s : set.Seqs) Check(s.Seq.empty() || s.Seq.size() == set.MaxLength());
+  const std::uint32_t padded = set.MaxLength();
+  for (const auto& s : set.Seqs) Check(s.Seq.empty() || s.Seq.size() == padded);
   sameHeads();
   set.WriteFasta([&](std::string_view piece) { written += piece.size(); });
   return 0;

@@ -25,7 +25,10 @@ TRgb ShownRgb(TREColor color) {
 
 namespace {
 
-// Lines are packed into blocks of this size; a longer line gets a block of its own.
+// Lines are packed into blocks that grow from the first size, each twice the one before, up to
+// the largest; a longer line gets a block of its own. A small document takes little room, and
+// a large one few blocks.
+constexpr std::size_t kFirstBlockBytes = std::size_t{1} << 12;
 constexpr std::size_t kBlockBytes = std::size_t{1} << 24;
 
 }  // namespace
@@ -33,8 +36,10 @@ constexpr std::size_t kBlockBytes = std::size_t{1} << 24;
 std::size_t TRichDocument::TText::Append(std::string_view line) {
   const std::size_t need = line.size() + 1;
   if (blocks_.empty() || blocks_.back().Bytes.capacity() - blocks_.back().Bytes.size() < need) {
+    const std::size_t size =
+        blocks_.empty() ? kFirstBlockBytes : std::min(2 * blocks_.back().Bytes.capacity(), kBlockBytes);
     blocks_.push_back(TBlock{size_, {}});
-    blocks_.back().Bytes.reserve(std::max(need, kBlockBytes));
+    blocks_.back().Bytes.reserve(std::max(need, size));
   }
   std::string& bytes = blocks_.back().Bytes;
   const std::size_t start = size_;
