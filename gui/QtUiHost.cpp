@@ -5,12 +5,36 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QMessageBox>
+#include <QStringDecoder>
 
+#include "ktio/cp1252.h"
 #include "ktio/ktio.h"
 
 QString FileNameToQt(const std::string& name) { return QFile::decodeName(QByteArray::fromStdString(name)); }
 
 std::string FileNameFromQt(const QString& name) { return QFile::encodeName(name).toStdString(); }
+
+QString TextToQt(std::string_view text) {
+  QString shown(static_cast<qsizetype>(text.size()), Qt::Uninitialized);
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    shown[static_cast<qsizetype>(i)] =
+        QChar(static_cast<char16_t>(Cp1252ToUnicode(static_cast<unsigned char>(text[i]))));
+  }
+  return shown;
+}
+
+std::string TextFromQt(const QString& text) {
+  std::string bytes;
+  bytes.reserve(static_cast<std::size_t>(text.size()));
+  for (const char32_t c : text.toUcs4()) bytes.push_back(static_cast<char>(UnicodeToCp1252(c).value_or('?')));
+  return bytes;
+}
+
+QString MessageToQt(const std::string& message) {
+  QStringDecoder utf8(QStringConverter::Utf8, QStringConverter::Flag::Stateless);
+  const QString decoded = utf8(QByteArrayView(message.data(), static_cast<qsizetype>(message.size())));
+  return utf8.hasError() ? TextToQt(message) : decoded;
+}
 
 QColor ColourToQt(std::uint32_t colour) { return {RedOf(colour), GreenOf(colour), BlueOf(colour)}; }
 
@@ -25,8 +49,8 @@ std::optional<std::string> RunFileDialog(QWidget* parent, const TFileQuestion& q
   dialog.setAcceptMode(mode);
   dialog.setFileMode(mode == QFileDialog::AcceptOpen ? QFileDialog::ExistingFile : QFileDialog::AnyFile);
   if (!q.startDir.empty()) dialog.setDirectory(FileNameToQt(q.startDir));
-  if (!q.filter.empty()) dialog.setNameFilter(QString::fromStdString(q.filter));
-  if (!q.defaultExt.empty()) dialog.setDefaultSuffix(QString::fromStdString(q.defaultExt));
+  if (!q.filter.empty()) dialog.setNameFilter(TextToQt(q.filter));
+  if (!q.defaultExt.empty()) dialog.setDefaultSuffix(TextToQt(q.defaultExt));
   if (!q.proposedName.empty()) dialog.selectFile(FileNameToQt(q.proposedName));
   dialog.setOption(QFileDialog::DontConfirmOverwrite, !q.askOverwrite);
   if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
@@ -49,12 +73,12 @@ std::optional<std::uint32_t> TQtUiHost::AskColour(std::uint32_t start) {
 }
 
 void TQtUiHost::ShowError(const std::string& text) {
-  QMessageBox box(QMessageBox::NoIcon, QStringLiteral("Error"), QString::fromLocal8Bit(text), QMessageBox::Ok, parent_);
+  QMessageBox box(QMessageBox::NoIcon, QStringLiteral("Error"), MessageToQt(text), QMessageBox::Ok, parent_);
   box.exec();
 }
 
 void TQtUiHost::ShowMessage(const std::string& text) {
-  QMessageBox box(QMessageBox::NoIcon, title_, QString::fromLocal8Bit(text), QMessageBox::Ok, parent_);
+  QMessageBox box(QMessageBox::NoIcon, title_, MessageToQt(text), QMessageBox::Ok, parent_);
   box.exec();
 }
 

@@ -58,15 +58,15 @@ void TForm1::Button2Click() {
   TFrameInputs in;
   in.useMajor = ui_->CheckBox1->isChecked();
   in.useMinor = ui_->CheckBox2->isChecked();
-  in.frameSizeText = ui_->Edit1->text().toStdString();
+  in.frameSizeText = TextFromQt(ui_->Edit1->text());
   in.frameColour = ui_->Panel1->ColourValue();
   in.majorColour = ui_->Panel3->ColourValue();
   in.minorColour = ui_->Panel2->ColourValue();
-  in.firstMarkText = ui_->Edit2->text().toStdString();
-  in.majorEveryText = ui_->Edit3->text().toStdString();
-  in.minorEveryText = ui_->Edit4->text().toStdString();
-  in.majorLengthText = ui_->Edit5->text().toStdString();
-  in.minorLengthText = ui_->Edit6->text().toStdString();
+  in.firstMarkText = TextFromQt(ui_->Edit2->text());
+  in.majorEveryText = TextFromQt(ui_->Edit3->text());
+  in.minorEveryText = TextFromQt(ui_->Edit4->text());
+  in.majorLengthText = TextFromQt(ui_->Edit5->text());
+  in.minorLengthText = TextFromQt(ui_->Edit6->text());
   logic_.MakeFrameFromLoaded(in);
   ShowDisplayed();
 }
@@ -87,15 +87,15 @@ void TForm1::Panel1Click(TColourPanel* panel) {
 }
 
 void TForm1::Edit1Change(const QString& text) {
-  Guarded([this, &text] { logic_.CheckWholeEdit(text.toStdString()); });
+  Guarded([this, &text] { logic_.CheckWholeEdit(TextFromQt(text)); });
 }
 
 void TForm1::Edit2Change(const QString& text) {
-  Guarded([this, &text] { logic_.CheckFirstMarkEdit(text.toStdString()); });
+  Guarded([this, &text] { logic_.CheckFirstMarkEdit(TextFromQt(text)); });
 }
 
 void TForm1::Edit5Change(const QString& text) {
-  Guarded([this, &text] { logic_.CheckLengthEdit(text.toStdString(), ui_->Edit1->text().toStdString()); });
+  Guarded([this, &text] { logic_.CheckLengthEdit(TextFromQt(text), TextFromQt(ui_->Edit1->text())); });
 }
 
 }  // namespace pellow

@@ -21,7 +21,7 @@ void TForm1::Button3Click() { logic_.OutputFileClick(); }
 
 void TForm1::Button1Click() {
   const TSeqType type = ui_->RadioGroup1Item0->isChecked() ? TSeqType::Nucleotide : TSeqType::Protein;
-  logic_.Work(ui_->Edit1->text().toStdString(), ui_->Edit2->text().toStdString(), type);
+  logic_.Work(TextFromQt(ui_->Edit1->text()), TextFromQt(ui_->Edit2->text()), type);
 }
 
 void TForm1::Button4Click() { logic_.About(); }

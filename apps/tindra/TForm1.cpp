@@ -18,7 +18,7 @@ TForm1::~TForm1() = default;
 
 void TForm1::UpdateControls() { ui_->Button1->setEnabled(logic_.InputChosen()); }
 
-void TForm1::Button1Click() { logic_.Resample(ui_->Edit1->text().toStdString()); }
+void TForm1::Button1Click() { logic_.Resample(TextFromQt(ui_->Edit1->text())); }
 
 void TForm1::Button2Click() { logic_.ChooseInputFile(); }
 

@@ -9,7 +9,9 @@
 #include <algorithm>
 #include <climits>
 #include <cmath>
+
 #include <cstring>
+#include "QtUiHost.h"
 
 #include "Accessible.h"
 #include "REViewAccessible.h"
@@ -116,7 +118,7 @@ QString TREView::Text(std::size_t from, std::size_t to) const {
   for (std::size_t left = to - from; left > 0; ++line, column = 0) {
     const std::string_view t = document_->LineText(line);
     const std::size_t take = std::min(left, t.size() - column);
-    text.append(QLatin1StringView(t.data() + column, static_cast<qsizetype>(take)));
+    text.append(TextToQt(t.substr(column, take)));
     left -= take;
     if (left > 0) {
       text.append(QLatin1Char('\n'));
@@ -197,7 +199,7 @@ void TREView::DrawLine(QPainter& painter, std::size_t line, int y, std::size_t f
     for (std::size_t u = a; u < b;) {
       const std::size_t v = FindTab(text, u, b);
       if (v > u) {
-        painter.drawText(xOf(u), y + ascent_, QString::fromLatin1(text.data() + u, static_cast<qsizetype>(v - u)));
+        painter.drawText(xOf(u), y + ascent_, TextToQt(text.substr(u, v - u)));
       }
       u = v + 1;
     }

@@ -31,7 +31,7 @@ TForm1::TForm1(TUiHost* host, QWidget* parent) : TToolForm(host, parent, kTitle,
   connect(ui_->ComboBox1, &QComboBox::currentIndexChanged, this, &TForm1::ComboBox1Change);
   connect(ui_->ComboBox1, &QComboBox::editTextChanged, this, &TForm1::ComboBox1Change);
   connect(ui_->RE1, &TREView::SelectionChanged, this, &TForm1::RE1SelectionChange);
-  logic_.SetOnStatusChange([this] { ui_->Label7->setText(QString::fromLocal8Bit(logic_.Status())); });
+  logic_.SetOnStatusChange([this] { ui_->Label7->setText(TextToQt(logic_.Status())); });
   // A file dropped on a row of the "Files" tab is that row's file.
   OpenOnDrop(&TForm1::Button4Click, {ui_->Button4, ui_->Label1, ui_->Label4});
   OpenOnDrop(&TForm1::Button5Click, {ui_->Button5, ui_->Label2, ui_->Label5});
@@ -84,8 +84,8 @@ void TForm1::Button3Click() {
 }
 
 void TForm1::Button8Click() {
-  if (const auto shown = logic_.SetThreshold(ChosenScore(), ui_->Edit1->text().toStdString())) {
-    ui_->Edit1->setText(QString::fromStdString(*shown));
+  if (const auto shown = logic_.SetThreshold(ChosenScore(), TextFromQt(ui_->Edit1->text()))) {
+    ui_->Edit1->setText(TextToQt(*shown));
   }
 }
 
@@ -109,7 +109,7 @@ std::int32_t TForm1::ChosenScore() const {
 
 void TForm1::ComboBox1Change() {
   Guarded([this] {
-    if (const auto shown = logic_.ThresholdText(ChosenScore())) ui_->Edit1->setText(QString::fromStdString(*shown));
+    if (const auto shown = logic_.ThresholdText(ChosenScore())) ui_->Edit1->setText(TextToQt(*shown));
   });
 }
 
@@ -125,7 +125,7 @@ void TForm1::FillCriteriaControls() {
   const AString& names = logic_.Conserved().ScoreNames;
   const AByte& ticked = logic_.CriteriaOn();
   for (std::size_t k = 0; k < names.size(); ++k) {
-    const QString name = QString::fromLocal8Bit(names[k]);
+    const QString name = TextToQt(names[k]);
     auto* item = new QListWidgetItem(name, list);
     item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
     item->setCheckState(k < ticked.size() && ticked[k] != 0 ? Qt::Checked : Qt::Unchecked);
@@ -133,7 +133,7 @@ void TForm1::FillCriteriaControls() {
   }
   if (names.empty()) return;
   combo->setCurrentIndex(0);
-  if (const auto shown = logic_.ThresholdText(0)) ui_->Edit1->setText(QString::fromStdString(*shown));
+  if (const auto shown = logic_.ThresholdText(0)) ui_->Edit1->setText(TextToQt(*shown));
 }
 
 void TForm1::RE1SelectionChange(std::size_t start, std::size_t length) {

@@ -17,7 +17,3 @@
 
 // The whole document as a page titled `title`, handed to `sink` in pieces of bounded size.
 void WriteHtml(const TRichDocument& view, std::string_view title, const TChunkSink& sink);
-
-// The Unicode character a byte of the view's text stands for (code page 1252; the five bytes
-// it leaves undefined stand for themselves).
-char32_t Cp1252ToUnicode(unsigned char byte);

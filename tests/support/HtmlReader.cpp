@@ -3,6 +3,7 @@
 #include <stdexcept>
 
 #include "ktRE/HtmlWriter.h"
+#include "ktio/cp1252.h"
 
 namespace {
 
@@ -63,9 +64,7 @@ TShownFormat SpanFormat(std::string_view style) {
 char ByteOf(char32_t u) {
   if (u >= 0x2400 && u < 0x2420) return static_cast<char>(u - 0x2400);
   if (u == 0x2421) return '\x7f';
-  for (unsigned b = 0x80; b < 0x100; ++b) {
-    if (Cp1252ToUnicode(static_cast<unsigned char>(b)) == u) return static_cast<char>(b);
-  }
+  if (const auto byte = UnicodeToCp1252(u); byte && *byte >= 0x80) return static_cast<char>(*byte);
   Refuse("character " + std::to_string(u));
 }
 

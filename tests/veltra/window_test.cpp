@@ -434,6 +434,45 @@ TEST_F(VeltraWindow, SaveRtfWritesTheViewAsItIs) {
   EXPECT_EQ(host_.Shown()[0].text, "Cannot write " + (dir_ / "none/view.rtf") + ": No such file or directory");
 }
 
+// One byte, 0xE9, in a sequence name, a score name and a site file's match type shows as one
+// character wherever the window shows it (the view as a screen reader reads it, the status line,
+// the check list, a message) and in the saved RTF, which declares code page 1252.
+TEST_F(VeltraWindow, OneByteShowsAsOneCharacterEverywhere) {
+  const std::string name = "caf\xE9";
+  const QString shown = QString::fromUtf8("café");
+  const auto renamed = [&name](std::string text, const std::string& from, bool all = true) {
+    for (std::size_t at = text.find(from); at != std::string::npos; at = all ? text.find(from, at) : text.npos) {
+      text.replace(at, from.size(), name);
+    }
+    return text;
+  };
+  WriteText(dir_ / "a.fas", renamed(ReadText(kExamples + "promoters.fas"), "human"));
+  WriteText(dir_ / "scores.txt", renamed(ReadText(kExamples + "scores.txt"), "Cons"));
+  WriteText(dir_ / "sites.txt", renamed(ReadText(kExamples + "sites.txt"), "human"));
+  ReadIn(dir_ / "a.fas", dir_ / "scores.txt", dir_ / "sites.txt");
+  ui.Button3->click();
+  ASSERT_EQ(Texts(host_), std::vector<std::string>{});
+
+  QAccessibleTextInterface* view = QAccessible::queryAccessibleInterface(ui.RE1)->textInterface();
+  EXPECT_TRUE(view->text(0, view->characterCount()).contains(shown + "> \t"));
+  EXPECT_EQ(ui.CheckListBox1->item(1)->text(), shown);
+  EXPECT_EQ(ui.ComboBox1->itemText(1), shown);
+  Drag(SeqIndex(name, 9), SeqIndex(name, 15));
+  EXPECT_EQ(ui.Label7->text(), shown + ": +Gaps: Pos=9 L=6 -Gaps: Pos=9 L=6 >TATAAA");
+
+  host_.QueueFile(dir_ / "view.rtf");
+  ui.Button7->click();
+  const std::string rtf = ReadText(dir_ / "view.rtf");
+  EXPECT_NE(rtf.find("\\ansicpg1252"), std::string::npos);
+  EXPECT_NE(rtf.find("caf\\'e9> \\tab "), std::string::npos);
+
+  WriteText(dir_ / "mode.txt", renamed(ReadText(kExamples + "sites.txt"), "direct", false));
+  Choose(ui.Button6, dir_ / "mode.txt");
+  ui.Button1->click();
+  ASSERT_EQ(host_.Shown().size(), 1u);
+  EXPECT_EQ(MessageToQt(host_.Shown()[0].text), "Unknown TF interpretation mode: " + shown);
+}
+
 // The example files with the criterion "Cons" only, at 2.5: what the window shows and saves
 // is what the headless program writes for the same choices.
 TEST_F(VeltraWindow, AnnotatesTheExamplesAsTheHeadlessProgramDoes) {
