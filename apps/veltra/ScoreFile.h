@@ -1,15 +1,11 @@
 #pragma once
-// The conservation score file: windows of alignment columns with one or more scores each, a
-// threshold per score, and the small table routines that the binding-site reader shares.
+// The conservation score file: windows of alignment columns with one or more scores each, and a
+// threshold per score.
 
-#include <algorithm>
 #include <cstdint>
-#include <optional>
 #include <string>
-#include <string_view>
 
 #include "ktio/ktio.h"
-#include "kttf/kttf.h"
 
 class TUiHost;
 
@@ -29,66 +25,5 @@ struct TConserved {
 // Fills `data` in place. Each failure is shown as a message box and ends the reading; what was
 // stored before the failing step stays, the rest keeps what it held.
 void ReadScoreFile(const std::string& fileName, TConserved& data, TUiHost& host);
-
-// Lines first..last cut into fields at `separator`, as columns: columns[c][i] is field c of line
-// first + i. Every line gives as many fields as the widest; a short line repeats its last one.
-// Only the first `maxColumns` columns are made: a field depends only on its line and column, so
-// they are the same, and one wide line no longer multiplies the fields of every other line.
-// `lines`: an AString or TTextLines.
-template <typename TLines>
-void ReadColumns(const TLines& lines, std::uint32_t first, std::uint32_t last, AAString& columns, char separator,
-                 std::uint32_t maxColumns = UINT32_MAX) {
-  columns.clear();
-  // An index at the line count is already outside the lines.
-  if (lines.size() == 0 || first >= lines.size() || last >= lines.size() || last < first) return;
-  std::uint32_t width = 0;
-  for (std::uint32_t i = first; i <= last; ++i) width = std::max(width, CharCount(separator, lines[i]));
-  width = std::min(width + 1, maxColumns);
-  const std::size_t rows = last - first + 1;
-  columns.assign(width, AString(rows));
-  for (std::size_t r = 0; r < rows; ++r) {
-    std::string_view rest = lines[static_cast<std::uint32_t>(first + r)];
-    for (std::uint32_t c = 0; c < width; ++c) {
-      const auto p = rest.find(separator);
-      // Without a separator with something around it, the rest is the field and stays the
-      // rest, so a short line repeats its last field.
-      if (p != std::string_view::npos && rest.size() > 1) {
-        columns[c][r] = rest.substr(0, p);
-        rest.remove_prefix(p + 1);
-      } else {
-        columns[c][r] = rest;
-      }
-    }
-  }
-}
-
-// One value per text; a text that is no number gives 0. Return the number of such texts. A
-// whole number must fit 32 bits (TextToDWord): a larger one is no number, not its low bits.
-std::uint32_t StrsToInts(const AString& texts, ADWord& values);
-std::uint32_t StrsToExts(const AString& texts, AExt& values);
-
-// First index from `start` on whose entry equals `name`; -1 when none (or name empty).
-std::int32_t IndexOfName(const AString& list, std::string_view name, std::uint32_t start);
-
-// Entries from..to (to lowered to the last index) equal to `find` become `replacement`;
-// returns how many.
-std::uint32_t ReplaceInRange(AString& list, std::string_view find, std::string_view replacement, std::uint32_t from,
-                             std::uint32_t to);
-
-// The two readers' file handling, shared.
-// The file's lines with tabs and runs of blanks made single blanks.
-TTextLines LoadNormalized(const std::string& fileName);
-// The first line from `line` on that holds `key`; `line` becomes that line. The value is the
-// rest of the line after the key without blanks, tabs and ";". Nothing when no line holds it.
-std::optional<std::string> FindKey(const TTextLines& lines, std::string_view key, std::uint32_t& line);
-// A block from a whole line `header` (any letter case) to the next "*" line, searched from
-// `from`; `end` is the "*" line or the line count. False when there is none.
-bool FindStarBlock(const TTextLines& lines, std::string_view header, std::uint32_t from, std::uint32_t& start,
-                   std::uint32_t& end);
-// Whether line i exists and starts with "#".
-bool IsCommentLine(const TTextLines& lines, std::uint32_t i);
-// Column c, or blank fields when the table is narrower: a missing column fails every
-// conversion instead of being read past the table's end.
-const AString& ColumnOrBlanks(const AAString& columns, std::uint32_t c, const AString& blanks);
 
 }  // namespace veltra

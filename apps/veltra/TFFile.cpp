@@ -2,7 +2,7 @@
 
 #include <optional>
 
-#include "ScoreFile.h"
+#include "TableText.h"
 #include "ktui/TUiHost.h"
 
 namespace veltra {

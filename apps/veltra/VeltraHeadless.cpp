@@ -4,6 +4,7 @@
 #include <optional>
 #include <vector>
 
+#include "TableText.h"
 #include "Veltra.h"
 #include "ktRE/HtmlWriter.h"
 #include "ktRE/RtfWriter.h"

@@ -1,7 +1,7 @@
 // The table routines that both file readers share.
 #include <gtest/gtest.h>
 
-#include "ScoreFile.h"
+#include "TableText.h"
 
 namespace veltra {
 namespace {
