@@ -180,14 +180,12 @@ void TREView::resizeEvent(QResizeEvent* event) {
 void TREView::DrawLine(QPainter& painter, std::size_t line, int y, std::size_t from, std::size_t to,
                        const QColor* selectedText) const {
   const std::string_view text = document_->LineText(line);
-  const std::vector<TFormatRun> runs = document_->LineRuns(line, from, to);
   const int left = horizontalScrollBar()->value();
   const auto xOf = [&](std::size_t column) { return ToInt(CellOf(line, column)) * cellWidth_ - left; };
-  for (auto run = runs.begin(); run != runs.end(); ++run) {
-    const std::size_t a = std::max(run->Start, from);
-    const std::size_t b = std::min(run + 1 != runs.end() ? (run + 1)->Start : text.size(), to);
-    if (a >= b) continue;
-    const TCharFormat& format = run->Format;
+  document_->ForEachRun(line, from, to, [&](std::size_t runStart, std::size_t runEnd, const TCharFormat& format) {
+    const std::size_t a = std::max(runStart, from);
+    const std::size_t b = std::min({runEnd, text.size(), to});
+    if (a >= b) return;
     if (selectedText == nullptr && format.BackColor) {
       painter.fillRect(xOf(a), y, xOf(b) - xOf(a), lineHeight_, Shown(*format.BackColor));
     }
@@ -203,7 +201,7 @@ void TREView::DrawLine(QPainter& painter, std::size_t line, int y, std::size_t f
       }
       u = v + 1;
     }
-  }
+  });
 }
 
 void TREView::paintEvent(QPaintEvent* /*event*/) {

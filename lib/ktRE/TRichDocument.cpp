@@ -82,29 +82,28 @@ std::string_view TRichDocument::LineText(std::size_t line) const {
   return text_.At(start, end - start - 1);
 }
 
-std::vector<TFormatRun> TRichDocument::LineRuns(std::size_t line, std::size_t from, std::size_t to) const {
-  const std::size_t start = lineStarts_[line];
-  const std::size_t end = start + LineText(line).size() + 1;  // past the break
-  from = start + std::min(from, end - start - 1);
-  to = start + std::min(to, end - start);
+std::vector<TFormatRun> TRichDocument::LineRuns(std::size_t line) const {
   std::vector<TFormatRun> runs;
-  for (auto run = std::prev(runs_.upper_bound(from)); run != runs_.end() && (run->first < to || runs.empty()); ++run) {
-    runs.push_back(TFormatRun{std::max(run->first, start) - start, run->second});
-  }
+  ForEachRun(line, [&runs](std::size_t start, std::size_t, const TCharFormat& format) {
+    runs.push_back(TFormatRun{start, format});
+  });
   return runs;
 }
 
 TFormatRun TRichDocument::RunAt(std::size_t line, std::size_t column, std::size_t& end) const {
-  const std::size_t start = lineStarts_[line];
-  const std::size_t length = LineText(line).size();
-  const auto run = std::prev(runs_.upper_bound(start + std::min(column, length)));
-  const auto next = std::next(run);
-  end = std::min(next != runs_.end() ? next->first - start : length + 1, length + 1);
-  return TFormatRun{std::max(run->first, start) - start, run->second};
+  TFormatRun found;
+  ForEachRun(line, column, column + 1, [&](std::size_t start, std::size_t runEnd, const TCharFormat& format) {
+    found = TFormatRun{start, format};
+    end = runEnd;
+  });
+  return found;
 }
 
 const TCharFormat& TRichDocument::FormatAt(std::size_t line, std::size_t column) const {
-  return std::prev(runs_.upper_bound(lineStarts_[line] + column))->second;
+  const TCharFormat* found = nullptr;
+  ForEachRun(line, column, column + 1,
+             [&found](std::size_t, std::size_t, const TCharFormat& format) { found = &format; });
+  return *found;
 }
 
 std::size_t TRichDocument::LineIndex(std::size_t line) const {

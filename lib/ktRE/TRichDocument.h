@@ -65,23 +65,29 @@ class TRichDocument {
 
   std::size_t LineCount() const { return lineStarts_.size(); }
   std::string_view LineText(std::size_t line) const;
-  // The runs of one line, in order; together they cover its text and its break.
-  std::vector<TFormatRun> LineRuns(std::size_t line) const { return LineRuns(line, 0, SIZE_MAX); }
-  // Only the runs that hold a character of columns from .. to - 1 (the first may start before).
-  std::vector<TFormatRun> LineRuns(std::size_t line, std::size_t from, std::size_t to) const;
-  // Calls f(start, end, format) for each run of the line in order, cut to the line (columns
-  // from start to end - 1; the last run's end is past the line's break), without building a list.
+  // Calls f(start, end, format), in order, for each run that holds a character of columns
+  // from .. to - 1 of the line (column = the line's length: its break), each cut to the line:
+  // columns start to end - 1, the last run's end past the break. The one place that finds the
+  // run holding a column and where a run ends; nothing is built on the way.
   template <typename F>
-  void ForEachRun(std::size_t line, F&& f) const {
+  void ForEachRun(std::size_t line, std::size_t from, std::size_t to, F&& f) const {
     const std::size_t start = lineStarts_[line];
-    const std::size_t end = start + LineText(line).size() + 1;
-    for (auto run = std::prev(runs_.upper_bound(start)); run != runs_.end() && run->first < end;) {
+    const std::size_t end = start + LineText(line).size() + 1;  // past the break
+    const std::size_t first = start + std::min(from, end - start - 1);
+    const std::size_t last = start + std::min(to, end - start);
+    for (auto run = std::prev(runs_.upper_bound(first)); run != runs_.end() && run->first < last; ++run) {
       const auto next = std::next(run);
       const std::size_t runEnd = next != runs_.end() ? std::min(next->first, end) : end;
       f(std::max(run->first, start) - start, runEnd - start, run->second);
-      run = next;
     }
   }
+  // Every run of the line.
+  template <typename F>
+  void ForEachRun(std::size_t line, F&& f) const {
+    ForEachRun(line, 0, SIZE_MAX, std::forward<F>(f));
+  }
+  // The runs of one line, in order; together they cover its text and its break.
+  std::vector<TFormatRun> LineRuns(std::size_t line) const;
   // The run that holds one character of a line (column = its length: the line's break), cut to
   // the line; `end` becomes the column after its last character.
   TFormatRun RunAt(std::size_t line, std::size_t column, std::size_t& end) const;
