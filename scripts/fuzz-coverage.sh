@@ -17,8 +17,8 @@ declare -A parsers=(
   [skelby_engine_fuzz]="apps/skelby/MismatchEngine.cpp"
   [skelby_floattext_fuzz]="apps/skelby/FloatText.cpp"
   [rtf_writer_fuzz]="lib/ktRE/TRichDocument.cpp lib/ktRE/RtfWriter.cpp"
-  [score_file_fuzz]="apps/veltra/ScoreFile.cpp lib/kttf/kttf.cpp"
-  [tf_file_fuzz]="apps/veltra/TFFile.cpp"
+  [score_file_fuzz]="apps/veltra/ScoreFile.cpp apps/veltra/TableText.cpp lib/kttf/kttf.cpp"
+  [tf_file_fuzz]="apps/veltra/TFFile.cpp apps/veltra/TableText.cpp"
 )
 
 show=""
