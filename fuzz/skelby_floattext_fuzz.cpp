@@ -1,4 +1,7 @@
-// Skelby's printing of a float from 0 to 1 against FloatStr, for any float the bytes make.
+// Skelby's printing of floats against FloatStr, for any floats the bytes make (four bytes each):
+// the exact conversion of a float from 0 to 1, and the cache of recent texts the report writer
+// uses, which keeps its entries from one run to the next as it does over a report, so that
+// values meet both empty and taken slots.
 #include <cstdint>
 #include <cstring>
 #include <string>
@@ -8,10 +11,16 @@
 #include "ktio/ktio.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  if (size < sizeof(float)) return 0;
-  float value = 0;
-  std::memcpy(&value, data, sizeof value);
-  char text[11];
-  if (skelby::FloatText11(value, text)) Check(std::string(text, 11) == FloatStr(value));
+  static skelby::TFloatTexts texts;
+  for (std::size_t at = 0; at + sizeof(float) <= size; at += sizeof(float)) {
+    float value = 0;
+    std::memcpy(&value, data + at, sizeof value);
+    char text[11];
+    if (skelby::FloatText11(value, text)) Check(std::string(text, 11) == FloatStr(value));
+    std::string out = "|";
+    texts.Put(value, out);
+    texts.Put(value, out);
+    Check(out == "|" + FloatStr(value) + FloatStr(value));
+  }
   return 0;
 }
