@@ -89,6 +89,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   sameHeads();
   std::size_t written = 0;
   set.WriteNexus([&](std::string_view piece) { written += piece.size(); });
+  // Names quoted where NEXUS needs it: never shorter than plain.
+  std::size_t quoted = 0;
+  set.WriteNexus([&](std::string_view piece) { quoted += piece.size(); }, true);
+  Check(quoted >= written);
   const std::uint32_t padded = set.MaxLength();
   for (const auto& s : set.Seqs) Check(s.Seq.empty() || s.Seq.size() == padded);
   sameHeads();

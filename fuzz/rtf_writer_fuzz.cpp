@@ -134,6 +134,18 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       Check(runs[r].Format != runs[r - 1].Format);
     }
   }
+  // One character's run as the screen reader asks for it, and the text without formats.
+  std::string plain;
+  for (std::size_t line = 0; line < doc.LineCount(); ++line) {
+    plain += std::string(doc.LineText(line)) + '\n';
+    for (std::size_t c = 0; c <= doc.LineText(line).size(); c += 7) {
+      std::size_t end = 0;
+      const TFormatRun run = doc.RunAt(line, c, end);
+      Check(run.Start <= c && c < end && end <= doc.LineText(line).size() + 1);
+      Check(run.Format == model.Formats[line][c]);
+    }
+  }
+  Check(doc.PlainText() == plain);
   const TRtfContent held = ShownContent(doc);
   Check(held.Lines == expected.Lines && held.Formats == expected.Formats);
 
