@@ -61,8 +61,11 @@ bool FloatText11(float value, char* out) {
 }
 
 TFloatTexts::TFloatTexts() {
-  // No float that FloatText11 takes has these bits.
-  for (auto& entry : entries_) entry.Bits = 0xFFFFFFFFu;
+  // Every slot starts out holding a true entry, 0 and its text: a mark for "empty" would be the
+  // bits of some float (a NaN), which would then be given the empty slot's text.
+  TEntry zero{0, {}};
+  FloatText11(0.0f, zero.Text);
+  entries_.fill(zero);
 }
 
 void TFloatTexts::Put(float value, std::string& out) {

@@ -98,7 +98,9 @@ TEST(TFloatTexts, GivesFloatStrWhateverItRemembers) {
   // Values that share slots of its memory, repeated, and values it does not take itself.
   std::vector<float> values;
   for (int i = 0; i < 20000; ++i) values.push_back(static_cast<float>(random() % 3000) / 2999.0f);
-  values.insert(values.end(), {-0.5f, 2.5f, -0.0f, std::numeric_limits<float>::quiet_NaN(), 0.25f, 2.5f});
+  values.insert(values.end(), {-0.5f, 2.5f, -0.0f, std::numeric_limits<float>::quiet_NaN(), 0.25f, 2.5f, 0.0f});
+  // NaNs of every bit pattern a slot could be marked with.
+  for (const std::uint32_t bits : {0xFFFFFFFFu, 0x7FFFFFFFu, 0xFFC00000u}) values.push_back(std::bit_cast<float>(bits));
   for (float v : values) {
     texts.Put(v, got);
     expected += FloatStr(v);
