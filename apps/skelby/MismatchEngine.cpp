@@ -46,8 +46,8 @@ float CompareNucleotides(char a, char b) {
   a = Upper(a);
   b = Upper(b);
   if (a == kGap || b == kGap) return a == kGap && b == kGap ? 0.0f : 1.0f;
-  const std::string x = IupacBasesOf(a);
-  const std::string y = IupacBasesOf(b);
+  const std::string_view x = IupacBasesOf(a);
+  const std::string_view y = IupacBasesOf(b);
   if (x.size() == 1 && y.size() == 1) return a == b ? 0.0f : 1.0f;
   float differing = 0;
   for (char cx : x) {

@@ -41,7 +41,7 @@ const std::array<Taa, 24> AminoAcids = {{
 
 const Taa UnknownAminoAcid = {"Unknown Amino Acid", "???", '?', "XXX", "XXX", "", 64};
 
-std::string IupacBasesOf(char code) {
+std::string_view IupacBasesOf(char code) {
   for (const auto& row : IupacBases) {
     if (row.Code == code) return row.Bases;
   }

@@ -163,7 +163,7 @@ struct Taa {
 extern const std::array<Taa, 24> AminoAcids;
 extern const Taa UnknownAminoAcid;
 
-std::string IupacBasesOf(char code);
+std::string_view IupacBasesOf(char code);  // the bases a code stands for; "?" for none
 // A name as NEXUS readers take it back: as it is when it is a plain NEXUS word, otherwise in
 // single quotes with each quote inside doubled.
 std::string NexusName(std::string_view name);
