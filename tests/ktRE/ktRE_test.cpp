@@ -268,3 +268,27 @@ TEST(ktRE, ColoursWithAHighByteGetVisibleDistinctColours) {
 }
 
 }  // namespace
+
+// The text is kept in blocks that grow from 4 KB: lines of every length, a line longer than any
+// block among them, read back whole wherever the blocks end, with a format across them.
+TEST(TRichDocumentText, LinesReadBackAcrossBlocks) {
+  TRichDocument doc;
+  std::vector<std::string> lines;
+  std::mt19937 random(11);
+  for (int i = 0; i < 3000; ++i) {
+    const std::size_t length = i == 1500 ? (std::size_t{1} << 25) : random() % 200;
+    lines.push_back(std::string(length, static_cast<char>('a' + i % 26)));
+    doc.AppendLine(lines.back());
+  }
+  ASSERT_EQ(doc.LineCount(), lines.size());
+  std::size_t chars = 0;
+  for (std::size_t line = 0; line < lines.size(); ++line) {
+    ASSERT_EQ(doc.LineIndex(line), chars) << line;
+    ASSERT_TRUE(doc.LineText(line) == lines[line]) << line;
+    chars += lines[line].size() + 1;
+  }
+  EXPECT_EQ(doc.CharCount(), chars - 1);
+  REColorRange(doc, 1499, 0, SIZE_MAX, 0x0000FFu);
+  EXPECT_FALSE(doc.FormatAt(1500, (std::size_t{1} << 25) - 1).Color);
+  EXPECT_EQ(doc.FormatAt(1499, 0).Color, 0x0000FFu);
+}
