@@ -7,8 +7,10 @@
 #include "Veltra.h"
 #include "ktRE/HtmlWriter.h"
 #include "ktRE/RtfWriter.h"
+#include "ktio/FileNames.h"
 #include "ktio/FormatByName.h"
-#include "ktio/ktfile.h"
+#include "ktio/InputFile.h"
+#include "ktio/OutputFile.h"
 #include "ktui/Headless.h"
 
 namespace veltra {

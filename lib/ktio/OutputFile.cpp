@@ -1,18 +1,13 @@
-#include "ktfile.h"
-
-#include "ktio.h"
+#include "OutputFile.h"
 
 #include <fcntl.h>
-#include <poll.h>
 #include <sys/random.h>
 #include <sys/sendfile.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <atomic>
 #include <cerrno>
-#include <charconv>
 #include <chrono>
 #include <climits>
 #include <csignal>
@@ -21,119 +16,8 @@
 #include <memory>
 #include <mutex>
 
-EInOutError ReadError(const std::string& fileName, int code) {
-  if (code == ENOENT) return {"Input file " + fileName + " does not exist", fileName, std::strerror(code)};
-  return {"Cannot read " + fileName + ": " + std::strerror(code), fileName, std::strerror(code)};
-}
-
-EInOutError WriteError(const std::string& fileName, int code) {
-  return {"Cannot write " + fileName + ": " + std::strerror(code), fileName, std::strerror(code)};
-}
-
-EInOutError NotARegularFileError(const std::string& fileName) {
-  const std::string reason = "not a regular file";
-  return {"Cannot read " + fileName + ": " + reason, fileName, reason};
-}
-
-std::string OutputIsInputText(const std::string& fileName) { return "Output file " + fileName + " is also an input"; }
-
-EInOutError OutOfMemoryReadingError(const std::string& fileName) {
-  const std::string reason = "not enough memory";
-  return {"Not enough memory to read " + fileName, fileName, reason};
-}
-
-std::string OutOfMemoryText() { return "Not enough memory to build the output"; }
-
-bool Exists(const std::string& fileName) {
-  struct stat st {};
-  return !fileName.empty() && ::stat(fileName.c_str(), &st) == 0;
-}
-
-bool IsStandardInput(const std::string& fileName) { return fileName == "-"; }
-
-std::string InputName(const std::string& fileName) { return IsStandardInput(fileName) ? "standard input" : fileName; }
-
-bool InputExists(const std::string& fileName) { return IsStandardInput(fileName) || Exists(fileName); }
-
-TInputFile::TInputFile(const std::string& fileName) : fileName_(fileName) {
-  // Without O_NONBLOCK opening a FIFO would wait for a writer.
-  fd_ = ::open(fileName.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-  if (fd_ < 0) throw ReadError(fileName, errno);
-  struct stat st {};
-  const int code = ::fstat(fd_, &st) != 0 ? errno : 0;
-  if (code == 0 && S_ISREG(st.st_mode)) {
-    size_ = static_cast<std::uint64_t>(st.st_size);
-    return;
-  }
-  ::close(fd_);
-  if (code != 0) throw ReadError(fileName, code);
-  if (S_ISDIR(st.st_mode)) throw ReadError(fileName, EISDIR);
-  throw NotARegularFileError(fileName);
-}
-
-TInputFile::TInputFile(int fd, std::string fileName) : fd_(fd), fileName_(std::move(fileName)) {}
-
-std::unique_ptr<TInputFile> TInputFile::StandardInput() {
-  const std::string name = InputName("-");
-  // A descriptor of its own, so that closing it leaves standard input open.
-  const int fd = ::fcntl(STDIN_FILENO, F_DUPFD_CLOEXEC, 0);
-  if (fd < 0) throw ReadError(name, errno);
-  std::unique_ptr<TInputFile> file(new TInputFile(fd, name));
-  struct stat st {};
-  if (::fstat(fd, &st) != 0) throw ReadError(name, errno);
-  if (S_ISDIR(st.st_mode)) throw ReadError(name, EISDIR);
-  file->regular_ = S_ISREG(st.st_mode);
-  if (file->regular_) {
-    const off_t at = ::lseek(fd, 0, SEEK_CUR);
-    file->start_ = at > 0 ? static_cast<std::uint64_t>(at) : 0;
-    const auto size = static_cast<std::uint64_t>(st.st_size);
-    file->size_ = size > file->start_ ? size - file->start_ : 0;
-  }
-  return file;
-}
-
-TInputFile::~TInputFile() { ::close(fd_); }
-
-std::size_t TInputFile::Read(char* buffer, std::size_t size) {
-  for (;;) {
-    const ssize_t n = ::read(fd_, buffer, size);
-    if (n >= 0) return static_cast<std::size_t>(n);
-    if (errno == EAGAIN) {
-      // A pipe that its maker left non-blocking: wait for data as a blocking read would.
-      pollfd ready{};
-      ready.fd = fd_;
-      ready.events = POLLIN;
-      ::poll(&ready, 1, -1);
-      continue;
-    }
-    if (errno != EINTR) throw ReadError(fileName_, errno);
-  }
-}
-
-std::size_t TInputFile::ReadAt(char* buffer, std::size_t size, std::uint64_t offset) {
-  for (;;) {
-    const ssize_t n = ::pread(fd_, buffer, size, static_cast<off_t>(start_ + offset));
-    if (n >= 0) return static_cast<std::size_t>(n);
-    if (errno != EINTR) throw ReadError(fileName_, errno);
-  }
-}
-
-void CheckInputFile(const std::string& fileName) {
-  if (IsStandardInput(fileName)) {
-    TInputFile::StandardInput();
-  } else {
-    const TInputFile file(fileName);
-  }
-}
-
-bool CanOpenForReading(const std::string& fileName) {
-  try {
-    CheckInputFile(fileName);
-    return true;
-  } catch (const EInOutError&) {
-    return false;
-  }
-}
+#include "FileNames.h"
+#include "IoError.h"
 
 namespace {
 
@@ -211,56 +95,6 @@ void WriteInPlace(const std::string& name, const std::string& fileName, bool app
   if (fd.Get() < 0) throw WriteError(fileName, errno);
   Produce(fd.Get(), fileName, produce);
   CloseOrThrow(fd, fileName);
-}
-
-// The folder a name is in; "." for a bare name.
-std::string FolderOrDot(const std::string& name) {
-  const std::string folder = FolderOf(name);
-  return folder.empty() ? "." : folder;
-}
-
-// The descriptor of this process that a name stands for (/proc/self/fd/N, /dev/fd/N, or the
-// same folder spelt otherwise); -1 for any other name.
-int DescriptorNamed(const std::string& name) {
-  const std::string_view number = std::string_view(name).substr(FolderOf(name).size());
-  int fd = -1;
-  const auto result = std::from_chars(number.data(), number.data() + number.size(), fd);
-  if (number.empty() || result.ec != std::errc() || result.ptr != number.data() + number.size() || fd < 0) return -1;
-  struct stat folder {};
-  if (::stat(FolderOrDot(name).c_str(), &folder) != 0) return -1;
-  for (const char* own : {"/proc/self/fd", "/proc/thread-self/fd"}) {
-    struct stat st {};
-    if (::stat(own, &st) == 0 && st.st_dev == folder.st_dev && st.st_ino == folder.st_ino) return fd;
-  }
-  return -1;
-}
-
-// Whether the kernel, with fs.protected_symlinks on, follows the link `name` (whose own status
-// is `link`): in a sticky folder that everyone may write, only a link of the caller or of the
-// folder's owner. So no one can plant a link in /tmp for another user to write through.
-bool MayFollow(const std::string& name, const struct stat& link) {
-  struct stat folder {};
-  if (::stat(FolderOrDot(name).c_str(), &folder) != 0) return true;
-  const bool shared = (folder.st_mode & S_ISVTX) != 0 && (folder.st_mode & S_IWOTH) != 0;
-  return !shared || link.st_uid == ::geteuid() || link.st_uid == folder.st_uid;
-}
-
-// The name a chain of links ends at, whether or not a file is there; the name itself when it
-// is no link. A name of one of this process's descriptors ends the chain. With `guarded`, a
-// link that the kernel's protection of shared folders would not follow is refused.
-std::string EndOfLinks(const std::string& fileName, bool guarded) {
-  constexpr int kMaxHops = 40;  // the kernel's limit
-  std::string name = fileName;
-  for (int hops = 0; hops <= kMaxHops; ++hops) {
-    struct stat link {};
-    if (DescriptorNamed(name) >= 0 || ::lstat(name.c_str(), &link) != 0 || !S_ISLNK(link.st_mode)) return name;
-    if (guarded && !MayFollow(name, link)) throw WriteError(fileName, EACCES);
-    std::error_code ec;
-    const std::filesystem::path to = std::filesystem::read_symlink(name, ec);
-    if (ec) throw WriteError(fileName, ec.value());
-    name = to.is_absolute() ? to.string() : FolderOf(name) + to.string();
-  }
-  throw WriteError(fileName, ELOOP);
 }
 
 mode_t NewFileMode() {
@@ -516,45 +350,4 @@ void WriteFileStreamed(const std::string& fileName, bool append,
 
 void WriteWholeFile(const std::string& fileName, std::string_view contents, bool append) {
   WriteFileStreamed(fileName, append, [contents](const TChunkSink& sink) { sink(contents); });
-}
-
-std::string FolderOf(const std::string& fileName) {
-  const std::uint32_t p = CharPosBack('/', fileName, static_cast<std::uint32_t>(fileName.size()));
-  return fileName.substr(0, p);
-}
-
-std::string ProgramDir() {
-  std::error_code ec;
-  return FolderOf(std::filesystem::read_symlink("/proc/self/exe", ec).string());
-}
-
-namespace {
-
-// One spelling for a name, whether or not its file is there yet: the links at its end followed
-// (to a target that is not there too), then its folder resolved in full (links, dots, relative
-// to the current folder) and its last part put back.
-std::string ResolvedName(const std::string& fileName) {
-  std::string name = fileName;
-  try {
-    name = EndOfLinks(fileName, false);
-  } catch (const EInOutError&) {
-    // A loop of links: the name as given.
-  }
-  std::string folder = FolderOrDot(name);
-  std::string last = name.substr(FolderOf(name).size());
-  if (last.empty() || last == "." || last == "..") {
-    folder = name;
-    last.clear();
-  }
-  std::error_code ec;
-  std::filesystem::path resolved = std::filesystem::canonical(folder, ec);
-  if (ec) resolved = std::filesystem::absolute(folder, ec).lexically_normal();
-  return (resolved / last).string();
-}
-
-}  // namespace
-
-bool SameFile(const std::string& a, const std::string& b) {
-  std::error_code ec;
-  return std::filesystem::equivalent(a, b, ec) || ResolvedName(a) == ResolvedName(b);
 }
