@@ -12,6 +12,11 @@ EInOutError WriteError(const std::string& fileName, int code) {
   return EInOutError("Cannot write " + fileName + ": " + std::strerror(code));
 }
 
+EInOutError ScratchWriteError(const std::string& fileName, int code, const std::string& folder) {
+  const std::string shown = folder.size() > 1 && folder.back() == '/' ? folder.substr(0, folder.size() - 1) : folder;
+  return EInOutError("Cannot write " + fileName + ": " + std::strerror(code) + " in the temporary folder " + shown);
+}
+
 EInOutError NotARegularFileError(const std::string& fileName) {
   return EInOutError("Cannot read " + fileName + ": not a regular file");
 }

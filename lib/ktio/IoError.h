@@ -15,6 +15,9 @@ class EInOutError : public std::runtime_error {
 // input), "Cannot read NAME: REASON", "Cannot write NAME: REASON" for a system error code.
 EInOutError ReadError(const std::string& fileName, int code);
 EInOutError WriteError(const std::string& fileName, int code);
+// Writing the scratch file in `folder` that an output's bytes go into first: "Cannot write NAME:
+// REASON in the temporary folder FOLDER", so that a full $TMPDIR is not taken for a full disk.
+EInOutError ScratchWriteError(const std::string& fileName, int code, const std::string& folder);
 // What is there but is neither a regular file nor a folder (a device, a FIFO, a socket).
 EInOutError NotARegularFileError(const std::string& fileName);
 // "Output file NAME is also an input".
