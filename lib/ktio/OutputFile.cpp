@@ -432,7 +432,7 @@ void Reserve(int fd, off_t size, const std::string& fileName) {
 
 // Writes the file `name` in place, once the whole result is ready in a scratch file, so that a
 // failure on the way leaves the file as it was: room for the new bytes is made before the first
-// of them goes in, and a stop signal waits until the last is there.
+// of them goes in, and from then on a stop signal waits until the last is there.
 void WriteInPlaceWhenReady(const std::string& name, const std::string& fileName,
                            const std::function<void(const TChunkSink&)>& produce) {
   const std::string folder = ScratchFolder();
@@ -444,8 +444,8 @@ void WriteInPlaceWhenReady(const std::string& name, const std::string& fileName,
   if (size < 0) throw scratchTarget.Error(errno);
   TFd file(::open(name.c_str(), O_WRONLY | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0666));
   if (file.Get() < 0) throw WriteError(fileName, errno);
-  Reserve(file.Get(), size, fileName);
   const THeldStops held;
+  Reserve(file.Get(), size, fileName);
   CopyAll(scratch.Get(), file.Get(), fileName);
   if (::ftruncate(file.Get(), size) != 0) throw WriteError(fileName, errno);
   CloseOrThrow(file, fileName);
