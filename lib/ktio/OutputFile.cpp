@@ -239,6 +239,9 @@ class THeldStops {
 // (a link cannot replace a file), then renamed over the target.
 void NameAndReplace(int fd, const std::string& folder, const std::string& target, const std::string& fileName) {
   const std::string proc = "/proc/self/fd/" + std::to_string(fd);
+  // Held open, the old file outlives its name: freeing its blocks, which can take longer than
+  // the rename itself, waits until the new file has the name.
+  const TFd old(::open(target.c_str(), O_PATH | O_NOFOLLOW | O_CLOEXEC));
   TPendingFile pending;
   for (int attempt = 0; attempt < 100; ++attempt) {
     const std::string name = TemporaryName(folder);
