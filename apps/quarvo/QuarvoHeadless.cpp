@@ -2,7 +2,7 @@
 
 #include "Quarvo.h"
 #include "ktio/FormatByName.h"
-#include "ktui/Headless.h"
+#include "ktcli/Headless.h"
 
 namespace quarvo {
 

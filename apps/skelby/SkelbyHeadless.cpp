@@ -7,7 +7,7 @@
 #include "ProgressBar.h"
 #include "Skelby.h"
 #include "ktio/FileNames.h"
-#include "ktui/Headless.h"
+#include "ktcli/Headless.h"
 
 namespace skelby {
 

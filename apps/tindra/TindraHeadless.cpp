@@ -4,7 +4,7 @@
 
 #include "Tindra.h"
 #include "ktio/FileNames.h"
-#include "ktui/Headless.h"
+#include "ktcli/Headless.h"
 
 namespace tindra {
 

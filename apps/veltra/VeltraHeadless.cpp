@@ -11,7 +11,7 @@
 #include "ktio/FormatByName.h"
 #include "ktio/InputFile.h"
 #include "ktio/OutputFile.h"
-#include "ktui/Headless.h"
+#include "ktcli/Headless.h"
 
 namespace veltra {
 
