@@ -1,20 +1,21 @@
 #include "QuarvoHeadless.h"
 
-#include <filesystem>
-
 #include "Quarvo.h"
-#include "ktui/Headless.h"
+#include "ktio/FormatByName.h"
+#include "ktcli/Headless.h"
 
 namespace quarvo {
 
 namespace {
 // The format named by the output's extension; empty when it names none.
 std::string FormatOfName(const std::string& out) {
-  std::string ext = std::filesystem::path(out).extension().string();
-  for (char& c : ext) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  if (ext == ".nex" || ext == ".nexus" || ext == ".nxs") return "nexus";
-  if (ext == ".fas" || ext == ".fasta" || ext == ".fa") return "fasta";
-  return {};
+  return std::string(FormatByName<std::string_view>(out, {{".nex", "nexus"},
+                                                          {".nexus", "nexus"},
+                                                          {".nxs", "nexus"},
+                                                          {".fas", "fasta"},
+                                                          {".fasta", "fasta"},
+                                                          {".fa", "fasta"}})
+                         .value_or(""));
 }
 }  // namespace
 
