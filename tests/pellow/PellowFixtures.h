@@ -42,6 +42,18 @@ inline TBitmap UsesFrameSlots() {
   return b;
 }
 
+// width x 1 at 4 bits per pixel, 16 entries of (7, 7, 7); the last pixel holds `index`, the
+// others 0.
+inline TBitmap FourBit(std::int32_t width, std::uint8_t index) {
+  TBitmap b;
+  b.SetPixelFormat(TPixelFormat::pf4bit);
+  b.SetWidth(width);
+  b.SetHeight(1);
+  b.SetPalette(TPalette(16, TPaletteEntry{7, 7, 7, 0}));
+  b.ScanLine(0)[width - 1] = index;
+  return b;
+}
+
 // One character per pixel: 'F' frame (10), 'M' major (11), 'm' minor (12), 'S' an index of the
 // source 4 x 3 (20..31), '?' anything else.
 inline std::string Picture(const TBitmap& b) {

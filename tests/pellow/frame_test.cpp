@@ -155,13 +155,7 @@ TEST(MakeFrame, RefusesWhatItCannotDraw) {
 }
 
 TEST(MakeFrame, FramesAFourBitImageAsItsIndicesStand) {
-  TBitmap four;
-  four.SetPixelFormat(TPixelFormat::pf4bit);
-  four.SetWidth(1);
-  four.SetHeight(1);
-  four.SetPalette(TPalette(16, TPaletteEntry{7, 7, 7, 0}));
-  four.ScanLine(0)[0] = 5;
-  const auto d = MakeFrame(four, Params(1, 1, 1, 1));
+  const auto d = MakeFrame(pellow_test::FourBit(1, 5), Params(1, 1, 1, 1));
   EXPECT_EQ(d->PixelFormat(), TPixelFormat::pf8bit);
   EXPECT_EQ(d->ScanLine(1)[1], 5);
   EXPECT_EQ(d->Palette()[15], (TPaletteEntry{7, 7, 7, 0}));

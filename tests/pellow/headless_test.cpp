@@ -171,14 +171,8 @@ TEST_F(PellowHeadless, AnImageThatIsNot8BitIsSavedOnlyAsLoaded) {
 }
 
 TEST_F(PellowHeadless, AFourBitImageWarnsAndIsFramedWithExitZero) {
-  TBitmap four;
-  four.SetPixelFormat(TPixelFormat::pf4bit);
-  four.SetWidth(2);
-  four.SetHeight(1);
-  four.SetPalette(TPalette(16, TPaletteEntry{7, 7, 7, 0}));
-  four.ScanLine(0)[1] = 15;
   const std::string in4 = dir_ / "four.bmp";
-  four.SaveToFile(in4);
+  pellow_test::FourBit(2, 15).SaveToFile(in4);
   const auto r = Run({"--frame-size", "1", "-o", out_, in4});
   EXPECT_EQ(r.exitCode, 0);
   EXPECT_EQ(r.err, "pellow: Not an 8-bit image!!!\n");
