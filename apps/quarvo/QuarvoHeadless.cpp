@@ -1,8 +1,8 @@
 #include "QuarvoHeadless.h"
 
 #include "Quarvo.h"
-#include "ktio/FormatByName.h"
 #include "ktcli/Headless.h"
+#include "ktio/FormatByName.h"
 
 namespace quarvo {
 

@@ -7,11 +7,11 @@
 #include "Veltra.h"
 #include "ktRE/HtmlWriter.h"
 #include "ktRE/RtfWriter.h"
+#include "ktcli/Headless.h"
 #include "ktio/FileNames.h"
 #include "ktio/FormatByName.h"
 #include "ktio/InputFile.h"
 #include "ktio/OutputFile.h"
-#include "ktcli/Headless.h"
 
 namespace veltra {
 
