@@ -1,6 +1,7 @@
 #include "TindraHeadless.h"
 
 #include <limits>
+#include <map>
 
 #include "Tindra.h"
 #include "ktio/ktfile.h"
@@ -10,20 +11,36 @@ namespace tindra {
 
 int RunHeadless(int argc, char** argv) {
   CLI::App app(kDescription, "tindra");
-  std::string length = "100";
+  const std::map<std::string, TFormat> formats{{"fasta", TFormat::Fasta}, {"phylip", TFormat::Phylip}};
+  std::optional<std::string> length;
   std::uint32_t replicates = 1;
   std::uint32_t seed = 0;
   std::string out = "-";
+  std::optional<TFormat> format;
+  TOutput output;
   TShard shard;
   std::string input;
-  app.add_option("-l,--length", length, "Length of the resampled sequences, as typed in the window")
-      ->capture_default_str();
+  app.add_option("-l,--length", length,
+                 "Length of the resampled sequences, as typed in the window (default: the alignment's length, a "
+                 "standard bootstrap)");
   app.add_option("-n,--replicates", replicates, "How many resamplings to write, one after the other")
       ->capture_default_str()
       ->check(ktcli::WholeNumber(1, std::numeric_limits<std::uint32_t>::max()));
   app.add_option("--seed", seed, "The generator's starting state, 0 to 4294967295")
       ->capture_default_str()
       ->check(ktcli::WholeNumber(0, std::numeric_limits<std::uint32_t>::max()));
+  app.add_option("-f,--format", format,
+                 "Output format: fasta, or phylip with the replicates as data sets back to back (default: phylip "
+                 "for OUT ending in .phy or .phylip, else fasta)")
+      ->transform(CLI::CheckedTransformer(formats));
+  app.add_flag("--phylip-strict", output.phylipStrict,
+               "PHYLIP only: names in a field of 10 characters, cut and made unique with _2, _3 ...");
+  app.add_flag("--safe-names", output.safeNames,
+               "Every name a plain word (letters, digits and _; each run of other characters one _), made "
+               "unique with _2, _3 ... in input order");
+  app.add_option("--names-map", output.namesMap,
+                 "With --safe-names or --phylip-strict: write the table old name TAB new name to this file")
+      ->check(ktcli::NotEmpty());
   app.add_option("-o,--output", out, "Output file, - for standard output")
       ->capture_default_str()
       ->check(ktcli::NotEmpty());
@@ -34,8 +51,19 @@ int RunHeadless(int argc, char** argv) {
   ktcli::SetExample(app, "tindra -l 117 -n 3 -o replicates.fas primates.fas");
   if (const int code = ktcli::Parse(app, argc, argv, "tindra", kVersion); code >= 0) return code;
 
+  output.format = format.value_or(TTindra::FormatOfName(out));
+  if (output.phylipStrict && output.format != TFormat::Phylip) {
+    return ktcli::UsageError(app, "tindra", "--phylip-strict applies to PHYLIP output only");
+  }
+  if (!output.namesMap.empty() && !output.safeNames && !output.phylipStrict) {
+    return ktcli::UsageError(app, "tindra", "--names-map needs --safe-names or --phylip-strict");
+  }
+  if (output.namesMap == out) return ktcli::UsageError(app, "tindra", "--names-map names the output " + out);
+
   TQueuedUiHost host("tindra");
-  if (!ktcli::CheckFiles(host, {input}, {out})) return ktcli::kExitMessage;
+  std::vector<std::string> outputs{out};
+  if (!output.namesMap.empty()) outputs.push_back(output.namesMap);
+  if (!ktcli::CheckFiles(host, {input}, outputs)) return ktcli::kExitMessage;
   TTindra tindra(host, ProgramDir());
   tindra.Random().RandomState = seed;
   RunGuarded(host, [&] {
@@ -43,7 +71,7 @@ int RunHeadless(int argc, char** argv) {
     tindra.ChooseInputFile();
     if (!tindra.InputChosen()) return;
     host.QueueFile(out);
-    tindra.Resample(length, replicates, shard);
+    tindra.Resample(length, replicates, shard, output);
   });
   return ktcli::ExitStatus(host);
 }

@@ -48,6 +48,42 @@ std::string_view IupacBasesOf(char code) {
   return "?";
 }
 
+namespace {
+// What each byte says of the residue kind: 0 nothing (gaps, "?", "."), 1 a nucleotide code,
+// 2 no nucleotide code. T and U are told apart by the caller.
+std::array<std::uint8_t, 256> ResidueClasses() {
+  std::array<std::uint8_t, 256> classes{};
+  classes.fill(2);
+  for (const char c : std::string_view("-~?.")) classes[static_cast<unsigned char>(c)] = 0;
+  for (const auto& row : IupacBases) classes[static_cast<unsigned char>(row.Code)] = 1;
+  classes['U'] = 1;
+  return classes;
+}
+}  // namespace
+
+TResidueGuess GuessResidueKind(const TSeqSet& set) {
+  static const std::array<std::uint8_t, 256> classes = ResidueClasses();
+  TResidueGuess firstU;
+  bool anyT = false;
+  for (std::size_t i = 0; i < set.Seqs.size(); ++i) {
+    for (const char c : set.Seqs[i].Seq) {
+      if (classes[static_cast<unsigned char>(c)] == 2) return {TResidueKind::Protein, i + 1, c};
+    }
+    const std::string_view seq = set.Seqs[i].Seq;
+    anyT = anyT || seq.find('T') != std::string_view::npos;
+    if (firstU.record == 0 && seq.find('U') != std::string_view::npos) firstU = {TResidueKind::Rna, i + 1, 'U'};
+  }
+  if (firstU.record != 0 && !anyT) return firstU;
+  return {};
+}
+
+std::size_t FirstRecordHolding(const TSeqSet& set, char c) {
+  for (std::size_t i = 0; i < set.Seqs.size(); ++i) {
+    if (set.Seqs[i].Seq.find(c) != std::string_view::npos) return i + 1;
+  }
+  return 0;
+}
+
 std::string StripChars(std::string_view s, std::string_view chars) { return FilterChars(true, s, chars); }
 
 // ---- TSeq ----

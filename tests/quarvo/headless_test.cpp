@@ -46,8 +46,11 @@ TEST_F(TQuarvoRun, FormatTypeAndGapOptions) {
     EXPECT_EQ(r.exitCode, 0) << row.args << r.err;
     EXPECT_EQ(ReadText(dir / row.out), row.expected) << row.args;
   }
+  // A type the residues contradict is said, as the window says it, and written as chosen.
   auto r = Quarvo("-t protein -o p.NEX a.fas");
-  EXPECT_EQ(r.exitCode, 0);
+  EXPECT_EQ(r.exitCode, 1);
+  EXPECT_EQ(r.err,
+            "quarvo: The sequences look like DNA (every residue is a nucleotide code), but protein was chosen\n");
   EXPECT_NE(ReadText(dir / "p.NEX").find("FORMAT DATATYPE=PROTEIN MISSING=? GAP=-;\r\n"), std::string::npos);
   r = Quarvo("--type dna -o d.nxs a.fas");
   EXPECT_NE(ReadText(dir / "d.nxs").find("FORMAT DATATYPE=DNA MISSING=? GAP=-;\r\n"), std::string::npos);

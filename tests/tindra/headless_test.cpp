@@ -24,8 +24,11 @@ struct THeadless {
 TEST(TindraHeadless, ReplicatesAreTheWindowsPressesInOrder) {
   THeadless h;
   const auto r = h.Run("-l 5 -n 2 '" + h.input + "'");
+  // b is padded as the window pads it; said on stderr, which is no message box: exit 0.
   EXPECT_EQ(r.exitCode, 0);
-  EXPECT_EQ(r.err, "");
+  EXPECT_EQ(r.err,
+            "tindra: 1 of 2 sequences were shorter than the longest (10 characters) and were padded with - to its "
+            "length\n");
   EXPECT_EQ(r.out, ">a\r\nAAAGG\r\n>b\r\nAA-GG\r\n>a\r\nGTCTA\r\n>b\r\n--C--\r\n");
 }
 
@@ -36,9 +39,10 @@ TEST(TindraHeadless, SeedIsTheStartingStateAndOutputGoesToTheFile) {
   EXPECT_EQ(r.exitCode, 0);
   EXPECT_EQ(r.out, "");
   EXPECT_EQ(ReadText(h.dir / "out.fas"), ">a\r\nAAGG\r\n>b\r\nA-GG\r\n");
-  // The default length is 100: two entries of 100 characters.
+  // The default length is the alignment's, a standard bootstrap: two entries of 10 characters.
   const auto d = h.Run("'" + h.input + "'");
-  EXPECT_EQ(d.out.size(), 2 * (2 + 2 + 100 + 2));
+  // Columns 1, 1, 9, 3, 3, 7, 4, 2, 4, 5, the first ten draws over ten columns.
+  EXPECT_EQ(d.out, ">a\r\nAAAGGGTCTA\r\n>b\r\nAA-GG--C--\r\n");
 }
 
 // The shards' files joined in order: the single run's file. Shards beyond the replicates are
