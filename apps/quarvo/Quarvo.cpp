@@ -1,8 +1,8 @@
 #include "Quarvo.h"
 
-#include "ktSeq/SafeNames.h"
 #include "ktio/FormatByName.h"
-#include "ktio/ktfile.h"
+#include "ktio/InputFile.h"
+#include "ktio/OutputFile.h"
 
 namespace quarvo {
 
@@ -106,7 +106,7 @@ bool TQuarvo::CheckNames(const TWriteOptions& options) {
                    ") holds \".\", which is no residue: " + format +
                    " readers refuse it or take it for the residue of the first sequence");
   }
-  if (options.safeNames) return true;
+  if (options.names.safeNames) return true;
   const auto names = NamesOf(set_);
   if (options.refuseEqualNames || options.format == TFormat::Phylip) {
     if (const std::string refusal = NameRefusal(names, reader); !refusal.empty()) {
@@ -130,13 +130,7 @@ void TQuarvo::Write(const TWriteOptions& options) {
   if (options.format == TFormat::Nexus) set_.SeqType = CheckedSeqType(options.type);
   if (options.format != TFormat::Fasta && !CheckNames(options)) return;
   if (options.removeGapColumns) set_.RemoveGapOnlyColumns();
-  const std::size_t limit = options.format == TFormat::Phylip && options.phylipStrict ? kPhylipStrictNameLength : 0;
-  std::vector<std::string> names;
-  if (options.safeNames) {
-    names = SafeNames(NamesOf(set_), limit);
-  } else if (limit > 0) {
-    names = CutNames(NamesOf(set_), limit);
-  }
+  const std::vector<std::string> names = NamesToWrite(NamesOf(set_), options.names, options.format == TFormat::Phylip);
   WriteFileStreamed(*name, false, [&](const TChunkSink& sink) {
     switch (options.format) {
       case TFormat::Nexus:
@@ -146,12 +140,12 @@ void TQuarvo::Write(const TWriteOptions& options) {
         set_.WriteFasta(sink, names);
         break;
       case TFormat::Phylip:
-        set_.WritePhylip(sink, options.phylipStrict, names);
+        set_.WritePhylip(sink, options.names.phylipStrict, names);
         break;
     }
   });
   // Read after writing: padding moves the set's text, and the views with it.
-  if (!options.namesMap.empty() && !names.empty()) SaveNamesMap(options.namesMap, NamesOf(set_), names);
+  if (!options.names.namesMap.empty() && !names.empty()) SaveNamesMap(options.names.namesMap, NamesOf(set_), names);
 }
 
 void TQuarvo::About() { host_.ShowMessage(kAbout); }

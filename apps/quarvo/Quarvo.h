@@ -6,6 +6,7 @@
 #include <string>
 
 #include "ToolInfo.h"
+#include "ktSeq/SafeNames.h"
 #include "ktSeq/ktSeq.h"
 #include "ktui/TUiHost.h"
 
@@ -24,9 +25,7 @@ struct TWriteOptions {
   TTypeChoice type = TTypeChoice::Dna;  // NEXUS only
   bool removeGapColumns = false;
   bool quoteNames = false;  // NEXUS only: names that are no plain NEXUS word in quotes
-  bool safeNames = false;   // every name a unique plain word (SafeNames)
-  bool phylipStrict = false;
-  std::string namesMap;  // where the table of old and new names goes; empty: nowhere
+  TNameOptions names;
   // Refuse a NEXUS with two equal names (a PHYLIP is always refused); the window writes them.
   bool refuseEqualNames = false;
 };

@@ -3,7 +3,8 @@
 #include <map>
 
 #include "Quarvo.h"
-#include "ktui/Headless.h"
+#include "ktcli/Headless.h"
+#include "ktcli/NameOptions.h"
 
 namespace quarvo {
 
@@ -30,14 +31,7 @@ int RunHeadless(int argc, char** argv) {
   app.add_flag("-g,--remove-gap-columns", options.removeGapColumns, "Remove the columns that hold only gaps");
   app.add_flag("-q,--quote-names", options.quoteNames,
                "NEXUS only: names with blanks or punctuation in single quotes, for NEXUS readers that need it");
-  app.add_flag("--safe-names", options.safeNames,
-               "Every name a plain word (letters, digits and _; each run of other characters one _), made "
-               "unique with _2, _3 ... in input order");
-  app.add_flag("--phylip-strict", options.phylipStrict,
-               "PHYLIP only: names in a field of 10 characters, cut and made unique as --safe-names does");
-  app.add_option("--names-map", options.namesMap,
-                 "With --safe-names or --phylip-strict: write the table old name TAB new name to this file")
-      ->check(ktcli::NotEmpty());
+  ktcli::AddNameOptions(app, options.names);
   app.add_option("-o,--output", out, "Output file, - for standard output")->required()->check(ktcli::NotEmpty());
   app.add_option("inputs", inputs,
                  "FASTA files, loaded in this order: plain or gzip-compressed, - for standard input (once)")
@@ -55,18 +49,13 @@ int RunHeadless(int argc, char** argv) {
   if (options.quoteNames && options.format != TFormat::Nexus) {
     return ktcli::UsageError(app, "quarvo", "-q (--quote-names) applies to NEXUS output only");
   }
-  if (options.phylipStrict && options.format != TFormat::Phylip) {
-    return ktcli::UsageError(app, "quarvo", "--phylip-strict applies to PHYLIP output only");
+  if (const int code = ktcli::CheckNameOptions(app, "quarvo", options.names, options.format == TFormat::Phylip, out);
+      code >= 0) {
+    return code;
   }
-  if (!options.namesMap.empty() && !options.safeNames && !options.phylipStrict) {
-    return ktcli::UsageError(app, "quarvo", "--names-map needs --safe-names or --phylip-strict");
-  }
-  if (options.namesMap == out) return ktcli::UsageError(app, "quarvo", "--names-map names the output " + out);
 
   TQueuedUiHost host("quarvo");
-  std::vector<std::string> outputs{out};
-  if (!options.namesMap.empty()) outputs.push_back(options.namesMap);
-  if (!ktcli::CheckFiles(host, inputs, outputs)) return ktcli::kExitMessage;
+  if (!ktcli::CheckFiles(host, inputs, ktcli::OutputsWithMap(out, options.names))) return ktcli::kExitMessage;
   TQuarvo quarvo(host);
   RunGuarded(host, [&] {
     for (const auto& in : inputs) {

@@ -3,9 +3,8 @@
 #include <algorithm>
 #include <limits>
 
-#include "ktSeq/SafeNames.h"
 #include "ktio/FormatByName.h"
-#include "ktio/ktfile.h"
+#include "ktio/OutputFile.h"
 #include "ktio/numtext.h"
 
 namespace tindra {
@@ -74,22 +73,17 @@ std::optional<std::uint32_t> TTindra::Length(const std::optional<std::string>& l
 std::vector<std::string> TTindra::Heads(const TSeqSet& set, const TOutput& output, std::vector<std::string>& names) {
   const bool phylip = output.format == TFormat::Phylip;
   const auto own = NamesOf(set);
-  if (phylip && !output.safeNames) {
+  if (phylip && !output.names.safeNames) {
     if (const std::string refusal = NameRefusal(own, TNameReader::Phylip); !refusal.empty()) {
       host_.ShowError(refusal);
       return {};
     }
     if (const std::string hint = NameHint(own, TNameReader::Phylip); !hint.empty()) host_.ShowNote(hint);
   }
-  const std::size_t limit = phylip && output.phylipStrict ? kPhylipStrictNameLength : 0;
-  if (output.safeNames) {
-    names = SafeNames(own, limit);
-  } else if (limit > 0) {
-    names = CutNames(own, limit);
-  }
+  names = NamesToWrite(own, output.names, phylip);
   std::vector<std::string_view> written = own;
   if (!names.empty()) written.assign(names.begin(), names.end());
-  if (phylip) return PhylipNameFields(written, output.phylipStrict);
+  if (phylip) return PhylipNameFields(written, output.names.phylipStrict);
   std::vector<std::string> heads;
   heads.reserve(written.size());
   for (const auto n : written) heads.push_back(FastaHead(n));
@@ -118,7 +112,7 @@ bool TTindra::Write(const TSeqSet& set, std::uint32_t length, std::uint32_t repl
       resampler.Write(length, draws, sink);
     }
   });
-  if (!output.namesMap.empty() && !names.empty()) SaveNamesMap(output.namesMap, NamesOf(set), names);
+  if (!output.names.namesMap.empty() && !names.empty()) SaveNamesMap(output.names.namesMap, NamesOf(set), names);
   return true;
 }
 

@@ -8,6 +8,7 @@
 
 #include "Resample.h"
 #include "ToolInfo.h"
+#include "ktSeq/SafeNames.h"
 #include "ktio/Shard.h"
 #include "ktui/TUiHost.h"
 
@@ -24,9 +25,7 @@ enum class TFormat { Fasta, Phylip };
 // rest is the command line's.
 struct TOutput {
   TFormat format = TFormat::Fasta;
-  bool phylipStrict = false;  // PHYLIP's 10-character name field, names cut and made unique
-  bool safeNames = false;     // every name a unique plain word (SafeNames)
-  std::string namesMap;       // where the table of old and new names goes; empty: nowhere
+  TNameOptions names;
 };
 
 class TTindra {

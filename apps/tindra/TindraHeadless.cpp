@@ -4,8 +4,9 @@
 #include <map>
 
 #include "Tindra.h"
-#include "ktio/ktfile.h"
-#include "ktui/Headless.h"
+#include "ktcli/Headless.h"
+#include "ktcli/NameOptions.h"
+#include "ktio/FileNames.h"
 
 namespace tindra {
 
@@ -33,14 +34,7 @@ int RunHeadless(int argc, char** argv) {
                  "Output format: fasta, or phylip with the replicates as data sets back to back (default: phylip "
                  "for OUT ending in .phy or .phylip, else fasta)")
       ->transform(CLI::CheckedTransformer(formats));
-  app.add_flag("--phylip-strict", output.phylipStrict,
-               "PHYLIP only: names in a field of 10 characters, cut and made unique with _2, _3 ...");
-  app.add_flag("--safe-names", output.safeNames,
-               "Every name a plain word (letters, digits and _; each run of other characters one _), made "
-               "unique with _2, _3 ... in input order");
-  app.add_option("--names-map", output.namesMap,
-                 "With --safe-names or --phylip-strict: write the table old name TAB new name to this file")
-      ->check(ktcli::NotEmpty());
+  ktcli::AddNameOptions(app, output.names);
   app.add_option("-o,--output", out, "Output file, - for standard output")
       ->capture_default_str()
       ->check(ktcli::NotEmpty());
@@ -52,18 +46,13 @@ int RunHeadless(int argc, char** argv) {
   if (const int code = ktcli::Parse(app, argc, argv, "tindra", kVersion); code >= 0) return code;
 
   output.format = format.value_or(TTindra::FormatOfName(out));
-  if (output.phylipStrict && output.format != TFormat::Phylip) {
-    return ktcli::UsageError(app, "tindra", "--phylip-strict applies to PHYLIP output only");
+  if (const int code = ktcli::CheckNameOptions(app, "tindra", output.names, output.format == TFormat::Phylip, out);
+      code >= 0) {
+    return code;
   }
-  if (!output.namesMap.empty() && !output.safeNames && !output.phylipStrict) {
-    return ktcli::UsageError(app, "tindra", "--names-map needs --safe-names or --phylip-strict");
-  }
-  if (output.namesMap == out) return ktcli::UsageError(app, "tindra", "--names-map names the output " + out);
 
   TQueuedUiHost host("tindra");
-  std::vector<std::string> outputs{out};
-  if (!output.namesMap.empty()) outputs.push_back(output.namesMap);
-  if (!ktcli::CheckFiles(host, {input}, outputs)) return ktcli::kExitMessage;
+  if (!ktcli::CheckFiles(host, {input}, ktcli::OutputsWithMap(out, output.names))) return ktcli::kExitMessage;
   TTindra tindra(host, ProgramDir());
   tindra.Random().RandomState = seed;
   RunGuarded(host, [&] {

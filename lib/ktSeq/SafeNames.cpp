@@ -5,7 +5,8 @@
 #include <unordered_map>
 #include <unordered_set>
 
-#include "ktio/ktfile.h"
+#include "ktSeq/ktSeq.h"
+#include "ktio/OutputFile.h"
 #include "ktio/ktio.h"
 
 namespace {
@@ -77,6 +78,14 @@ std::vector<std::string> SafeNames(const std::vector<std::string_view>& names, s
 
 std::vector<std::string> CutNames(const std::vector<std::string_view>& names, std::size_t maxLength) {
   return MakeUnique(std::vector<std::string>(names.begin(), names.end()), maxLength);
+}
+
+std::vector<std::string> NamesToWrite(const std::vector<std::string_view>& names, const TNameOptions& options,
+                                      bool phylip) {
+  const std::size_t limit = phylip && options.phylipStrict ? kPhylipStrictNameLength : 0;
+  if (options.safeNames) return SafeNames(names, limit);
+  if (limit > 0) return CutNames(names, limit);
+  return {};
 }
 
 std::optional<TDuplicateName> FirstDuplicateName(const std::vector<std::string_view>& names) {

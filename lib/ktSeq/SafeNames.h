@@ -35,6 +35,18 @@ std::string NameRefusal(const std::vector<std::string_view>& names, TNameReader 
 // options that help; an empty text when every name is a plain word.
 std::string NameHint(const std::vector<std::string_view>& names, TNameReader reader);
 
+// What the command line asks of the names of an output.
+struct TNameOptions {
+  bool safeNames = false;     // every name a unique plain word (SafeNames)
+  bool phylipStrict = false;  // PHYLIP's field of kPhylipStrictNameLength, names cut and made unique
+  std::string namesMap;       // where the table of old and new names goes; empty: nowhere
+};
+
+// The names to write in place of `names` for an output (PHYLIP or not) under `options`; empty
+// when the names are written as they are.
+std::vector<std::string> NamesToWrite(const std::vector<std::string_view>& names, const TNameOptions& options,
+                                      bool phylip);
+
 // Two records with the same name, numbered from 1 (first < second); nothing when all differ.
 struct TDuplicateName {
   std::string name;
