@@ -262,6 +262,10 @@ TEST(GuessResidueKind, NucleotideCodesOrNot) {
       {{"ACGTX"}, TResidueKind::Protein, 1, 'X'},
       {{"ACG*"}, TResidueKind::Protein, 1, '*'},
       {{"----"}, TResidueKind::Dna, 0, 0},
+      // Past the first eight residues, which are looked at together.
+      {{"ACGTACGTACGTACGTACGTA", "ACGAACGAACGAACGAE"}, TResidueKind::Protein, 2, 'E'},
+      {{"ACGAACGAACGAACGAU"}, TResidueKind::Rna, 1, 'U'},
+      {{"ACGAACGAACGAACGAU", "ACGAACGAACGAACGAACGAACGAT"}, TResidueKind::Dna, 0, 0},
   };
   for (const auto& row : rows) {
     const TResidueGuess guess = GuessResidueKind(SetOf(row.seqs));
