@@ -24,6 +24,8 @@ packages=(
   python3 python3-pil python3-biopython imagemagick snakemake
   # rsvg-convert draws Skelby's SVG chart for its check
   librsvg2-bin
+  # the tree builders and bootstrap programs that read our NEXUS and PHYLIP in the tests
+  mrbayes iqtree python3-dendropy phylip
   # the workflow test on a one-node Slurm cluster: the scheduler, the node daemon, the accounting
   # daemon and its database, the MUNGE authentication they share
   slurm-wlm slurmdbd munge mariadb-server
