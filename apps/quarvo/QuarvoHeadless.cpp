@@ -37,8 +37,8 @@ int RunHeadless(int argc, char** argv) {
                  "FASTA files, loaded in this order: plain or gzip-compressed, - for standard input (once)")
       ->required();
   ktcli::SetExample(app, "quarvo -o apes_and_monkeys.nex great_apes.fas monkeys.fas");
-  if (const int code = ktcli::Parse(app, argc, argv, "quarvo", kVersion); code >= 0) return code;
-  if (const int code = ktcli::ReadStandardInputOnce(app, "quarvo", inputs); code >= 0) return code;
+  if (const auto code = ktcli::Parse(app, argc, argv, "quarvo", kVersion)) return *code;
+  if (const auto code = ktcli::ReadStandardInputOnce(app, "quarvo", inputs)) return *code;
 
   if (!format) format = TQuarvo::FormatOfName(out);
   if (!format) {
@@ -49,9 +49,8 @@ int RunHeadless(int argc, char** argv) {
   if (options.quoteNames && options.format != TFormat::Nexus) {
     return ktcli::UsageError(app, "quarvo", "-q (--quote-names) applies to NEXUS output only");
   }
-  if (const int code = ktcli::CheckNameOptions(app, "quarvo", options.names, options.format == TFormat::Phylip, out);
-      code >= 0) {
-    return code;
+  if (const auto code = ktcli::CheckNameOptions(app, "quarvo", options.names, options.format == TFormat::Phylip, out)) {
+    return *code;
   }
 
   TQueuedUiHost host("quarvo");

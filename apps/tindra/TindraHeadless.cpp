@@ -43,12 +43,11 @@ int RunHeadless(int argc, char** argv) {
                         "in the whole run; the N outputs joined in order are the whole run");
   app.add_option("input", input, "FASTA file: plain or gzip-compressed, - for standard input")->required();
   ktcli::SetExample(app, "tindra -l 117 -n 3 -o replicates.fas primates.fas");
-  if (const int code = ktcli::Parse(app, argc, argv, "tindra", kVersion); code >= 0) return code;
+  if (const auto code = ktcli::Parse(app, argc, argv, "tindra", kVersion)) return *code;
 
   output.format = format.value_or(TTindra::FormatOfName(out));
-  if (const int code = ktcli::CheckNameOptions(app, "tindra", output.names, output.format == TFormat::Phylip, out);
-      code >= 0) {
-    return code;
+  if (const auto code = ktcli::CheckNameOptions(app, "tindra", output.names, output.format == TFormat::Phylip, out)) {
+    return *code;
   }
 
   TQueuedUiHost host("tindra");

@@ -132,8 +132,8 @@ int RunHeadless(int argc, char** argv) {
   app.add_option("sites", sites, "Binding-site (TF) file: plain or gzip-compressed, or - (one input at most)")
       ->required();
   ktcli::SetExample(app, "veltra -o promoters.rtf promoters.fas scores.txt sites.txt");
-  if (const int code = ktcli::Parse(app, argc, argv, "veltra", kVersion); code >= 0) return code;
-  if (const int code = ktcli::ReadStandardInputOnce(app, "veltra", {alignment, scores, sites}); code >= 0) return code;
+  if (const auto code = ktcli::Parse(app, argc, argv, "veltra", kVersion)) return *code;
+  if (const auto code = ktcli::ReadStandardInputOnce(app, "veltra", {alignment, scores, sites})) return *code;
 
   TQueuedUiHost host("veltra");
   // The inputs are checked where the window checks them, in its words ("Missing file(s)!").

@@ -1,6 +1,7 @@
 #include "NameOptions.h"
 
 #include "Headless.h"
+#include "ktio/FileNames.h"
 
 namespace ktcli {
 
@@ -15,14 +16,16 @@ void AddNameOptions(CLI::App& app, TNameOptions& options) {
       ->check(NotEmpty());
 }
 
-int CheckNameOptions(const CLI::App& app, const std::string& tool, const TNameOptions& options, bool phylip,
-                     const std::string& out) {
+std::optional<int> CheckNameOptions(const CLI::App& app, const std::string& tool, const TNameOptions& options,
+                                    bool phylip, const std::string& out) {
   if (options.phylipStrict && !phylip) return UsageError(app, tool, "--phylip-strict applies to PHYLIP output only");
   if (!options.namesMap.empty() && !options.safeNames && !options.phylipStrict) {
     return UsageError(app, tool, "--names-map needs --safe-names or --phylip-strict");
   }
-  if (options.namesMap == out) return UsageError(app, tool, "--names-map names the output " + out);
-  return -1;
+  if (!options.namesMap.empty() && SameOutput(options.namesMap, out)) {
+    return UsageError(app, tool, "--names-map names the output " + out);
+  }
+  return std::nullopt;
 }
 
 std::vector<std::string> OutputsWithMap(const std::string& out, const TNameOptions& options) {
