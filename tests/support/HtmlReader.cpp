@@ -60,15 +60,23 @@ TShownFormat SpanFormat(std::string_view style) {
   return f;
 }
 
-// The byte of code page 1252 that a character stands for.
-char ByteOf(char32_t u) {
+}  // namespace
+
+char EntityByte(std::string_view entity) {
+  if (entity == "amp") return '&';
+  if (entity == "lt") return '<';
+  if (entity == "gt") return '>';
+  if (entity == "quot") return '"';
+  if (!entity.starts_with("#") || entity.size() < 2 ||
+      entity.find_first_not_of("0123456789", 1) != std::string_view::npos) {
+    Refuse("entity " + std::string(entity));
+  }
+  const auto u = static_cast<char32_t>(std::stoul(std::string(entity.substr(1))));
   if (u >= 0x2400 && u < 0x2420) return static_cast<char>(u - 0x2400);
   if (u == 0x2421) return '\x7f';
   if (const auto byte = UnicodeToCp1252(u); byte && *byte >= 0x80) return static_cast<char>(*byte);
   Refuse("character " + std::to_string(u));
 }
-
-}  // namespace
 
 THtmlContent ReadHtmlStrict(std::string_view html) {
   THtmlContent out;
@@ -111,20 +119,7 @@ THtmlContent ReadHtmlStrict(std::string_view html) {
       char byte = c;
       if (c == '&') {
         ++i;
-        const std::string_view entity = Until(body, i, ";");
-        if (entity == "amp") {
-          byte = '&';
-        } else if (entity == "lt") {
-          byte = '<';
-        } else if (entity == "gt") {
-          byte = '>';
-        } else if (entity == "quot") {
-          byte = '"';
-        } else if (entity.starts_with("#")) {
-          byte = ByteOf(static_cast<char32_t>(std::stoul(std::string(entity.substr(1)))));
-        } else {
-          Refuse("entity " + std::string(entity));
-        }
+        byte = EntityByte(Until(body, i, ";"));
       } else {
         if (static_cast<unsigned char>(c) >= 0x7F || (static_cast<unsigned char>(c) < 0x20 && c != '\t')) {
           Refuse("byte " + std::to_string(static_cast<unsigned char>(c)));
