@@ -28,6 +28,8 @@ packages=(
   # LibreOffice converts Veltra's RTF to PDF and HTML for its check; pdftotext reads the PDF's word
   # boxes, pdftoppm draws the README's picture of it
   libreoffice-writer poppler-utils
+  # rsvg-convert draws Veltra's SVG for its check and for the README's picture of it
+  librsvg2-bin
   # whole-program benchmarks; the gzip one compares zlib with libdeflate and quarvo with seqkit
   hyperfine time
   libdeflate-dev seqkit
