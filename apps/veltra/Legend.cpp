@@ -28,7 +28,8 @@ TRichDocument Legend(const TaTFSet& sets, const std::vector<std::pair<std::strin
                  });
   }
   std::string windows;
-  for (const auto& [name, threshold] : criteria) windows += (windows.empty() ? ": " : " and ") + name + " < " + threshold;
+  for (const auto& [name, threshold] : criteria)
+    windows += (windows.empty() ? ": " : " and ") + name + " < " + threshold;
   if (windows.empty()) windows = ": none marked, no criterion ticked";
   AppendMarked(key, "Conserved window", windows, [&](std::size_t line, std::size_t length) {
     REBackColorRange(key, line, 0, length, kConservedBackColor);

@@ -108,7 +108,8 @@ TEST(SvgReader, RefusesWhatTheWriterNeverWrites) {
   };
   for (const std::string& wrong :
        {with("s&gt; ", "s> "), with("s&gt; ", "s&nbsp;"), with("x=\"44.01\" y=\"21\"", "x=\"45\" y=\"21\""),
-        with("y=\"22\" width=\"9\" height=\"1\" fill=\"#ff0000\"", "y=\"22\" width=\"9\" height=\"1\" fill=\"#00ff00\""),
+        with("y=\"22\" width=\"9\" height=\"1\" fill=\"#ff0000\"",
+             "y=\"22\" width=\"9\" height=\"1\" fill=\"#00ff00\""),
         with("<text x=\"8\"", "<text x=\"35.01\""), with("</svg>\n", "</svg>\nmore")}) {
     EXPECT_THROW(ReadSvgStrict(wrong), std::runtime_error) << wrong;
   }
