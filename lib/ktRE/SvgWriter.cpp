@@ -2,7 +2,10 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "ktRE/MarkupOut.h"
 #include "ktRE/ktRE.h"
@@ -31,6 +34,13 @@ double CellsWide(std::size_t cells) { return static_cast<double>(cells) * kCellP
 
 std::string CellX(std::size_t cell) { return Pixels(static_cast<double>(kMargin) + CellsWide(cell)); }
 
+// How a stretch's letters are drawn: their colour as shown (none: the default) and bold or italic.
+struct TInk {
+  std::optional<TRgb> Color;
+  std::uint8_t Style = 0;
+  bool operator==(const TInk&) const = default;
+};
+
 class TSvgOut : public TMarkupOut {
  public:
   using TMarkupOut::TMarkupOut;
@@ -42,51 +52,97 @@ class TSvgOut : public TMarkupOut {
     Put(std::to_string(height));
     Put("\" fill=\"" + HexRgb(fill) + "\"/>\n");
   }
-  void TextAt(std::size_t cell, std::size_t baseline, const TCharFormat& format, std::string_view text) {
+  void TextAt(std::size_t cell, std::size_t baseline, const TInk& ink, std::string_view text) {
     Put("<text x=\"" + CellX(cell) + "\" y=\"");
     Put(std::to_string(baseline));
     Put("\"");
-    if (format.Color) Put(" fill=\"" + HexRgb(ShownRgb(*format.Color)) + "\"");
-    if (format.Style & kREBold) Put(" font-weight=\"bold\"");
-    if (format.Style & kREItalic) Put(" font-style=\"italic\"");
+    if (ink.Color) Put(" fill=\"" + HexRgb(*ink.Color) + "\"");
+    if (ink.Style & kREBold) Put(" font-weight=\"bold\"");
+    if (ink.Style & kREItalic) Put(" font-style=\"italic\"");
     Put(">");
     Text(text);
     Put("</text>\n");
   }
 };
 
-// Calls f(from, to, format, text) for each stretch of one format of the line that shows, cut at
-// its tabs: the characters `text`, in cells from .. to - 1 (a tab's cells belong to the stretch
-// before it, with an empty text after the tab's stop).
-template <typename F>
-void ForEachStretch(const TRichDocument& doc, std::size_t line, std::size_t tabCells, F&& f) {
+// A stretch of one format of a line between tabs: its characters, in cells From .. To - 1 (a
+// tab's cells belong to the stretch before it, whose text ends before them).
+struct TStretch {
+  std::size_t From, To;
+  const TCharFormat* Format;
+  std::string_view Text;
+};
+
+void CutIntoStretches(const TRichDocument& doc, std::size_t line, std::size_t tabCells,
+                      std::vector<TStretch>& stretches) {
+  stretches.clear();
   const std::string_view text = doc.LineText(line);
   doc.ForEachRun(line, [&](std::size_t start, std::size_t end, const TCharFormat& format) {
     end = std::min(end, text.size());
     while (start < end) {
       const std::size_t tab = std::min(text.find('\t', start), end);
       const std::size_t next = std::min(tab + 1, end);
-      f(CellOf(text, start, tabCells), CellOf(text, next, tabCells), format, text.substr(start, tab - start));
+      stretches.push_back(
+          {CellOf(text, start, tabCells), CellOf(text, next, tabCells), &format, text.substr(start, tab - start)});
       start = next;
     }
   });
 }
 
-void WriteLine(TSvgOut& out, const TRichDocument& doc, std::size_t line, std::size_t row, std::size_t tabCells) {
-  const std::size_t top = kMargin + row * kRowPixels;
+// Calls draw(from, to, colour) for each run of neighbouring stretches that `colour` gives one
+// colour (none: nothing drawn), so that a mark over stretches of other formats is drawn once.
+template <typename C, typename D>
+void ForEachMark(const std::vector<TStretch>& stretches, C&& colour, D&& draw) {
+  std::optional<TRgb> open;
+  std::size_t from = 0, to = 0;
+  for (const TStretch& s : stretches) {
+    const std::optional<TRgb> c = colour(*s.Format);
+    if (open && c == open && s.From == to) {
+      to = s.To;
+      continue;
+    }
+    if (open) draw(from, to, *open);
+    open = c;
+    from = s.From;
+    to = s.To;
+  }
+  if (open) draw(from, to, *open);
+}
+
+void WriteLine(TSvgOut& out, const std::vector<TStretch>& stretches, std::size_t top) {
+  const auto shown = [](const std::optional<TREColor>& c) { return c ? std::optional(ShownRgb(*c)) : std::nullopt; };
   // Backgrounds first, then the letters, then the lines over them.
-  ForEachStretch(doc, line, tabCells, [&](std::size_t from, std::size_t to, const TCharFormat& format, auto) {
-    if (format.BackColor) out.Box(from, to, top, kRowPixels, ShownRgb(*format.BackColor));
-  });
-  ForEachStretch(doc, line, tabCells,
-                 [&](std::size_t from, std::size_t, const TCharFormat& format, std::string_view text) {
-                   if (!text.empty()) out.TextAt(from, top + kBaseline, format, text);
-                 });
-  ForEachStretch(doc, line, tabCells, [&](std::size_t from, std::size_t to, const TCharFormat& format, auto) {
-    const TRgb ink = format.Color ? ShownRgb(*format.Color) : TRgb{};
-    if (format.Style & kREUnderline) out.Box(from, to, top + kUnderline, 1, ink);
-    if (format.Style & kREStrikeOut) out.Box(from, to, top + kStrikeOut, 1, ink);
-  });
+  ForEachMark(
+      stretches, [&](const TCharFormat& f) { return shown(f.BackColor); },
+      [&](std::size_t from, std::size_t to, TRgb c) { out.Box(from, to, top, kRowPixels, c); });
+  // Letters of one ink that follow one another without a tab are one text, whatever lies under
+  // or over them.
+  std::optional<TInk> open;
+  std::size_t start = 0;
+  std::string letters;
+  const auto flush = [&] {
+    if (open && !letters.empty()) out.TextAt(start, top + kBaseline, *open, letters);
+  };
+  for (const TStretch& s : stretches) {
+    const TInk ink{shown(s.Format->Color), static_cast<std::uint8_t>(s.Format->Style & (kREBold | kREItalic))};
+    if (open && ink == *open && s.From == start + letters.size()) {
+      letters += s.Text;
+      continue;
+    }
+    flush();
+    open = ink;
+    start = s.From;
+    letters = s.Text;
+  }
+  flush();
+  for (const auto& [style, offset] : {std::pair{kREUnderline, kUnderline}, std::pair{kREStrikeOut, kStrikeOut}}) {
+    ForEachMark(
+        stretches,
+        [&](const TCharFormat& f) {
+          return (f.Style & style) ? std::optional(shown(f.Color).value_or(TRgb{})) : std::nullopt;
+        },
+        [&](std::size_t from, std::size_t to, TRgb c) { out.Box(from, to, top + offset, 1, c); });
+  }
 }
 
 }  // namespace
@@ -110,7 +166,11 @@ void WriteSvg(const TFigure& figure, std::string_view title, const TChunkSink& s
   out.Put("\" font-size=\"", static_cast<std::size_t>(kREFontPixels));
   out.Put("\" fill=\"#000000\" xml:space=\"preserve\">\n");
   std::size_t row = 0;
-  figure.ForEachLine([&](const TRichDocument& doc, std::size_t line) { WriteLine(out, doc, line, row++, tabCells); });
+  std::vector<TStretch> stretches;
+  figure.ForEachLine([&](const TRichDocument& doc, std::size_t line) {
+    CutIntoStretches(doc, line, tabCells, stretches);
+    WriteLine(out, stretches, kMargin + kRowPixels * row++);
+  });
   out.Put("</g>\n</svg>\n");
   out.Flush();
 }

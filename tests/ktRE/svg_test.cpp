@@ -48,23 +48,22 @@ TEST(SvgWriter, SmallPictureExactly) {
   REColorRange(doc, 0, 4, 2, 0xFF0000);
   REAddStyleRange(doc, 0, 4, 1, kREBold | kREItalic);
   REBackColorRange(doc, 0, 5, 3, 0x00FFFF);
-  // Cells of 9.0015 pixels: the tab runs to cell 4; rows of 17 pixels from the margin of 8.
+  // Cells of 9.0015 pixels: the tab runs to cell 4; rows of 17 pixels from the margin of 8. A
+  // background or a line over stretches of other formats is one rectangle, and so are letters
+  // of one ink under other backgrounds and lines.
   EXPECT_EQ(Svg(doc),
             "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
             "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"88.01\" height=\"50\" viewBox=\"0 0 88.01 50\">\n"
             "<title>A &lt;title&gt;</title>\n<rect width=\"88.01\" height=\"50\" fill=\"#ffffff\"/>\n"
             "<g font-family=\"'Courier New','Liberation Mono','Nimbus Mono PS',monospace\" font-size=\"15\" "
             "fill=\"#000000\" xml:space=\"preserve\">\n"
-            "<rect x=\"53.01\" y=\"8\" width=\"9\" height=\"17\" fill=\"#ffff00\"/>\n"
-            "<rect x=\"62.01\" y=\"8\" width=\"18\" height=\"17\" fill=\"#ffff00\"/>\n"
+            "<rect x=\"53.01\" y=\"8\" width=\"27\" height=\"17\" fill=\"#ffff00\"/>\n"
             "<text x=\"8\" y=\"21\">s&gt; </text>\n"
             "<text x=\"44.01\" y=\"21\" fill=\"#0000ff\" font-weight=\"bold\" font-style=\"italic\">A</text>\n"
             "<text x=\"53.01\" y=\"21\" fill=\"#0000ff\">C</text>\n"
             "<text x=\"62.01\" y=\"21\">GT</text>\n"
-            "<rect x=\"44.01\" y=\"22\" width=\"9\" height=\"1\" fill=\"#0000ff\"/>\n"
-            "<rect x=\"44.01\" y=\"17\" width=\"9\" height=\"1\" fill=\"#0000ff\"/>\n"
-            "<rect x=\"53.01\" y=\"22\" width=\"9\" height=\"1\" fill=\"#0000ff\"/>\n"
-            "<rect x=\"53.01\" y=\"17\" width=\"9\" height=\"1\" fill=\"#0000ff\"/>\n"
+            "<rect x=\"44.01\" y=\"22\" width=\"18\" height=\"1\" fill=\"#0000ff\"/>\n"
+            "<rect x=\"44.01\" y=\"17\" width=\"18\" height=\"1\" fill=\"#0000ff\"/>\n"
             "<text x=\"8\" y=\"38\">&lt;&amp;&gt;&quot;&#8364;&#9217;</text>\n"
             "</g>\n</svg>\n");
   ExpectSvgAsRtf(doc);
