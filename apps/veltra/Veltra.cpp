@@ -1,7 +1,5 @@
 #include "Veltra.h"
 
-#include <filesystem>
-
 #include "Annotate.h"
 #include "Blocks.h"
 #include "Legend.h"
@@ -9,7 +7,9 @@
 #include "ktRE/RtfWriter.h"
 #include "ktRE/SvgWriter.h"
 #include "ktRE/ktRE.h"
-#include "ktio/ktfile.h"
+#include "ktio/FormatByName.h"
+#include "ktio/InputFile.h"
+#include "ktio/OutputFile.h"
 #include "ktio/numtext.h"
 
 namespace veltra {
@@ -32,11 +32,11 @@ TViewFormat FormatOf(const std::optional<std::string>& named, const std::string&
            : *named == "text" ? TViewFormat::Text
                               : TViewFormat::Rtf;
   }
-  const std::string extension = UpperCaseAscii(std::filesystem::path(out).extension().string());
-  if (extension == ".HTML" || extension == ".HTM") return TViewFormat::Html;
-  if (extension == ".SVG") return TViewFormat::Svg;
-  if (extension == ".TXT") return TViewFormat::Text;
-  return TViewFormat::Rtf;
+  return FormatByName<TViewFormat>(out, {{".html", TViewFormat::Html},
+                                         {".htm", TViewFormat::Html},
+                                         {".svg", TViewFormat::Svg},
+                                         {".txt", TViewFormat::Text}})
+      .value_or(TViewFormat::Rtf);
 }
 
 }  // namespace

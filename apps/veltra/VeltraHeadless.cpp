@@ -5,6 +5,8 @@
 
 #include "TableText.h"
 #include "Veltra.h"
+#include "ktio/FileNames.h"
+#include "ktio/InputFile.h"
 #include "ktui/Headless.h"
 
 namespace veltra {

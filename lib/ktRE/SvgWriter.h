@@ -15,7 +15,7 @@
 #include <string_view>
 
 #include "ktRE/Figure.h"
-#include "ktio/ktfile.h"
+#include "ktio/OutputFile.h"
 
 // The whole document (and its legend after it) as a picture titled `title`, handed to `sink` in
 // pieces of bounded size.
