@@ -6,8 +6,8 @@
 
 #include "ProgressBar.h"
 #include "Skelby.h"
+#include "ktcli/Headless.h"
 #include "ktio/FileNames.h"
-#include "ktui/Headless.h"
 
 namespace skelby {
 

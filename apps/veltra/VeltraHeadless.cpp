@@ -5,9 +5,9 @@
 
 #include "TableText.h"
 #include "Veltra.h"
+#include "ktcli/Headless.h"
 #include "ktio/FileNames.h"
 #include "ktio/InputFile.h"
-#include "ktui/Headless.h"
 
 namespace veltra {
 
