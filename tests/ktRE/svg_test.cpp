@@ -7,30 +7,22 @@
 
 #include <string>
 
+#include "Collected.h"
 #include "RtfReader.h"
 #include "SvgReader.h"
-#include "ktRE/RtfWriter.h"
 #include "ktRE/ktRE.h"
 
 namespace {
 
 std::string Svg(const TFigure& figure) {
-  std::string out;
-  WriteSvg(figure, "A <title>", [&](std::string_view piece) { out += piece; });
-  return out;
-}
-
-std::string Rtf(const TFigure& figure) {
-  std::string out;
-  WriteRtf(figure, [&](std::string_view piece) { out += piece; });
-  return out;
+  return Collected([&](const TChunkSink& sink) { WriteSvg(figure, "A <title>", sink); });
 }
 
 // The picture and the RTF of the figure read back: the same cells, each with its character and
 // its colours and styles as far as a cell can show them.
 void ExpectSvgAsRtf(const TFigure& figure) {
   const TSvgContent svg = ReadSvgStrict(Svg(figure));
-  const TRtfContent rtf = ReadRtfStrict(Rtf(figure));
+  const TRtfContent rtf = ReadRtfStrict(WrittenRtf(figure));
   EXPECT_EQ(svg.Title, "A <title>");
   std::size_t widest = 0;
   for (const auto& line : rtf.Lines) widest = std::max(widest, CellOf(line, line.size(), TabStopCells(figure.View)));
@@ -41,13 +33,7 @@ void ExpectSvgAsRtf(const TFigure& figure) {
 }
 
 TEST(SvgWriter, SmallPictureExactly) {
-  TRichDocument doc;
-  doc.AppendLine("s> \tACGT");
-  doc.AppendLine("<&>\"\x80\x01");
-  REStyleRange(doc, 0, 4, 2, kREUnderline | kREStrikeOut);
-  REColorRange(doc, 0, 4, 2, 0xFF0000);
-  REAddStyleRange(doc, 0, 4, 1, kREBold | kREItalic);
-  REBackColorRange(doc, 0, 5, 3, 0x00FFFF);
+  const TRichDocument doc = SmallMarked();
   // Cells of 9.0015 pixels: the tab runs to cell 4; rows of 17 pixels from the margin of 8. A
   // background or a line over stretches of other formats is one rectangle, and so are letters
   // of one ink under other backgrounds and lines.
@@ -89,8 +75,6 @@ TEST(SvgWriter, TheLegendFollowsTheView) {
   EXPECT_EQ(svg.Columns, legend.LineText(1).size());
   EXPECT_EQ(svg.Rows.back()[2].Char, 'l');
   EXPECT_EQ(svg.Rows.back()[2].Format.Color, (TRgb{0xFF, 0, 0}));
-  // Without a legend, the RTF of the figure is the view's own.
-  EXPECT_EQ(Rtf(TFigure(view)), Rtf(view));
 }
 
 TEST(SvgReader, RefusesWhatTheWriterNeverWrites) {

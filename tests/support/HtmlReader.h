@@ -19,8 +19,3 @@ struct THtmlContent {
 };
 
 THtmlContent ReadHtmlStrict(std::string_view html);
-
-// The byte of code page 1252 that an entity of a page (its name between & and ;) stands for:
-// the four of markup, a character of the code page from 0x80 on, a control picture. Throws for
-// any other.
-char EntityByte(std::string_view entity);

@@ -5,12 +5,10 @@
 #include <optional>
 #include <stdexcept>
 
-#include "HtmlReader.h"
+#include "MarkupScan.h"
 #include "ktRE/ktRE.h"
 
 namespace {
-
-[[noreturn]] void Refuse(const std::string& what) { throw std::runtime_error("SVG refused: " + what); }
 
 // The layout the writer promises: cells of Courier New's advance, rows of 17 pixels, an 8-pixel
 // margin; text on the baseline 13 pixels into a row, underline 14 and strike-out 9 pixels in.
@@ -19,19 +17,6 @@ constexpr long kRow = 17, kMargin = 8, kBaseline = 13, kUnderline = 14, kStrikeO
 constexpr std::string_view kGroup =
     "<g font-family=\"'Courier New','Liberation Mono','Nimbus Mono PS',monospace\" font-size=\"15\" "
     "fill=\"#000000\" xml:space=\"preserve\">\n";
-
-std::string_view Until(std::string_view svg, std::size_t& pos, std::string_view end) {
-  const std::size_t at = svg.find(end, pos);
-  if (at == std::string_view::npos) Refuse("no " + std::string(end));
-  const std::string_view text = svg.substr(pos, at - pos);
-  pos = at + end.size();
-  return text;
-}
-
-void Expect(std::string_view svg, std::size_t& pos, std::string_view text) {
-  if (svg.substr(pos, text.size()) != text) Refuse("expected " + std::string(text));
-  pos += text.size();
-}
 
 double Number(std::string_view text) {
   if (text.empty() || text.find_first_not_of("0123456789.") != std::string_view::npos) {
@@ -45,16 +30,6 @@ std::size_t Cells(double pixels, double from) {
   const double cells = (pixels - from) / kCell;
   if (cells < -0.01 || std::abs(cells - std::round(cells)) > 0.01) Refuse("off the cells: " + std::to_string(pixels));
   return static_cast<std::size_t>(std::lround(cells));
-}
-
-TRgb Colour(std::string_view hex) {
-  if (hex.size() != 7 || hex[0] != '#' || hex.find_first_not_of("0123456789abcdef", 1) != std::string_view::npos) {
-    Refuse("colour " + std::string(hex));
-  }
-  const auto channel = [&](std::size_t i) {
-    return static_cast<std::uint8_t>(std::stoi(std::string(hex.substr(i, 2)), nullptr, 16));
-  };
-  return {channel(1), channel(3), channel(5)};
 }
 
 // Markup character data back to the bytes written.
@@ -117,7 +92,7 @@ TRect ReadRect(std::string_view svg, std::size_t& pos) {
     Refuse("rect attributes");
   }
   return {Number(a[0].second), Number(a[2].second), WholePixels(a[1].second), WholePixels(a[3].second),
-          Colour(a[4].second)};
+          HexColour(a[4].second)};
 }
 
 TText ReadText(std::string_view svg, std::size_t& pos) {
@@ -125,7 +100,7 @@ TText ReadText(std::string_view svg, std::size_t& pos) {
   if (a.size() < 2 || a[0].first != "x" || a[1].first != "y") Refuse("text position");
   TText t{Number(a[0].second), WholePixels(a[1].second), std::nullopt, 0, {}};
   std::size_t next = 2;
-  if (next < a.size() && a[next].first == "fill") t.Fill = Colour(a[next++].second);
+  if (next < a.size() && a[next].first == "fill") t.Fill = HexColour(a[next++].second);
   if (next < a.size() && a[next] == std::pair<std::string, std::string>("font-weight", "bold")) {
     t.Style |= kREBold;
     ++next;
