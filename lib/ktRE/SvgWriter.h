@@ -4,13 +4,15 @@
 //
 // Every line is a row of the view's font in cells of one fixed width, as the window lays it
 // out (a tab runs to the next of the view's tab stops, TabStopCells); the picture is sized to
-// the widest line and the number of lines, with a margin around. Each stretch of one format
-// between tabs is one <text> element placed at its first cell, with its colour (ShownRgb) and
-// bold or italic; a background is a <rect> under the stretch's cells, and underline and
-// strike-out are drawn as thin <rect> lines in the text's colour, so that every renderer shows
-// them. The font is named as Courier New with the fonts of the same advance after it, so that
-// the letters of a stretch fall into their cells. The text is escaped as the HTML page's is
-// (TMarkupOut): the file is pure ASCII and well-formed XML whatever the names hold.
+// the widest line and the number of lines, with a margin around. Letters of one ink (colour as
+// shown by ShownRgb, bold, italic) that follow one another without a tab are one <text> element
+// placed at its first cell, whatever lies under or over them; a background is one <rect> under
+// its cells, and underline and strike-out are thin <rect> lines in the text's colour, so that
+// every renderer shows them; each of these spans every neighbouring stretch it covers, so that
+// a large view stays far below the million elements that rsvg-convert loads at most. The font is
+// named as Courier New with the fonts of the same advance after it, so that the letters of a
+// text fall into their cells. The text is escaped as the HTML page's is (TMarkupOut): the file
+// is pure ASCII and well-formed XML whatever the names hold.
 
 #include <string_view>
 
