@@ -135,7 +135,9 @@ void WriteLine(TSvgOut& out, const std::vector<TStretch>& stretches, std::size_t
     letters = s.Text;
   }
   flush();
-  for (const auto& [style, offset] : {std::pair{kREUnderline, kUnderline}, std::pair{kREStrikeOut, kStrikeOut}}) {
+  for (const auto& line : {std::pair{kREUnderline, kUnderline}, std::pair{kREStrikeOut, kStrikeOut}}) {
+    const std::uint8_t style = line.first;
+    const std::size_t offset = line.second;
     ForEachMark(
         stretches,
         [&](const TCharFormat& f) {
