@@ -22,14 +22,15 @@ packages=(
   fonts-urw-base35 fonts-liberation2 fonts-dejavu-core fonts-dejavu-extra
   # tests that read our outputs with other programs' readers, and the workflow example
   python3 python3-pil python3-biopython imagemagick snakemake
+  # rsvg-convert draws Skelby's SVG chart and Veltra's SVG for their checks, and the README's
+  # picture of Veltra's
+  librsvg2-bin
   # the workflow test on a one-node Slurm cluster: the scheduler, the node daemon, the accounting
   # daemon and its database, the MUNGE authentication they share
   slurm-wlm slurmdbd munge mariadb-server
   # LibreOffice converts Veltra's RTF to PDF and HTML for its check; pdftotext reads the PDF's word
   # boxes, pdftoppm draws the README's picture of it
   libreoffice-writer poppler-utils
-  # rsvg-convert draws Veltra's SVG for its check and for the README's picture of it
-  librsvg2-bin
   # whole-program benchmarks; the gzip one compares zlib with libdeflate and quarvo with seqkit
   hyperfine time
   libdeflate-dev seqkit

@@ -6,7 +6,7 @@
 #
 # Usage: needs_tools.sh PYTHON3 TOOL[,TOOL...] COMMAND [ARG...]
 #   PYTHON3 is the Python that runs the test's scripts; the Python modules are looked for in it.
-#   TOOL: snakemake, biopython, pillow, imagemagick, libreoffice, pdftotext, rsvg.
+#   TOOL: snakemake, biopython, pillow, imagemagick, rsvg, libreoffice, pdftotext.
 set -euo pipefail
 [ $# -ge 3 ] || {
   sed -n '7,9p' "$0" | sed 's/^# \{0,1\}//' >&2
@@ -30,9 +30,9 @@ need snakemake snakemake snakemake command -v snakemake
 need biopython Biopython python3-biopython "$python3" -c 'import Bio'
 need pillow Pillow python3-pil "$python3" -c 'import PIL'
 need imagemagick ImageMagick imagemagick command -v convert
+need rsvg rsvg-convert librsvg2-bin command -v rsvg-convert
 need libreoffice "LibreOffice Writer" libreoffice-writer command -v soffice
 need pdftotext pdftotext poppler-utils command -v pdftotext
-need rsvg rsvg-convert librsvg2-bin command -v rsvg-convert
 
 for tool in ${asked//,/ }; do
   [[ " ${known[*]} " == *" $tool "* ]] || {
