@@ -3,10 +3,15 @@
 
 #include <QApplication>
 
+#include "TestFiles.h"
 #include "WindowMain.h"
 
 int main(int argc, char** argv) {
   qputenv("QT_QPA_PLATFORM", "offscreen");
+  // Qt keeps what a file dialog last showed in the user's configuration, where the next dialog
+  // starts: in a folder of this run's own instead, unseen by other runs of the suite beside it.
+  const TTempDir configuration;
+  qputenv("XDG_CONFIG_HOME", QByteArray(configuration.Path().c_str()));
   QApplication app(argc, argv);
   InstallFontStandIns();
   ::testing::InitGoogleTest(&argc, argv);
