@@ -11,6 +11,7 @@
 #include <string_view>
 #include <vector>
 
+#include "AlignFormat.h"
 #include "ktio/ktfile.h"
 #include "ktio/ktio.h"
 
@@ -122,9 +123,15 @@ class TSeqSet {
   // - body lines are joined as they are (blanks, digits, any byte kept); empty lines are skipped;
   // - LF or CR LF line ends; every CR is dropped; a byte 26 ends the text;
   // - a header with no body gives an empty sequence; nothing is checked against an alphabet.
-  std::uint32_t LoadFasta(const std::string& fileName);
+  // A Clustal, Stockholm, PHYLIP or NEXUS file, told by its first line that is not blank (or
+  // `format` when not Auto), is read by its own reader (AlignReaders.h); one that is not what its
+  // format says is an EInOutError naming the line, and adds nothing.
+  std::uint32_t LoadFasta(const std::string& fileName, TAlignFormat format = TAlignFormat::Auto);
   // Parses FASTA text already in memory, appending its records; the reader's rules.
   std::uint32_t AddFastaText(std::string_view text);
+  // Text already in memory as LoadFasta reads a file; messages name it `inputName`.
+  std::uint32_t AddAlignmentText(std::string_view text, const std::string& inputName,
+                                 TAlignFormat format = TAlignFormat::Auto);
   AADWord GaplessPositionTable() const;
   // Appends one sequence as it is given (sets built in memory, not read).
   void AddSeq(std::string_view name, std::string_view rawSeq, std::string_view seq);
