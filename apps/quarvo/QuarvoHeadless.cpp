@@ -1,8 +1,7 @@
 #include "QuarvoHeadless.h"
 
-#include <filesystem>
-
 #include "Quarvo.h"
+#include "ktio/FormatByName.h"
 #include "ktui/Headless.h"
 
 namespace quarvo {
@@ -10,11 +9,13 @@ namespace quarvo {
 namespace {
 // The format named by the output's extension; empty when it names none.
 std::string FormatOfName(const std::string& out) {
-  std::string ext = std::filesystem::path(out).extension().string();
-  for (char& c : ext) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  if (ext == ".nex" || ext == ".nexus" || ext == ".nxs") return "nexus";
-  if (ext == ".fas" || ext == ".fasta" || ext == ".fa") return "fasta";
-  return {};
+  return std::string(FormatByName<std::string_view>(out, {{".nex", "nexus"},
+                                                          {".nexus", "nexus"},
+                                                          {".nxs", "nexus"},
+                                                          {".fas", "fasta"},
+                                                          {".fasta", "fasta"},
+                                                          {".fa", "fasta"}})
+                         .value_or(""));
 }
 }  // namespace
 

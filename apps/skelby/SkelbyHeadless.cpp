@@ -6,7 +6,7 @@
 
 #include "ProgressBar.h"
 #include "Skelby.h"
-#include "ktio/ktfile.h"
+#include "ktio/FileNames.h"
 #include "ktui/Headless.h"
 
 namespace skelby {

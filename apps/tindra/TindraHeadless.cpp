@@ -3,7 +3,7 @@
 #include <limits>
 
 #include "Tindra.h"
-#include "ktio/ktfile.h"
+#include "ktio/FileNames.h"
 #include "ktui/Headless.h"
 
 namespace tindra {

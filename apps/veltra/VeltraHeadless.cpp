@@ -1,6 +1,5 @@
 #include "VeltraHeadless.h"
 
-#include <filesystem>
 #include <optional>
 #include <vector>
 
@@ -8,7 +7,10 @@
 #include "Veltra.h"
 #include "ktRE/HtmlWriter.h"
 #include "ktRE/RtfWriter.h"
-#include "ktio/ktfile.h"
+#include "ktio/FileNames.h"
+#include "ktio/FormatByName.h"
+#include "ktio/InputFile.h"
+#include "ktio/OutputFile.h"
 #include "ktui/Headless.h"
 
 namespace veltra {
@@ -59,10 +61,8 @@ enum class TFormat { Rtf, Html, Text };
 TFormat OutputFormat(const std::optional<std::string>& named, bool text, const std::string& out) {
   if (text || named == "text") return TFormat::Text;
   if (named) return *named == "html" ? TFormat::Html : TFormat::Rtf;
-  const std::string extension = UpperCaseAscii(std::filesystem::path(out).extension().string());
-  if (extension == ".HTML" || extension == ".HTM") return TFormat::Html;
-  if (extension == ".TXT") return TFormat::Text;
-  return TFormat::Rtf;
+  return FormatByName<TFormat>(out, {{".html", TFormat::Html}, {".htm", TFormat::Html}, {".txt", TFormat::Text}})
+      .value_or(TFormat::Rtf);
 }
 
 // Writes the annotated view (in blocks when `block` is given) to `out` in `format`. RTF of the

@@ -35,8 +35,7 @@ const char* const kAlignmentFileFilter =
 namespace align {
 
 EInOutError FormatError(const std::string& inputName, std::uint64_t line, const std::string& what) {
-  const std::string reason = "line " + std::to_string(line) + ": " + what;
-  return {"Cannot read " + inputName + ": " + reason, inputName, reason};
+  return EInOutError("Cannot read " + inputName + ": line " + std::to_string(line) + ": " + what);
 }
 
 bool IsBlank(char c) { return c == ' ' || c == '\t'; }

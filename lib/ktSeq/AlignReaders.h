@@ -12,6 +12,7 @@
 
 #include "AlignFormat.h"
 #include "ktSeq.h"
+#include "ktio/IoError.h"
 
 class TAlignReader {
  public:

@@ -4,7 +4,7 @@
 #include <stdexcept>
 
 #include "AlignReaders.h"
-#include "ktio/ktfile.h"
+#include "ktio/InputFile.h"
 #include "kttf/kttf.h"
 
 const std::array<TIupacBase, 15> IupacBases = {{

@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "AlignFormat.h"
-#include "ktio/ktfile.h"
+#include "ktio/OutputFile.h"
 #include "ktio/ktio.h"
 
 // One sequence of a set: views into the set's storage, valid until the set next changes (a

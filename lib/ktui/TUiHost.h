@@ -8,7 +8,7 @@
 #include <optional>
 #include <string>
 
-#include "ktio/ktfile.h"
+#include "ktio/InputFile.h"
 
 struct TFileQuestion {
   std::string startDir;      // folder the dialog opens in; empty: the current one

@@ -7,7 +7,8 @@
 #include <iostream>
 #include <string_view>
 
-#include "ktio/ktfile.h"
+#include "ktio/FileNames.h"
+#include "ktio/InputFile.h"
 
 std::string WindowModulePath(const std::string& tool) {
   const std::string name = tool + "-window.so";

@@ -1,4 +1,6 @@
-#include "ktio/ktfile.h"
+#include "ktio/OutputFile.h"
+#include "ktio/FileNames.h"
+#include "ktio/InputFile.h"
 
 #include <fcntl.h>
 #include <grp.h>
@@ -170,8 +172,6 @@ TEST(WriteWholeFile, FailuresNameTheFileAndTheReason) {
     FAIL() << "no error";
   } catch (const EInOutError& e) {
     EXPECT_STREQ(e.what(), "Cannot write /dev/full: No space left on device");
-    EXPECT_EQ(e.FileName(), "/dev/full");
-    EXPECT_EQ(e.Reason(), "No space left on device");
   }
 }
 
