@@ -3,6 +3,7 @@
 #include "Quarvo.h"
 #include "ktio/FormatByName.h"
 #include "ktui/Headless.h"
+#include "ktui/InFormatOption.h"
 
 namespace quarvo {
 
@@ -14,7 +15,10 @@ std::string FormatOfName(const std::string& out) {
                                                           {".nxs", "nexus"},
                                                           {".fas", "fasta"},
                                                           {".fasta", "fasta"},
-                                                          {".fa", "fasta"}})
+                                                          {".fa", "fasta"},
+                                                          {".aln", "clustal"},
+                                                          {".sto", "stockholm"},
+                                                          {".stk", "stockholm"}})
                          .value_or(""));
 }
 }  // namespace
@@ -28,14 +32,17 @@ int RunHeadless(int argc, char** argv) {
   std::string out;
   std::vector<std::string> inputs;
   app.add_option("-f,--format", format, "Output format (default: from OUT's extension)")
-      ->check(CLI::IsMember({"nexus", "fasta"}));
+      ->check(CLI::IsMember({"nexus", "fasta", "clustal", "stockholm"}));
   app.add_option("-t,--type", type, "Sequence type written into NEXUS")->check(CLI::IsMember({"dna", "protein"}));
   app.add_flag("-g,--remove-gap-columns", removeGaps, "Remove the columns that hold only gaps");
   app.add_flag("-q,--quote-names", quoteNames,
                "NEXUS only: names with blanks or punctuation in single quotes, for NEXUS readers that need it");
+  TAlignFormat inFormat = TAlignFormat::Auto;
+  ktcli::AddInFormatOption(app, inFormat);
   app.add_option("-o,--output", out, "Output file, - for standard output")->required()->check(ktcli::NotEmpty());
   app.add_option("inputs", inputs,
-                 "FASTA files, loaded in this order: plain or gzip-compressed, - for standard input (once)")
+                 "Alignment files (FASTA, Clustal, Stockholm, PHYLIP, NEXUS), loaded in this order: plain or "
+                 "gzip-compressed, - for standard input (once)")
       ->required();
   ktcli::SetExample(app, "quarvo -o apes_and_monkeys.nex great_apes.fas monkeys.fas");
   if (const int code = ktcli::Parse(app, argc, argv, "quarvo", kVersion); code >= 0) return code;
@@ -43,8 +50,8 @@ int RunHeadless(int argc, char** argv) {
 
   if (format.empty()) format = FormatOfName(out);
   if (format.empty()) {
-    return ktcli::UsageError(app, "quarvo",
-                             "cannot tell the format from the name " + out + ": give -f nexus or -f fasta");
+    return ktcli::UsageError(
+        app, "quarvo", "cannot tell the format from the name " + out + ": give -f nexus, fasta, clustal or stockholm");
   }
   if (quoteNames && format != "nexus") {
     return ktcli::UsageError(app, "quarvo", "-q (--quote-names) applies to NEXUS output only");
@@ -56,11 +63,15 @@ int RunHeadless(int argc, char** argv) {
   RunGuarded(host, [&] {
     for (const auto& in : inputs) {
       host.QueueFile(in);
-      quarvo.LoadSeq();
+      quarvo.LoadSeq(inFormat);
     }
     host.QueueFile(out);
     if (format == "nexus") {
       quarvo.MakeNex(type == "protein", removeGaps, quoteNames);
+    } else if (format == "clustal") {
+      quarvo.MakeClustal(removeGaps);
+    } else if (format == "stockholm") {
+      quarvo.MakeStockholm(removeGaps);
     } else {
       quarvo.MakeFas(removeGaps);
     }

@@ -114,7 +114,7 @@ void TSkelby::Work(const std::string& stepText, const std::string& lengthsText, 
   const auto typedLengths = ReadWindowLengths(lengthsText);
   if (!typedLengths) return;
   TSeqSet set;
-  set.LoadFasta(inputFile_);
+  set.LoadFasta(inputFile_, extras.InFormat);
   if (set.Count < 2) {
     host_.ShowError("Need at least 2 seqs for this operation!");
     return;

@@ -8,6 +8,7 @@
 
 #include "MismatchEngine.h"
 #include "ToolInfo.h"
+#include "ktSeq/AlignFormat.h"
 #include "ktio/Shard.h"
 #include "ktio/ktio.h"
 #include "ktui/TUiHost.h"
@@ -32,6 +33,7 @@ struct TWorkExtras {
   std::string PlotFile;  // an SVG chart of the with-gaps measure, when not empty
   TShard Shard;          // only this piece of the report (the chart needs all of it)
   TProgress* Progress = nullptr;
+  TAlignFormat InFormat = TAlignFormat::Auto;  // the input's format, when not told by its content
 };
 
 class TSkelby {

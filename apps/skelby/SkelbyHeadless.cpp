@@ -8,6 +8,7 @@
 #include "Skelby.h"
 #include "ktio/FileNames.h"
 #include "ktui/Headless.h"
+#include "ktui/InFormatOption.h"
 
 namespace skelby {
 
@@ -35,7 +36,11 @@ int RunHeadless(int argc, char** argv) {
       ktcli::AddShardOption(app, shard,
                             "Write only the K-th of N near-equal pieces of the report, cut between rows; the N "
                             "pieces joined in order are the whole report (not with --plot)");
-  app.add_option("input", in, "FASTA alignment: plain or gzip-compressed, - for standard input")->required();
+  TAlignFormat inFormat = TAlignFormat::Auto;
+  ktcli::AddInFormatOption(app, inFormat);
+  app.add_option("input", in,
+                 "Alignment (FASTA, Clustal, Stockholm, PHYLIP, NEXUS): plain or gzip-compressed, - for standard input")
+      ->required();
   ktcli::SetExample(app, "skelby -s 10 -w 50,100 -o alignment.txt alignment.fas");
   if (const int code = ktcli::Parse(app, argc, argv, "skelby", kVersion); code >= 0) return code;
   if (!plot.empty() && shardOption->count() > 0) {
@@ -55,6 +60,7 @@ int RunHeadless(int argc, char** argv) {
   extras.PlotFile = plot;
   extras.Shard = shard;
   extras.Progress = &bar;
+  extras.InFormat = inFormat;
   // The window's buttons, pressed in its order, the dialogs answered from the command line.
   RunGuarded(host, [&] {
     host.QueueFile(in);

@@ -14,10 +14,11 @@ void TTindra::ChooseInputFile() {
   if (const auto path = AskExistingFile(host_, question)) inputFile_ = *path;
 }
 
-void TTindra::Resample(const std::string& lengthText, std::uint32_t replicates, const TShard& shard) {
+void TTindra::Resample(const std::string& lengthText, std::uint32_t replicates, const TShard& shard,
+                       TAlignFormat inFormat) {
   if (!CheckInput(host_, inputFile_)) return;
   TSeqSet set;
-  set.LoadFasta(inputFile_);
+  set.LoadFasta(inputFile_, inFormat);
   set.PadToMaxLength();
   if (const std::string refusal = ResampleRefusal(set, inputFile_); !refusal.empty()) {
     host_.ShowError(refusal);

@@ -7,6 +7,7 @@
 
 #include "Resample.h"
 #include "ToolInfo.h"
+#include "ktSeq/AlignFormat.h"
 #include "ktio/Shard.h"
 #include "ktui/TUiHost.h"
 
@@ -26,7 +27,8 @@ class TTindra {
   // "Resample" with the length text as typed. The window writes one resampling per press;
   // `replicates` > 1 writes that many into the one chosen file, as that many presses would,
   // or only the shard's near-equal share of them, drawn as in the whole run.
-  void Resample(const std::string& lengthText, std::uint32_t replicates = 1, const TShard& shard = {});
+  void Resample(const std::string& lengthText, std::uint32_t replicates = 1, const TShard& shard = {},
+                TAlignFormat inFormat = TAlignFormat::Auto);
   void About();  // "About"
 
   // "Resample" is usable once an input file was chosen.

@@ -43,7 +43,7 @@ void TVeltra::ChooseFasFile() { ChooseFile(fasFileName_); }
 void TVeltra::ChooseConsFile() { ChooseFile(consFileName_); }
 void TVeltra::ChooseTFFile() { ChooseFile(tfFileName_); }
 
-bool TVeltra::ReadInFiles() {
+bool TVeltra::ReadInFiles(TAlignFormat alignmentFormat) {
   for (const std::string* name : {&fasFileName_, &consFileName_, &tfFileName_}) {
     if (!InputExists(*name)) {
       host_.ShowMessage(kMissingFiles);
@@ -58,7 +58,8 @@ bool TVeltra::ReadInFiles() {
   // A file that fails part-way (a damaged gzip file) leaves no half-read data to annotate.
   dataLoaded_ = false;
   annotated_ = false;
-  veltra::ReadInFiles(fasFileName_, tfFileName_, consFileName_, seqSet_, gapless_, tfSets_, conserved_, host_);
+  veltra::ReadInFiles(fasFileName_, tfFileName_, consFileName_, seqSet_, gapless_, tfSets_, conserved_, host_,
+                      alignmentFormat);
   dataLoaded_ = true;
   annotated_ = false;
   criteriaOn_.assign(static_cast<std::size_t>(std::max(conserved_.NScores, 0)), 1);

@@ -38,8 +38,9 @@ class TVeltra {
   void ChooseConsFile();
   void ChooseTFFile();
   // "Read in Files": reads the three files; the view then shows the plain alignment and every
-  // criterion is ticked. False when the files were refused and nothing changed.
-  bool ReadInFiles();
+  // criterion is ticked. False when the files were refused and nothing changed. The alignment's
+  // format is told by its content unless `alignmentFormat` says it.
+  bool ReadInFiles(TAlignFormat alignmentFormat = TAlignFormat::Auto);
   // "Annotate": the view shows the alignment with its sites and conserved windows. When the
   // label lines would need more memory than there is, "Not enough memory to annotate" and the
   // view is left empty (and not annotated).

@@ -12,6 +12,7 @@
 #include "ktio/InputFile.h"
 #include "ktio/OutputFile.h"
 #include "ktui/Headless.h"
+#include "ktui/InFormatOption.h"
 
 namespace veltra {
 
@@ -126,7 +127,11 @@ int RunHeadless(int argc, char** argv) {
       ->capture_default_str()
       ->check(ktcli::NotEmpty());
   // Every input is read by the one text reader: plain or gzip, and one of them may be "-".
-  app.add_option("alignment", alignment, "Aligned FASTA file: plain or gzip-compressed, - for standard input")
+  TAlignFormat inFormat = TAlignFormat::Auto;
+  ktcli::AddInFormatOption(app, inFormat);
+  app.add_option("alignment", alignment,
+                 "Alignment (FASTA, Clustal, Stockholm, PHYLIP, NEXUS): plain or gzip-compressed, - for standard "
+                 "input")
       ->required();
   app.add_option("scores", scores, "Conservation score file: plain or gzip-compressed, or -")->required();
   app.add_option("sites", sites, "Binding-site (TF) file: plain or gzip-compressed, or - (one input at most)")
@@ -148,7 +153,7 @@ int RunHeadless(int argc, char** argv) {
     veltra.ChooseConsFile();
     host.QueueFile(sites);
     veltra.ChooseTFFile();
-    veltra.ReadInFiles();
+    veltra.ReadInFiles(inFormat);
     if (!veltra.DataLoaded()) return;
     if (criteria && !TickCriteria(veltra, host, *criteria)) return;
     for (const auto& t : thresholds) {

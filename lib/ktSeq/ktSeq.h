@@ -148,6 +148,18 @@ class TSeqSet {
   // The bytes the writers put into the file, piece by piece (the NEXUS form pads the set).
   void WriteFasta(const TChunkSink& sink) const;
   void WriteNexus(const TChunkSink& sink, bool quoteNames = false);
+  // Clustal (blocks of 60 columns) and Stockholm (one row per sequence). A set that the format
+  // cannot hold as it is (a name that is empty or holds a blank, residues with a blank, no
+  // residues at all, for Stockholm a name read as markup) is refused with a message before
+  // anything is written; shorter sequences are padded with "-" in the file, not in the set.
+  void SaveClustal(const std::string& fileName) const;
+  void SaveStockholm(const std::string& fileName) const;
+  void WriteClustal(const TChunkSink& sink) const;
+  void WriteStockholm(const TChunkSink& sink) const;
+
+ private:
+  // Throws the refusal of a format whose rows are a name and residues as one word each.
+  void CheckWordRows(const std::string& format) const;
 };
 
 struct TIupacBase {
