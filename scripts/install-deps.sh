@@ -22,6 +22,9 @@ packages=(
   fonts-urw-base35 fonts-liberation2 fonts-dejavu-core fonts-dejavu-extra
   # tests that read our outputs with other programs' readers, and the workflow example
   python3 python3-pil python3-biopython imagemagick snakemake
+  # the alignment formats: EMBOSS's seqret reads our Clustal and Stockholm back, and the aligners
+  # write the files that every tool must read
+  emboss clustalo muscle mafft
   # the workflow test on a one-node Slurm cluster: the scheduler, the node daemon, the accounting
   # daemon and its database, the MUNGE authentication they share
   slurm-wlm slurmdbd munge mariadb-server

@@ -278,6 +278,7 @@ std::uint32_t TSeqSet::AddFastaText(std::string_view text) {
 }
 
 std::uint32_t TSeqSet::AddAlignmentText(std::string_view text, const std::string& inputName, TAlignFormat format) {
+  Seqs.Reserve(2 * text.size());
   const std::size_t before = Seqs.size();
   try {
     TAlignLines lines(*this, inputName, format);

@@ -6,10 +6,11 @@
 #
 # Usage: needs_tools.sh PYTHON3 TOOL[,TOOL...] COMMAND [ARG...]
 #   PYTHON3 is the Python that runs the test's scripts; the Python modules are looked for in it.
-#   TOOL: snakemake, biopython, pillow, imagemagick, libreoffice, pdftotext.
+#   TOOL: snakemake, biopython, pillow, imagemagick, libreoffice, pdftotext, emboss, clustalo,
+#   muscle, mafft.
 set -euo pipefail
 [ $# -ge 3 ] || {
-  sed -n '7,9p' "$0" | sed 's/^# \{0,1\}//' >&2
+  sed -n '7,10p' "$0" | sed 's/^# \{0,1\}//' >&2
   exit 2
 }
 python3=$1
@@ -32,6 +33,10 @@ need pillow Pillow python3-pil "$python3" -c 'import PIL'
 need imagemagick ImageMagick imagemagick command -v convert
 need libreoffice "LibreOffice Writer" libreoffice-writer command -v soffice
 need pdftotext pdftotext poppler-utils command -v pdftotext
+need emboss "EMBOSS seqret" emboss command -v seqret
+need clustalo "Clustal Omega" clustalo command -v clustalo
+need muscle MUSCLE muscle command -v muscle
+need mafft MAFFT mafft command -v mafft
 
 for tool in ${asked//,/ }; do
   [[ " ${known[*]} " == *" $tool "* ]] || {
