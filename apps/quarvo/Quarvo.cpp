@@ -5,7 +5,9 @@
 namespace quarvo {
 
 void TQuarvo::LoadSeq(TAlignFormat inFormat) {
-  const auto name = host_.AskOpenFile({});
+  TFileQuestion question;
+  question.filter = kAlignmentFileFilter;
+  const auto name = host_.AskOpenFile(question);
   // A chosen file that is not there is passed over in silence; one that cannot be read is not.
   if (!name || !InputExists(*name) || !CheckInput(host_, *name)) return;
   set_.LoadFasta(*name, inFormat);

@@ -48,6 +48,7 @@ void TSkelby::LoadFas() {
   TFileQuestion question;
   question.startDir = programDir_;
   question.proposedName = "*.fas";
+  question.filter = kAlignmentFileFilter;
   if (const auto name = AskExistingFile(host_, question)) inputFile_ = *name;
 }
 

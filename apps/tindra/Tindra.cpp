@@ -10,7 +10,7 @@ namespace tindra {
 void TTindra::ChooseInputFile() {
   TFileQuestion question;
   question.startDir = programDir_;
-  question.filter = "FASTA files (*.fas);;All files (*)";
+  question.filter = kAlignmentFileFilter;
   if (const auto path = AskExistingFile(host_, question)) inputFile_ = *path;
 }
 

@@ -27,9 +27,10 @@ TVeltra::TVeltra(TUiHost& host, std::string programDir) : host_(host), programDi
   view_.SetOnSelectionChange([this] { SelectionChange(); });
 }
 
-void TVeltra::ChooseFile(std::string& fileName) {
+void TVeltra::ChooseFile(std::string& fileName, const std::string& filter) {
   TFileQuestion question;
   question.startDir = programDir_;
+  question.filter = filter;
   const auto name = host_.AskOpenFile(question);
   if (!name) return;
   if (!InputExists(*name)) {
@@ -39,7 +40,7 @@ void TVeltra::ChooseFile(std::string& fileName) {
   fileName = *name;
 }
 
-void TVeltra::ChooseFasFile() { ChooseFile(fasFileName_); }
+void TVeltra::ChooseFasFile() { ChooseFile(fasFileName_, kAlignmentFileFilter); }
 void TVeltra::ChooseConsFile() { ChooseFile(consFileName_); }
 void TVeltra::ChooseTFFile() { ChooseFile(tfFileName_); }
 

@@ -78,7 +78,7 @@ class TVeltra {
   bool Annotated() const { return annotated_; }
 
  private:
-  void ChooseFile(std::string& fileName);
+  void ChooseFile(std::string& fileName, const std::string& filter = {});
   void SelectionChange();
   void SetStatus(std::string text);
 

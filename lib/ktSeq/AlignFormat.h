@@ -20,6 +20,6 @@ std::optional<TAlignFormat> AlignFormatOfName(std::string_view name);
 // FASTA, which ignores what comes before its first header.
 TAlignFormat SniffAlignFormat(std::string_view line);
 
-// The entries of an open dialog's filter for the alignment files the tools read, one per format
-// and one for them all ("All alignment files (...)"), separated by ";;".
+// The filter of every open dialog for an alignment: one entry for all the formats the tools read
+// (first, so chosen at first), one per format, and one for all files; separated by ";;".
 extern const char* const kAlignmentFileFilter;
