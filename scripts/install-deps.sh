@@ -22,6 +22,8 @@ packages=(
   fonts-urw-base35 fonts-liberation2 fonts-dejavu-core fonts-dejavu-extra
   # tests that read our outputs with other programs' readers, and the workflow example
   python3 python3-pil python3-biopython imagemagick snakemake
+  # rsvg-convert draws Skelby's SVG chart for its check
+  librsvg2-bin
   # the alignment formats: EMBOSS's seqret reads our Clustal and Stockholm back, and the aligners
   # write the files that every tool must read
   emboss clustalo muscle mafft

@@ -1,9 +1,9 @@
 #include "QuarvoHeadless.h"
 
 #include "Quarvo.h"
+#include "ktcli/Headless.h"
+#include "ktcli/InFormatOption.h"
 #include "ktio/FormatByName.h"
-#include "ktui/Headless.h"
-#include "ktui/InFormatOption.h"
 
 namespace quarvo {
 

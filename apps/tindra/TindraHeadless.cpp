@@ -3,9 +3,9 @@
 #include <limits>
 
 #include "Tindra.h"
+#include "ktcli/Headless.h"
+#include "ktcli/InFormatOption.h"
 #include "ktio/FileNames.h"
-#include "ktui/Headless.h"
-#include "ktui/InFormatOption.h"
 
 namespace tindra {
 
