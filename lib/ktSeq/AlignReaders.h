@@ -67,4 +67,17 @@ class TRows {
   std::unordered_map<std::string, std::size_t> index_;
 };
 
+// A reader that gathers named rows into a set: what every format's reader holds.
+class TRowsReader : public TAlignReader {
+ public:
+  TRowsReader(TSeqSet& set, std::string inputName) : set_(set), inputName_(std::move(inputName)) {}
+
+ protected:
+  EInOutError Error(std::uint64_t line, const std::string& what) const { return FormatError(inputName_, line, what); }
+
+  TSeqSet& set_;
+  std::string inputName_;
+  TRows rows_;
+};
+
 }  // namespace align

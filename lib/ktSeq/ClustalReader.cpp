@@ -6,13 +6,14 @@
 
 namespace {
 
-class TClustalReader : public TAlignReader {
+class TClustalReader : public align::TRowsReader {
  public:
-  TClustalReader(TSeqSet& set, std::string inputName) : set_(set), inputName_(std::move(inputName)) {}
+  using TRowsReader::TRowsReader;
 
   void Line(std::string_view line, std::uint64_t number) override {
     if (!headerSeen_) {
-      if (!line.starts_with("CLUSTAL")) throw Error(number, "expected the header line starting CLUSTAL");
+      if (!align::Trimmed(line).starts_with("CLUSTAL"))
+        throw Error(number, "expected the header line starting CLUSTAL");
       headerSeen_ = true;
       return;
     }
@@ -64,13 +65,6 @@ class TClustalReader : public TAlignReader {
     row_ = 0;
   }
 
-  EInOutError Error(std::uint64_t line, const std::string& what) const {
-    return align::FormatError(inputName_, line, what);
-  }
-
-  TSeqSet& set_;
-  std::string inputName_;
-  align::TRows rows_;
   bool headerSeen_ = false;
   bool firstBlock_ = true;
   std::size_t row_ = 0;  // rows read in the current block

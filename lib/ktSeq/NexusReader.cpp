@@ -126,9 +126,9 @@ class TTokens {
   bool peeked_ = false;
 };
 
-class TNexusReader : public TAlignReader {
+class TNexusReader : public align::TRowsReader {
  public:
-  TNexusReader(TSeqSet& set, std::string inputName) : set_(set), inputName_(std::move(inputName)) {}
+  using TRowsReader::TRowsReader;
 
   void Line(std::string_view line, std::uint64_t number) override {
     // Joined without a break after the last line, so that the end is met on the last line.
@@ -300,11 +300,8 @@ class TNexusReader : public TAlignReader {
     }
   }
 
-  TSeqSet& set_;
-  std::string inputName_;
   std::string text_;
   std::uint64_t firstLine_ = 0;
-  align::TRows rows_;
   bool matrixRead_ = false;
   bool interleaved_ = false;
   std::optional<std::uint64_t> taxa_, columns_;

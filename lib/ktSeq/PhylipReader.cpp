@@ -23,9 +23,9 @@ struct TFailure {
 
 constexpr std::size_t kStrictNameWidth = 10;
 
-class TPhylipReader : public TAlignReader {
+class TPhylipReader : public align::TRowsReader {
  public:
-  TPhylipReader(TSeqSet& set, std::string inputName) : set_(set), inputName_(std::move(inputName)) {}
+  using TRowsReader::TRowsReader;
 
   void Line(std::string_view line, std::uint64_t number) override {
     if (countsLine_ == 0) {
@@ -33,8 +33,7 @@ class TPhylipReader : public TAlignReader {
       const auto taxa = words.size() == 2 ? align::WholeNumber(words[0]) : std::nullopt;
       const auto columns = words.size() == 2 ? align::WholeNumber(words[1]) : std::nullopt;
       if (!taxa || !columns) {
-        throw align::FormatError(inputName_, number,
-                                 "expected the counts line: the number of sequences, then of columns");
+        throw Error(number, "expected the counts line: the number of sequences, then of columns");
       }
       taxa_ = *taxa;
       columns_ = *columns;
@@ -49,16 +48,16 @@ class TPhylipReader : public TAlignReader {
     std::optional<TFailure> furthest;
     for (const bool strict : {false, true}) {
       for (const bool interleaved : {false, true}) {
-        align::TRows rows;
-        auto failure = interleaved ? ReadInterleaved(strict, rows) : ReadSequential(strict, rows);
+        auto failure = interleaved ? ReadInterleaved(strict, rows_) : ReadSequential(strict, rows_);
         if (!failure) {
-          rows.AddTo(set_);
+          rows_.AddTo(set_);
           return;
         }
+        rows_ = {};
         if (!furthest || failure->line > furthest->line) furthest = std::move(failure);
       }
     }
-    throw align::FormatError(inputName_, furthest->line, furthest->what);
+    throw Error(furthest->line, furthest->what);
   }
 
  private:
@@ -127,8 +126,6 @@ class TPhylipReader : public TAlignReader {
     return std::nullopt;
   }
 
-  TSeqSet& set_;
-  std::string inputName_;
   std::uint64_t countsLine_ = 0, lastLine_ = 0;
   std::uint64_t taxa_ = 0, columns_ = 0;
   std::vector<TNumberedLine> lines_;

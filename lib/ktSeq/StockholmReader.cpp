@@ -6,9 +6,9 @@
 
 namespace {
 
-class TStockholmReader : public TAlignReader {
+class TStockholmReader : public align::TRowsReader {
  public:
-  TStockholmReader(TSeqSet& set, std::string inputName) : set_(set), inputName_(std::move(inputName)) {}
+  using TRowsReader::TRowsReader;
 
   void Line(std::string_view line, std::uint64_t number) override {
     const std::string_view text = align::Trimmed(line);
@@ -48,13 +48,6 @@ class TStockholmReader : public TAlignReader {
   }
 
  private:
-  EInOutError Error(std::uint64_t line, const std::string& what) const {
-    return align::FormatError(inputName_, line, what);
-  }
-
-  TSeqSet& set_;
-  std::string inputName_;
-  align::TRows rows_;
   bool headerSeen_ = false;
   bool closed_ = false;
   std::uint64_t closeLine_ = 0;

@@ -113,7 +113,7 @@ TEST(ClustalReader, Good) {
        "CLUSTAL\r\n\r\nx AC\r\ny GT\r\n\r\nx A\r\ny T\r\n",
        {{"x", "ACA"}, {"y", "GTT"}}},
       {"a Stockholm-style name stays whole", "CLUSTAL\n\nO15/1-20 AC\n", {{"O15/1-20", "AC"}}},
-      {"header only", "CLUSTAL\n", {}},
+      {"header only, after blanks", "\n  CLUSTAL\n", {}},
   });
 }
 
