@@ -21,7 +21,11 @@ TAlignFormat SniffAlignFormat(std::string_view line) {
   const std::string_view head = align::Trimmed(line);
   if (head.starts_with("CLUSTAL")) return TAlignFormat::Clustal;
   if (head.starts_with("# STOCKHOLM")) return TAlignFormat::Stockholm;
-  if (head.size() == 6 && UpperCaseAscii(head) == "#NEXUS") return TAlignFormat::Nexus;
+  // "#NEXUS" as a word of its own: a comment may follow on the line.
+  if (UpperCaseAscii(head.substr(0, 6)) == "#NEXUS" &&
+      (head.size() == 6 || align::IsBlank(head[6]) || head[6] == '[')) {
+    return TAlignFormat::Nexus;
+  }
   const auto words = align::Words(head);
   if (words.size() == 2 && align::WholeNumber(words[0]) && align::WholeNumber(words[1])) return TAlignFormat::Phylip;
   return TAlignFormat::Fasta;

@@ -15,8 +15,8 @@ const std::vector<std::string>& AlignFormatNames();
 std::optional<TAlignFormat> AlignFormatOfName(std::string_view name);
 
 // The format of a file whose first line that is not blank is `line`: a line holding ">" is
-// FASTA's; one starting "CLUSTAL" Clustal's; "# STOCKHOLM" Stockholm's; "#NEXUS" (any case)
-// NEXUS's; two whole numbers and nothing else PHYLIP's counts line. Anything else is read as
+// FASTA's; one starting "CLUSTAL" Clustal's; "# STOCKHOLM" Stockholm's; "#NEXUS" (any case, as
+// a word of its own) NEXUS's; two whole numbers and nothing else PHYLIP's counts line. Anything else is read as
 // FASTA, which ignores what comes before its first header.
 TAlignFormat SniffAlignFormat(std::string_view line);
 

@@ -176,6 +176,7 @@ class TNexusReader : public align::TRowsReader {
       if (key.IsPunctuation(';')) return pairs;
       if (key.kind == TToken::kEnd) throw EndsInside(tokens, block);
       TToken value;
+      value.line = key.line;  // where a missing value is missed
       if (tokens.Peek().IsPunctuation('=')) {
         tokens.Next();
         value = tokens.Next();
@@ -235,7 +236,7 @@ class TNexusReader : public align::TRowsReader {
         if (key == "MATCHCHAR") match_ = Symbol(tokens, value, key);
         if (key == "INTERLEAVE") interleaved_ = value.kind == TToken::kEnd || value.Is("YES");
         if (key == "TRANSPOSE" || key == "NOLABELS" || key == "TOKENS") {
-          throw tokens.Error(value.line ? value.line : tokens.Line(), "a matrix in FORMAT " + key + " is not read");
+          throw tokens.Error(value.line, "a matrix in FORMAT " + key + " is not read");
         }
       }
     }

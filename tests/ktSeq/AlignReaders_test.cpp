@@ -73,6 +73,7 @@ TEST(SniffAlignFormat, TheFirstLineThatIsNotBlankTells) {
       {"# STOCKHOLM 1.0", TAlignFormat::Stockholm},
       {"#NEXUS", TAlignFormat::Nexus},
       {"  #nexus ", TAlignFormat::Nexus},
+      {"#NEXUS[written by hand]", TAlignFormat::Nexus},
       {" 3 120", TAlignFormat::Phylip},
       {"3\t120", TAlignFormat::Phylip},
       // a header wins wherever it stands, as the FASTA reader finds it
@@ -245,6 +246,8 @@ TEST(NexusReader, Bad) {
       {"a second matrix", head + "a ACGT\nb ACGT\n;\nEND;\nBEGIN CHARACTERS;\n",
        "Cannot read in: line 8: a second character matrix begins here; a file is read as one alignment"},
       {"text between blocks", "#NEXUS\nMATRIX\n", "Cannot read in: line 2: expected BEGIN and the name of a block"},
+      {"a count without its value", "#NEXUS\nBEGIN DATA;\nDIMENSIONS NCHAR;\n",
+       "Cannot read in: line 3: expected a whole number after NCHAR="},
   });
 }
 
