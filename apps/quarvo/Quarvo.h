@@ -1,10 +1,12 @@
 #pragma once
 // Quarvo's handlers, free of any window: load alignment files into one set that lives as long as
-// the program, write it as NEXUS, FASTA, Clustal or Stockholm.
+// the program, write it as NEXUS, FASTA, PHYLIP, Clustal or Stockholm.
 
+#include <optional>
 #include <string>
 
 #include "ToolInfo.h"
+#include "ktSeq/SafeNames.h"
 #include "ktSeq/ktSeq.h"
 #include "ktui/TUiHost.h"
 
@@ -12,27 +14,49 @@ namespace quarvo {
 
 inline constexpr const char* kNothingLoaded = "No sequences are loaded, so nothing was written.";
 
+enum class TFormat { Nexus, Fasta, Phylip, Clustal, Stockholm };
+// The type a NEXUS declares: the residues' own (auto) or the one chosen.
+enum class TTypeChoice { Auto, Dna, Rna, Protein };
+
+// How the set is written. The window's two buttons fill only format, type and removeGapColumns;
+// the rest is the command line's.
+struct TWriteOptions {
+  TFormat format = TFormat::Nexus;
+  TTypeChoice type = TTypeChoice::Dna;  // NEXUS only
+  bool removeGapColumns = false;
+  bool quoteNames = false;  // NEXUS only: names that are no plain NEXUS word in quotes
+  TNameOptions names;
+  // Refuse a NEXUS with two equal names (a PHYLIP is always refused); the window writes them.
+  bool refuseEqualNames = false;
+};
+
 class TQuarvo {
  public:
   explicit TQuarvo(TUiHost& host) : host_(host) {}
+
+  // The format an output's name stands for: .nex, .nexus, .nxs; .fas, .fasta, .fa; .phy, .phylip;
+  // .aln; .sto, .stk.
+  static std::optional<TFormat> FormatOfName(const std::string& fileName);
 
   // "LoadSeq"; the format of the file is told by its content unless `inFormat` says it.
   void LoadSeq(TAlignFormat inFormat = TAlignFormat::Auto);
   // "Make NEX"; quoteNames (never from the window) quotes the names that are no plain NEXUS word.
   void MakeNex(bool protein, bool removeGapColumns, bool quoteNames = false);
   void MakeFas(bool removeGapColumns);  // "Make FAS"
-  // Clustal and Stockholm, from the command line only.
-  void MakeClustal(bool removeGapColumns);
-  void MakeStockholm(bool removeGapColumns);
+  // Either button, or PHYLIP: asks where to, then writes. A chosen type that the residues
+  // contradict is said before writing, and the set is written as chosen.
+  void Write(const TWriteOptions& options);
   void About();  // "(c)"
 
   const TSeqSet& Set() const { return set_; }
 
  private:
-  // What every writer does first: refuse an empty set, ask for the name in the one save dialog
-  // of all writers (it offers the name chosen last), then remove the gap-only columns when
-  // asked. Nothing when refused or cancelled.
-  std::optional<std::string> AskSaveName(bool removeGapColumns);
+  // The one save dialog of both writers: it offers the name chosen last.
+  std::optional<std::string> AskSaveName();
+  // Says so when the chosen type is not what the residues hold; returns the type to write.
+  std::uint8_t CheckedSeqType(TTypeChoice choice);
+  // Refuses (false) names the readers of the output cannot take; remarks on the rest.
+  bool CheckNames(const TWriteOptions& options);
 
   TUiHost& host_;
   TSeqSet set_;

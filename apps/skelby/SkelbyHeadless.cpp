@@ -55,7 +55,7 @@ int RunHeadless(int argc, char** argv) {
                  "Alignment (FASTA, Clustal, Stockholm, PHYLIP, NEXUS): plain or gzip-compressed, - for standard input")
       ->required();
   ktcli::SetExample(app, "skelby -s 10 -w 50,100 -o alignment.txt alignment.fas");
-  if (const int code = ktcli::Parse(app, argc, argv, "skelby", kVersion); code >= 0) return code;
+  if (const auto code = ktcli::Parse(app, argc, argv, "skelby", kVersion)) return *code;
   if (!plot.empty() && shardOption->count() > 0) {
     return ktcli::UsageError(app, "skelby", "--plot: not with --shard: the chart needs the whole report");
   }

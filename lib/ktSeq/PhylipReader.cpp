@@ -4,7 +4,7 @@
 // (sequential), or one line per sequence in each block, the names in the first block only
 // (interleaved). Blank lines are ignored. The four readings are tried in that order, relaxed
 // first, and the first whose rows give exactly the counts is taken; when none does, the message
-// is that of the reading that came furthest through the file.
+// is that of the reading that met a second data set, else of the one that came furthest.
 #include <optional>
 
 #include "AlignReaders.h"
@@ -19,6 +19,7 @@ struct TNumberedLine {
 struct TFailure {
   std::uint64_t line;
   std::string what;
+  bool secondDataSet = false;  // said before any other failure: no reading of one data set fits
 };
 
 constexpr std::size_t kStrictNameWidth = 10;
@@ -54,7 +55,10 @@ class TPhylipReader : public align::TRowsReader {
           return;
         }
         rows_ = {};
-        if (!furthest || failure->line > furthest->line) furthest = std::move(failure);
+        if (!furthest || (failure->secondDataSet && !furthest->secondDataSet) ||
+            (failure->line > furthest->line && !furthest->secondDataSet)) {
+          furthest = std::move(failure);
+        }
       }
     }
     throw Error(furthest->line, furthest->what);
@@ -88,6 +92,10 @@ class TPhylipReader : public align::TRowsReader {
   // Rows left over from line i on, when there are any.
   std::optional<TFailure> MoreRows(std::size_t i) const {
     if (i == lines_.size()) return std::nullopt;
+    const auto words = align::Words(lines_[i].text);
+    if (words.size() == 2 && align::WholeNumber(words[0]) && align::WholeNumber(words[1])) {
+      return TFailure{lines_[i].number, "a second data set begins here; a file is read as one alignment", true};
+    }
     return TFailure{lines_[i].number, CountsText() + ", and more rows follow"};
   }
 

@@ -190,6 +190,8 @@ TEST(PhylipReader, Bad) {
        "Cannot read in: line 3: the counts line (line 1) says 3 sequences of 8 columns, but the file ends after 2"},
       {"more rows than counted", "1 2\na AC\nb AC\n",
        "Cannot read in: line 3: the counts line (line 1) says 1 sequences of 2 columns, and more rows follow"},
+      {"a second data set, as bootstrap replicates come", "1 2\na AC\n1 2\na GT\n",
+       "Cannot read in: line 3: a second data set begins here; a file is read as one alignment"},
       {"a row longer than counted", "2 3\na ACG\nb ACGT\n",
        "Cannot read in: line 3: the counts line (line 1) says 2 sequences of 3 columns, but \"b\" has 4"},
       {"an interleaved block short of a row", "2 4\na AC\nb AC\nGT\n",
