@@ -2,7 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
+
+#include "SvgText.h"
 
 namespace skelby {
 
@@ -16,73 +17,6 @@ constexpr double kPlotHeight = kChartHeight - kTop - kBottom;
 constexpr const char* kColours[] = {"#1f77b4", "#ff7f0e", "#2ca02c", "#d62728", "#9467bd",
                                     "#8c564b", "#e377c2", "#7f7f7f", "#bcbd22", "#17becf"};
 static_assert(std::size(kColours) >= TMismatchPlot::kNamedPairs);
-
-std::string Num(double v, int decimals = 1) {
-  char buf[32];
-  std::snprintf(buf, sizeof buf, "%.*f", decimals, v);
-  return buf;
-}
-
-// The code point of the UTF-8 sequence at s[i] and its length, or length 0 when the bytes
-// there are not one that XML accepts.
-std::pair<std::uint32_t, std::size_t> DecodeUtf8(std::string_view s, std::size_t i) {
-  const auto lead = static_cast<unsigned char>(s[i]);
-  std::size_t length = lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 0;
-  if (length == 0 || lead > 0xF4 || i + length > s.size()) return {0, 0};
-  std::uint32_t code = lead & (0x7Fu >> length);
-  for (std::size_t k = 1; k < length; ++k) {
-    const auto c = static_cast<unsigned char>(s[i + k]);
-    if ((c & 0xC0) != 0x80) return {0, 0};
-    code = (code << 6) | (c & 0x3Fu);
-  }
-  constexpr std::uint32_t kLeast[] = {0, 0, 0x80, 0x800, 0x10000};
-  const bool valid = code >= kLeast[length] && code <= 0x10FFFF && (code < 0xD800 || code > 0xDFFF) && code != 0xFFFE &&
-                     code != 0xFFFF;
-  return {code, valid ? length : 0};
-}
-
-// A name as XML character data: markup characters escaped, and control characters and bytes
-// that are not UTF-8 shown as "?".
-std::string XmlText(std::string_view s) {
-  std::string out;
-  for (std::size_t i = 0; i < s.size();) {
-    const auto c = static_cast<unsigned char>(s[i]);
-    if (c >= 0x80) {
-      const std::size_t length = DecodeUtf8(s, i).second;
-      out.append(length > 0 ? s.substr(i, length) : "?");
-      i += length > 0 ? length : 1;
-      continue;
-    }
-    switch (c) {
-      case '&':
-        out += "&amp;";
-        break;
-      case '<':
-        out += "&lt;";
-        break;
-      case '>':
-        out += "&gt;";
-        break;
-      case '"':
-        out += "&quot;";
-        break;
-      default:
-        out += c < 0x20 || c == 0x7F ? '?' : static_cast<char>(c);
-    }
-    ++i;
-  }
-  return out;
-}
-
-// A tick spacing of 1, 2 or 5 times a power of ten giving about `ticks` ticks over `range`.
-double TickSpacing(double range, int ticks) {
-  const double raw = range / ticks;
-  const double power = std::pow(10.0, std::floor(std::log10(raw)));
-  for (double factor : {1.0, 2.0, 5.0}) {
-    if (factor * power >= raw) return factor * power;
-  }
-  return 10 * power;
-}
 
 }  // namespace
 

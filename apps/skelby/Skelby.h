@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "MismatchEngine.h"
+#include "MismatchMatrix.h"
 #include "ToolInfo.h"
 #include "ktio/Shard.h"
 #include "ktio/ktio.h"
@@ -34,6 +35,15 @@ struct TWorkExtras {
   TProgress* Progress = nullptr;
 };
 
+// The matrix of every pair over the whole alignment, written instead of the report.
+struct TMatrixRequest {
+  std::string MatrixFile;     // none when empty
+  std::string HeatmapFile;    // an SVG heatmap of the measure, when not empty
+  std::string NamesMapFile;   // the names as read and as the PHYLIP matrix writes them, when not empty
+  bool ClusterOrder = false;  // the heatmap's rows in single-linkage order, not the input's
+  TMatrixOptions Options;
+};
+
 class TSkelby {
  public:
   // programDir: where the file dialogs start.
@@ -44,6 +54,8 @@ class TSkelby {
   void Work(const std::string& stepText, const std::string& lengthsText, TSeqType type,
             const TWorkExtras& extras = {});  // "Work"
   void About();                               // "(c)"
+  // The checks of "Work" that concern the alignment, then the matrix of its pairs.
+  void Matrix(TSeqType type, const TMatrixRequest& request, TProgress* progress = nullptr);
 
   // The files "Load FAS" and "Output File" chose: none and "output.txt" at first.
   const std::string& InputFile() const { return inputFile_; }
@@ -59,6 +71,9 @@ class TSkelby {
   // nothing after showing why they are refused. Messages name a value as typed, never its low
   // 32 bits.
   std::optional<std::vector<std::int64_t>> ReadWindowLengths(const std::string& text);
+  // Reads the input into `set`: false after showing why it is refused (fewer than two
+  // sequences, or of different lengths).
+  bool ReadAlignment(TSeqSet& set);
 
   TUiHost& host_;
   std::string programDir_;
