@@ -93,6 +93,26 @@ TWholeScorer::TWholeScorer(const TSeqSet& set, TSeqType type, unsigned threads) 
   for (std::uint32_t s = 0; s < SeqCount(); ++s) {
     for (std::uint8_t c : table_.Codes(s)) largest = std::max(largest, c);
   }
+  // Codes that score alike against every code (a letter and its lower case) are one class: the
+  // planes hold the classes.
+  std::vector<std::uint8_t> classOf(std::size_t{largest} + 1);
+  auto sameRow = [&](unsigned x, unsigned y) {
+    for (unsigned z = 0; z <= largest; ++z) {
+      const TScoreTable::TCell& cx = table_.Cell(static_cast<std::uint8_t>(x), static_cast<std::uint8_t>(z));
+      const TScoreTable::TCell& cy = table_.Cell(static_cast<std::uint8_t>(y), static_cast<std::uint8_t>(z));
+      if (cx.Score != cy.Score || cx.GapFree != cy.GapFree) return false;
+    }
+    return true;
+  };
+  for (unsigned c = 0; c <= largest; ++c) {
+    classOf[c] = static_cast<std::uint8_t>(c);
+    for (unsigned earlier = 0; earlier < c; ++earlier) {
+      if (classOf[earlier] == earlier && sameRow(earlier, c)) {
+        classOf[c] = static_cast<std::uint8_t>(earlier);
+        break;
+      }
+    }
+  }
   planes_ = static_cast<unsigned>(std::bit_width(largest));
   words_ = (std::size_t{SeqLength()} + kWordBits - 1) / kWordBits;
   stride_ = planes_ + 2;
@@ -111,7 +131,7 @@ TWholeScorer::TWholeScorer(const TSeqSet& set, TSeqType type, unsigned threads) 
         if (p > 0 && p % kWordBits == 0) word += stride_;
         const unsigned bit = p % kWordBits;
         const std::uint8_t c = codes[p];
-        for (unsigned k = 0; k < planes_; ++k) word[k] |= std::uint64_t{(c >> k) & 1u} << bit;
+        for (unsigned k = 0; k < planes_; ++k) word[k] |= std::uint64_t{(classOf[c] >> k) & 1u} << bit;
         word[planes_] |= gap[c] << bit;
         word[planes_ + 1] |= ambiguous[c] << bit;
       }
@@ -133,8 +153,8 @@ __attribute__((target_clones("popcnt", "default"))) TWholeScorer::TSums TWholeSc
     const std::uint64_t gaps = x[planes_] | y[planes_];
     const std::uint64_t ambiguous = x[planes_ + 1] | y[planes_ + 1];
     sums.Gaps += static_cast<unsigned>(std::popcount(gaps));
-    // Two different codes of which neither is ambiguous score 1, equal ones 0: the ones between
-    // two ambiguous positions are added as a run.
+    // Two codes of different classes of which neither is ambiguous score 1, of one class 0: the
+    // ones between two ambiguous positions are added as a run.
     std::uint64_t ones = differ & ~ambiguous;
     for (std::uint64_t left = ambiguous; left != 0; left &= left - 1) {
       const unsigned bit = static_cast<unsigned>(std::countr_zero(left));

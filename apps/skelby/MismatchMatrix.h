@@ -30,9 +30,10 @@ struct TPairDistance {
 TSeqSet WithoutGapColumns(const TSeqSet& set);
 
 // A set prepared for scoring whole pairs: besides the score table, every sequence as bit planes
-// of its codes, its gaps and its ambiguous codes (those that score above 0 against themselves),
-// 64 positions a word. Two different codes of which neither is ambiguous score 1 and equal ones
-// 0, so only the ambiguous positions are looked up; the positions that score above 0 are added
+// of its codes' classes (codes that score alike against every code), its gaps and its ambiguous
+// codes (those that score above 0 against themselves), 64 positions a word. Two codes of
+// different classes of which neither is ambiguous score 1, of one class 0, so only the ambiguous
+// positions are looked up; the positions that score above 0 are added
 // in order, the ones between two ambiguous positions as a run. Adding 0 to a sum that is not
 // negative changes none of its bits, so that is the report's sum of every position in order.
 class TWholeScorer {
@@ -53,7 +54,7 @@ class TWholeScorer {
   TSums OrderedSums(std::uint32_t a, std::uint32_t b) const;
 
   TScoreTable table_;
-  unsigned planes_ = 0;  // bits of the largest code
+  unsigned planes_ = 0;  // bits of the largest class
   std::size_t words_ = 0;
   std::size_t stride_ = 0;           // words per 64 positions: the planes, the gaps, the ambiguous
   std::vector<std::uint64_t> bits_;  // per sequence, per word
