@@ -38,7 +38,8 @@ void AddMatrixOptions(CLI::App& app, TMatrixArgs& args) {
                  "pairwise (a pair leaves out the positions where either holds a gap) or complete (columns with a "
                  "gap in any sequence are left out for every pair) (default pairwise)")
       ->check(CLI::IsMember({"pairwise", "complete"}));
-  app.add_option("--heatmap", args.Heatmap, "Also draw the matrix as an SVG heatmap into this file")
+  app.add_option("--heatmap", args.Heatmap,
+                 "Draw the matrix as an SVG heatmap into this file, with or without --matrix")
       ->check(ktcli::NotEmpty());
   app.add_option("--order", args.Order,
                  "Rows and columns of the heatmap: input (as in the file) or cluster (single-linkage order) "
