@@ -22,8 +22,9 @@ packages=(
   fonts-urw-base35 fonts-liberation2 fonts-dejavu-core fonts-dejavu-extra
   # tests that read our outputs with other programs' readers, and the workflow example
   python3 python3-pil python3-biopython imagemagick snakemake
-  # the tree builders that read Skelby's distance matrix, and the SVG renderer of its heatmap
-  phylip quicktree librsvg2-bin
+  # rsvg-convert draws Skelby's SVG chart and heatmap for their checks; the tree builders that
+  # read Skelby's distance matrix
+  librsvg2-bin phylip quicktree
   # the workflow test on a one-node Slurm cluster: the scheduler, the node daemon, the accounting
   # daemon and its database, the MUNGE authentication they share
   slurm-wlm slurmdbd munge mariadb-server

@@ -108,8 +108,8 @@ std::string Base64(const std::string& bytes) {
 // The side of the cells' picture at most, in pixels.
 constexpr double kMostPixels = 4096;
 
-// Names up to this many characters are written whole.
-constexpr std::size_t kLabelCharacters = 24;
+// The room of a name on an axis, in ems: some 24 characters.
+constexpr double kLabelEms = 15;
 
 }  // namespace
 
@@ -169,7 +169,14 @@ std::string HeatmapSvg(const std::vector<std::string>& names, const std::vector<
   const auto n = static_cast<std::uint32_t>(order.size());
   const double cell = std::clamp(std::floor(720.0 / n), 12.0, 24.0);
   const double font = cell * 0.75;
-  const double labelWidth = kLabelCharacters * font * 0.6 + 6;
+  // Each name as it shows, cut to fit the room of the labels, which is as wide as the widest.
+  std::vector<TChars> whole, shown;
+  double labelWidth = 0;
+  for (const std::string& name : names) {
+    whole.push_back(NameChars(name));
+    shown.push_back(Shortened(whole.back(), kLabelEms * font, font));
+    labelWidth = std::max(labelWidth, TextWidth(shown.back(), font) + 6);
+  }
   const double margin = 10, titleHeight = 30;
   const double x0 = margin + labelWidth, y0 = margin + titleHeight + labelWidth;
   const double side = n * cell;
@@ -201,20 +208,19 @@ std::string HeatmapSvg(const std::vector<std::string>& names, const std::vector<
          Num(width) + "\" height=\"" + Num(height) + "\" viewBox=\"0 0 " + Num(width) + " " + Num(height) +
          "\" font-family=\"sans-serif\">\n";
   svg += "<rect width=\"100%\" height=\"100%\" fill=\"white\"/>\n";
-  svg +=
-      "<text x=\"" + Num(margin) + "\" y=\"" + Num(margin + 18) + "\" font-size=\"16\">" + XmlText(title) + "</text>\n";
+  svg += "<text x=\"" + Num(margin) + "\" y=\"" + Num(margin + 18) + "\" font-size=\"16\">" +
+         XmlText(FileNameChars(title)) + "</text>\n";
   svg += "<image x=\"" + Num(x0) + "\" y=\"" + Num(y0) + "\" width=\"" + Num(side) + "\" height=\"" + Num(side) +
          "\" preserveAspectRatio=\"none\" style=\"image-rendering:pixelated\" xlink:href=\"data:image/png;base64," +
          Base64(Png(pixels, pixels, rgb)) + "\"/>\n";
   svg += "<g font-size=\"" + Num(font) + "\">\n";
   for (std::uint32_t r = 0; r < n; ++r) {
-    const std::string& name = names[order[r]];
-    const std::string full = "<title>" + XmlText(name) + "</title>" + XmlText(Shortened(name, kLabelCharacters));
+    const std::string label = Titled(whole[order[r]], shown[order[r]]);
     const double at = (r + 0.5) * cell;
-    svg += "<text x=\"" + Num(x0 - 4) + "\" y=\"" + Num(y0 + at) + "\" dy=\"0.35em\" text-anchor=\"end\">" + full +
+    svg += "<text x=\"" + Num(x0 - 4) + "\" y=\"" + Num(y0 + at) + "\" dy=\"0.35em\" text-anchor=\"end\">" + label +
            "</text>\n";
-    svg += "<text transform=\"translate(" + Num(x0 + at) + "," + Num(y0 - 4) + ") rotate(-90)\" dy=\"0.35em\">" + full +
-           "</text>\n";
+    svg += "<text transform=\"translate(" + Num(x0 + at) + "," + Num(y0 - 4) + ") rotate(-90)\" dy=\"0.35em\">" +
+           label + "</text>\n";
   }
   svg += "</g>\n";
   // The scale: 0 at the bottom, the top value at the top, a tick and its value every `tick`.

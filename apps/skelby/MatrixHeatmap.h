@@ -16,6 +16,7 @@ namespace skelby {
 std::vector<std::uint32_t> SingleLinkageOrder(std::uint32_t n, const std::vector<float>& distances);
 
 // The heatmap of `distances` with rows and columns in `order`, under `title`.
+// `title` is UTF-8, as file names are; the names show as the windows show them.
 std::string HeatmapSvg(const std::vector<std::string>& names, const std::vector<float>& distances,
                        const std::vector<std::uint32_t>& order, const std::string& title);
 

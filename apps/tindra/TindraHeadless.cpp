@@ -3,8 +3,8 @@
 #include <limits>
 
 #include "Tindra.h"
+#include "ktcli/Headless.h"
 #include "ktio/FileNames.h"
-#include "ktui/Headless.h"
 
 namespace tindra {
 

@@ -7,11 +7,11 @@
 #include "Veltra.h"
 #include "ktRE/HtmlWriter.h"
 #include "ktRE/RtfWriter.h"
+#include "ktcli/Headless.h"
 #include "ktio/FileNames.h"
 #include "ktio/FormatByName.h"
 #include "ktio/InputFile.h"
 #include "ktio/OutputFile.h"
-#include "ktui/Headless.h"
 
 namespace veltra {
 
@@ -136,10 +136,8 @@ int RunHeadless(int argc, char** argv) {
   if (const int code = ktcli::ReadStandardInputOnce(app, "veltra", {alignment, scores, sites}); code >= 0) return code;
 
   TQueuedUiHost host("veltra");
-  // A missing input is left to the window's own words ("Missing file(s)!").
-  if (!ktcli::CheckFiles(host, {alignment, scores, sites}, {out}, ktcli::TMissingInput::LeaveToTool)) {
-    return ktcli::kExitMessage;
-  }
+  // The inputs are checked where the window checks them, in its words ("Missing file(s)!").
+  if (!ktcli::CheckOutputs(host, {alignment, scores, sites}, {out})) return ktcli::kExitMessage;
   TVeltra veltra(host, ProgramDir());
   RunGuarded(host, [&] {
     host.QueueFile(alignment);

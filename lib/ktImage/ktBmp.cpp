@@ -243,8 +243,9 @@ TBitmap ReadBmp(std::string_view data) {
   if (data.size() < kFileHeaderSize + 4) Fail("the file header is truncated");
   const std::uint32_t pixelOffset = U32(data, 10);
   const THeader h = ReadHeader(data);
-  const TPixelFormat format = FormatOf(h);
+  // First: JPEG and PNG data declare a depth of 0.
   CheckCompression(h);
+  const TPixelFormat format = FormatOf(h);
   const std::int64_t height = h.height < 0 ? -h.height : h.height;
   if (h.width <= 0 || height == 0) Fail("the image size " + Num(h.width) + " x " + Num(h.height) + " is not valid");
   if (!TBitmap::SizeFits(format, h.width, height)) {

@@ -99,3 +99,8 @@ bool SameFile(const std::string& a, const std::string& b) {
   std::error_code ec;
   return std::filesystem::equivalent(a, b, ec) || ResolvedName(a) == ResolvedName(b);
 }
+
+bool SameOutput(const std::string& a, const std::string& b) {
+  const auto named = [](const std::string& name) { return name == "-" ? std::string("/proc/self/fd/1") : name; };
+  return SameFile(named(a), named(b));
+}

@@ -14,6 +14,8 @@ std::string ProgramDir();
 // same fully resolved folder and last name once the links at the end are followed (used to
 // refuse writing over an input).
 bool SameFile(const std::string& a, const std::string& b);
+// As SameFile for two output names, where "-" is standard output: the descriptor it is.
+bool SameOutput(const std::string& a, const std::string& b);
 
 // The folder a name is in; "." for a bare name.
 std::string FolderOrDot(const std::string& name);

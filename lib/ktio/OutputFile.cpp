@@ -239,6 +239,9 @@ class THeldStops {
 // (a link cannot replace a file), then renamed over the target.
 void NameAndReplace(int fd, const std::string& folder, const std::string& target, const std::string& fileName) {
   const std::string proc = "/proc/self/fd/" + std::to_string(fd);
+  // Held open, the old file outlives its name: freeing its blocks, which can take longer than
+  // the rename itself, waits until the new file has the name.
+  const TFd old(::open(target.c_str(), O_PATH | O_NOFOLLOW | O_CLOEXEC));
   TPendingFile pending;
   for (int attempt = 0; attempt < 100; ++attempt) {
     const std::string name = TemporaryName(folder);
@@ -432,7 +435,7 @@ void Reserve(int fd, off_t size, const std::string& fileName) {
 
 // Writes the file `name` in place, once the whole result is ready in a scratch file, so that a
 // failure on the way leaves the file as it was: room for the new bytes is made before the first
-// of them goes in, and a stop signal waits until the last is there.
+// of them goes in, and from then on a stop signal waits until the last is there.
 void WriteInPlaceWhenReady(const std::string& name, const std::string& fileName,
                            const std::function<void(const TChunkSink&)>& produce) {
   const std::string folder = ScratchFolder();
@@ -444,8 +447,8 @@ void WriteInPlaceWhenReady(const std::string& name, const std::string& fileName,
   if (size < 0) throw scratchTarget.Error(errno);
   TFd file(::open(name.c_str(), O_WRONLY | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0666));
   if (file.Get() < 0) throw WriteError(fileName, errno);
-  Reserve(file.Get(), size, fileName);
   const THeldStops held;
+  Reserve(file.Get(), size, fileName);
   CopyAll(scratch.Get(), file.Get(), fileName);
   if (::ftruncate(file.Get(), size) != 0) throw WriteError(fileName, errno);
   CloseOrThrow(file, fileName);

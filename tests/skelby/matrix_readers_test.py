@@ -207,7 +207,7 @@ big_labels = [t for t in ET.parse(big_svg).getroot().iter(SVG + "text") if t.fin
 check(len(big_labels) == 2000, "heatmap of 1000: %d labels" % len(big_labels))
 for t in big_labels[:2]:
     full, shown = t.find(SVG + "title").text, t.find(SVG + "title").tail
-    check(re.fullmatch(r"sequence number \d+ of a large set", full) and len(shown) == 24 and
+    check(re.fullmatch(r"sequence number \d+ of a large set", full) and len(shown) < len(full) and
           shown.endswith("\u2026") and full.startswith(shown[:-1]), "heatmap of 1000: label %r for %r" % (shown, full))
 if render(big_svg, os.path.join(work, "thousand.png"), "-w", "1600"):
     check(Image.open(os.path.join(work, "thousand.png")).size[0] == 1600, "heatmap of 1000: not drawn")

@@ -1,9 +1,6 @@
 #include "Headless.h"
 
-#include <sys/stat.h>
-
 #include <algorithm>
-#include <cerrno>
 #include <charconv>
 #include <climits>
 #include <iostream>
@@ -105,21 +102,14 @@ CLI::Option* AddShardOption(CLI::App& app, TShard& shard, const std::string& hel
       ->check(valid);
 }
 
-namespace {
-
-bool Missing(const std::string& fileName) {
-  struct stat st {};
-  return ::stat(fileName.c_str(), &st) != 0 && errno == ENOENT;
-}
-
-}  // namespace
-
-bool CheckFiles(TUiHost& host, const std::vector<std::string>& inputs, const std::vector<std::string>& outputs,
-                TMissingInput missing) {
+bool CheckFiles(TUiHost& host, const std::vector<std::string>& inputs, const std::vector<std::string>& outputs) {
   for (const auto& in : inputs) {
-    if (missing == TMissingInput::LeaveToTool && Missing(in)) continue;
     if (!CheckInput(host, in)) return false;
   }
+  return CheckOutputs(host, inputs, outputs);
+}
+
+bool CheckOutputs(TUiHost& host, const std::vector<std::string>& inputs, const std::vector<std::string>& outputs) {
   for (const auto& out : outputs) {
     if (out.empty() || out == "-") continue;
     for (const auto& in : inputs) {

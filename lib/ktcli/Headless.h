@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "TQueuedUiHost.h"
 #include "ktio/Shard.h"
+#include "ktui/TQueuedUiHost.h"
 
 namespace ktcli {
 
@@ -38,14 +38,11 @@ CLI::Validator WholeNumber(std::uint64_t min, std::uint64_t max);
 // range 1 to 4294967295: TEXT", "--shard: K not in the range 1 to N: TEXT".
 CLI::Option* AddShardOption(CLI::App& app, TShard& shard, const std::string& help);
 
-// What CheckFiles does with an input that is not there: refuses it as the rest, or leaves it to
-// the tool's own handlers, which have their own words for it.
-enum class TMissingInput { Refuse, LeaveToTool };
-
 // Refuses, as an error on `host`, the first input that cannot be read, then an output that is
 // also an input ("-" and an empty name are no file). False when it refused one.
-bool CheckFiles(TUiHost& host, const std::vector<std::string>& inputs, const std::vector<std::string>& outputs,
-                TMissingInput missing = TMissingInput::Refuse);
+bool CheckFiles(TUiHost& host, const std::vector<std::string>& inputs, const std::vector<std::string>& outputs);
+// Only the second half of CheckFiles: for a tool whose handlers check their inputs themselves.
+bool CheckOutputs(TUiHost& host, const std::vector<std::string>& inputs, const std::vector<std::string>& outputs);
 
 // Standard input is read once: "-" named as more than one input is a usage error (the reason and
 // the usage on stderr; returns 2). -1 when the run goes on.
