@@ -14,6 +14,8 @@ namespace skelby {
 namespace {
 
 constexpr unsigned kWordBits = 64;
+// Every line ends as in every text file the tools write; PHYLIP's programs and CSV readers take it.
+constexpr std::string_view kLineEnd = "\r\n";
 
 // The first pair of row j of the lower triangle: (0, j) for j >= 1.
 std::uint64_t RowStart(std::uint64_t j) { return j < 2 ? 0 : j * (j - 1) / 2; }
@@ -54,7 +56,7 @@ float AddOnes(float sum, std::uint64_t m) {
 // "    n": the count line of a PHYLIP matrix, right-aligned in five columns as PHYLIP writes it.
 std::string CountLine(std::uint32_t n) {
   char text[16];
-  std::snprintf(text, sizeof text, "%5u\n", n);
+  std::snprintf(text, sizeof text, "%5u\r\n", n);
   return text;
 }
 
@@ -275,7 +277,7 @@ void BuildMismatchMatrix(const TSeqSet& whole, TSeqType type, const std::vector<
   if (options.Format == TMatrixFormat::Long) {
     const std::uint64_t begin = options.Shard.Begin(pairs);
     const std::uint64_t end = options.Shard.End(pairs);
-    if (begin == 0 && end > 0) out += "name1\tname2\twith_gaps\twithout_gaps\tsites\n";
+    if (begin == 0 && end > 0) out += "name1\tname2\twith_gaps\twithout_gaps\tsites\r\n";
     runs.Run(begin, end, [&](std::uint64_t from, const std::vector<TPairDistance>& values) {
       TPair pair = PairAt(from);
       for (const TPairDistance& d : values) {
@@ -288,7 +290,7 @@ void BuildMismatchMatrix(const TSeqSet& whole, TSeqType type, const std::vector<
         texts.Put(d.WithoutGaps, out);
         out += '\t';
         out += IntStr(d.Sites);
-        out += '\n';
+        out += kLineEnd;
         NextPair(pair);
         flushFull();
       }
@@ -306,7 +308,7 @@ void BuildMismatchMatrix(const TSeqSet& whole, TSeqType type, const std::vector<
     if (shardBegin == 0 && shardEnd > 0) {
       out += CountLine(n);
       PutPhylipName(names[0], out);
-      out += '\n';
+      out += kLineEnd;
     }
     runs.Run(begin, end, [&](std::uint64_t from, const std::vector<TPairDistance>& values) {
       TPair pair = PairAt(from);
@@ -314,7 +316,7 @@ void BuildMismatchMatrix(const TSeqSet& whole, TSeqType type, const std::vector<
         if (pair.First == 0) PutPhylipName(names[pair.Second], out);
         out += ' ';
         texts.Put(runs.Measure(d), out);
-        if (pair.First + 1 == pair.Second) out += '\n';
+        if (pair.First + 1 == pair.Second) out += kLineEnd;
         NextPair(pair);
         flushFull();
       }
@@ -341,7 +343,7 @@ void BuildMismatchMatrix(const TSeqSet& whole, TSeqType type, const std::vector<
         texts.Put(measure[i < j ? RowStart(j) + i : RowStart(i) + j], out);
       }
     }
-    out += '\n';
+    out += kLineEnd;
     flushFull();
   }
   flush();

@@ -322,10 +322,10 @@ TEST(SkelbyHeadlessMatrix, FormatFollowsTheExtension) {
   struct TCase {
     std::string file, options, start;
   };
-  const std::vector<TCase> cases = {{"m.phy", "", "    3\ns1         0.000000000 0.194444448"},
-                                    {"m.DIST", "", "    3\ns1         0.000000000 0.194444448"},
+  const std::vector<TCase> cases = {{"m.phy", "", "    3\r\ns1         0.000000000 0.194444448"},
+                                    {"m.DIST", "", "    3\r\ns1         0.000000000 0.194444448"},
                                     {"m.tsv", "", "name1\t"},
-                                    {"m.tsv", "--matrix-format lower", "    3\ns1        \n"}};
+                                    {"m.tsv", "--matrix-format lower", "    3\r\ns1        \r\n"}};
   for (const TCase& c : cases) {
     SCOPED_TRACE(c.file + " " + c.options);
     const TRunResult r =
@@ -362,6 +362,6 @@ TEST(SkelbyHeadlessMatrix, NamesMapMatchesTheRows) {
   const TRunResult r = RunCommand(dir, Skelby("--matrix - --matrix-format lower --names-map " +
                                               Quoted(dir / "names.map") + " " + Quoted(dir / "in.fas")));
   EXPECT_EQ(r.exitCode, 0) << r.err;
-  EXPECT_EQ(r.out, "    2\nHomo_sapie\nHomo_sap_2 0.250000000\n");
-  EXPECT_EQ(ReadText(dir / "names.map"), "Homo sapiens 1\tHomo_sapie\nHomo sapiens 2\tHomo_sap_2\n");
+  EXPECT_EQ(r.out, "    2\r\nHomo_sapie\r\nHomo_sap_2 0.250000000\r\n");
+  EXPECT_EQ(ReadText(dir / "names.map"), "Homo sapiens 1\tHomo_sapie\r\nHomo sapiens 2\tHomo_sap_2\r\n");
 }

@@ -118,10 +118,10 @@ check(r.returncode == 0, "square: exit %d, %s" % (r.returncode, r.stderr))
 r = run([skelby, "--matrix", os.path.join(work, "lower.phy"), "--matrix-format", "lower", "--measure", "gaps", fasta])
 check(r.returncode == 0, "lower: exit %d, %s" % (r.returncode, r.stderr))
 with open(names_map, newline="") as f:
-    mapped = [line.rstrip("\n").rsplit("\t", 1) for line in f]
+    mapped = [line.rstrip("\r\n").rsplit("\t", 1) for line in f]
 check([old for old, _ in mapped] == [name for name, _ in records], "names map: names as read %s" % mapped)
 safe = [new for _, new in mapped]
-check(len(set(safe)) == len(safe) and all(re.fullmatch(r"[A-Za-z0-9_.]{1,10}", s) for s in safe),
+check(len(set(safe)) == len(safe) and all(re.fullmatch(r"[A-Za-z0-9_]{1,10}", s) for s in safe),
       "names map: not ten-character plain words, all different: %s" % safe)
 
 

@@ -111,33 +111,33 @@ TEST(MismatchMatrix, CompleteDeletionLeavesOutEveryColumnWithAGapForEveryPair) {
   options.Format = TMatrixFormat::Long;
   options.Gaps = TGapMode::Complete;
   EXPECT_EQ(Matrix(set, TSeqType::Nucleotide, options),
-            "name1\tname2\twith_gaps\twithout_gaps\tsites\n"
-            "a\tb\t0.250000000\t0.250000000\t4\n"
-            "a\tc\t0.500000000\t0.500000000\t4\n"
-            "b\tc\t0.250000000\t0.250000000\t4\n");
+            "name1\tname2\twith_gaps\twithout_gaps\tsites\r\n"
+            "a\tb\t0.250000000\t0.250000000\t4\r\n"
+            "a\tc\t0.500000000\t0.500000000\t4\r\n"
+            "b\tc\t0.250000000\t0.250000000\t4\r\n");
   options.Gaps = TGapMode::Pairwise;
   EXPECT_EQ(Matrix(set, TSeqType::Nucleotide, options),
-            "name1\tname2\twith_gaps\twithout_gaps\tsites\n"
-            "a\tb\t0.333333343\t0.200000003\t5\n"
-            "a\tc\t0.666666687\t0.500000000\t4\n"
-            "b\tc\t0.333333343\t0.200000003\t5\n");
+            "name1\tname2\twith_gaps\twithout_gaps\tsites\r\n"
+            "a\tb\t0.333333343\t0.200000003\t5\r\n"
+            "a\tc\t0.666666687\t0.500000000\t4\r\n"
+            "b\tc\t0.333333343\t0.200000003\t5\r\n");
 }
 
 TEST(MismatchMatrix, PhylipSquareAndLowerTriangleHoldTheChosenMeasure) {
   const TSeqSet set = MakeSet({{"s1", "ACGTACGTAC"}, {"s2", "ACGTTCG-AN"}, {"s3", "RCGTACGTAC"}});
   TMatrixOptions options;
   EXPECT_EQ(Matrix(set, TSeqType::Nucleotide, options),
-            "    3\n"
-            "s1         0.000000000 0.194444448 0.050000001\n"
-            "s2         0.194444448 0.000000000 0.250000000\n"
-            "s3         0.050000001 0.250000000 0.000000000\n");
+            "    3\r\n"
+            "s1         0.000000000 0.194444448 0.050000001\r\n"
+            "s2         0.194444448 0.000000000 0.250000000\r\n"
+            "s3         0.050000001 0.250000000 0.000000000\r\n");
   options.Format = TMatrixFormat::Lower;
   options.Measure = TMeasure::WithGaps;
   EXPECT_EQ(Matrix(set, TSeqType::Nucleotide, options),
-            "    3\n"
-            "s1        \n"
-            "s2         0.275000006\n"
-            "s3         0.050000001 0.324999988\n");
+            "    3\r\n"
+            "s1        \r\n"
+            "s2         0.275000006\r\n"
+            "s3         0.050000001 0.324999988\r\n");
 }
 
 TEST(MismatchMatrix, LongTableQuotesOnlyNamesThatWouldSplitACell) {
@@ -145,10 +145,10 @@ TEST(MismatchMatrix, LongTableQuotesOnlyNamesThatWouldSplitACell) {
   TMatrixOptions options;
   options.Format = TMatrixFormat::Long;
   EXPECT_EQ(Matrix(set, TSeqType::Nucleotide, options),
-            "name1\tname2\twith_gaps\twithout_gaps\tsites\n"
-            "plain name\t\"tab\there\"\t0.500000000\t0.500000000\t2\n"
-            "plain name\t\"\"\"quoted\"\" x\"\t0.000000000\t0.000000000\t2\n"
-            "\"tab\there\"\t\"\"\"quoted\"\" x\"\t0.500000000\t0.500000000\t2\n");
+            "name1\tname2\twith_gaps\twithout_gaps\tsites\r\n"
+            "plain name\t\"tab\there\"\t0.500000000\t0.500000000\t2\r\n"
+            "plain name\t\"\"\"quoted\"\" x\"\t0.000000000\t0.000000000\t2\r\n"
+            "\"tab\there\"\t\"\"\"quoted\"\" x\"\t0.500000000\t0.500000000\t2\r\n");
 }
 
 TEST(MismatchMatrix, ShardsJoinedAreTheWholeMatrixWithTinyRunsOfPairs) {
@@ -172,10 +172,12 @@ TEST(MismatchMatrix, ShardsJoinedAreTheWholeMatrixWithTinyRunsOfPairs) {
 
 TEST(MismatchMatrix, SafeNamesArePlainWordsOfTenCharactersAllDifferent) {
   const std::vector<std::string> names = {
-      "Homo sapiens COI", "Homo sapiens COII", "a(b):c;d", "", "x", "x", "x_2", "Homo_sapie", "é"};
-  EXPECT_THAT(SafeNames(names, kPhylipNameLength), testing::ElementsAre("Homo_sapie", "Homo_sap_2", "a_b_c_d", "_", "x",
-                                                                        "x_2", "x_2_2", "Homo_sap_3", "__2"));
-  EXPECT_EQ(NamesMapText({"a b", "c"}, {"a_b", "c"}), "a b\ta_b\nc\tc\n");
+      "Homo sapiens COI", "Homo sapiens COII", " (a.b):c;d ", "", "x", "x", "x_2", "Homo_sapie", "\xE9"};
+  // The second "x" cannot take "x_2", which a later name has as it is.
+  EXPECT_THAT(SafeNames(names, kPhylipNameLength),
+              testing::ElementsAre("Homo_sapie", "Homo_sap_2", "a_b_c_d", "unnamed", "x", "x_3", "x_2", "Homo_sap_3",
+                                   "unnamed_2"));
+  EXPECT_EQ(NamesMapText({"a b", "c"}, {"a_b", "c"}), "a b\ta_b\r\nc\tc\r\n");
 }
 
 TEST(MismatchMatrix, SingleLinkageOrderKeepsEachClusterTogether) {
