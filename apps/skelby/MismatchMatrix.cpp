@@ -149,28 +149,32 @@ __attribute__((target_clones("popcnt", "default"))) TWholeScorer::TSums TWholeSc
   const std::uint8_t* ca = table_.Codes(a).data();
   const std::uint8_t* cb = table_.Codes(b).data();
   TSums sums;
+  // Ones not yet added: a run of them is added at once before the next ambiguous position.
+  std::uint64_t ones = 0, gapFreeOnes = 0;
   for (std::size_t w = 0; w < words_; ++w, x += stride_, y += stride_) {
     std::uint64_t differ = 0;
     for (unsigned k = 0; k < planes_; ++k) differ |= x[k] ^ y[k];
     const std::uint64_t gaps = x[planes_] | y[planes_];
     const std::uint64_t ambiguous = x[planes_ + 1] | y[planes_ + 1];
     sums.Gaps += static_cast<unsigned>(std::popcount(gaps));
-    // Two codes of different classes of which neither is ambiguous score 1, of one class 0: the
-    // ones between two ambiguous positions are added as a run.
-    std::uint64_t ones = differ & ~ambiguous;
+    // Two codes of different classes of which neither is ambiguous score 1, of one class 0.
+    std::uint64_t scoreOne = differ & ~ambiguous;
     for (std::uint64_t left = ambiguous; left != 0; left &= left - 1) {
       const unsigned bit = static_cast<unsigned>(std::countr_zero(left));
-      const std::uint64_t run = ones & ((std::uint64_t{1} << bit) - 1);
-      ones &= ~run;
-      sums.Total = AddOnes(sums.Total, static_cast<unsigned>(std::popcount(run)));
-      sums.GapFree = AddOnes(sums.GapFree, static_cast<unsigned>(std::popcount(run & ~gaps)));
+      const std::uint64_t run = scoreOne & ((std::uint64_t{1} << bit) - 1);
+      scoreOne &= ~run;
+      sums.Total = AddOnes(sums.Total, ones + static_cast<unsigned>(std::popcount(run)));
+      sums.GapFree = AddOnes(sums.GapFree, gapFreeOnes + static_cast<unsigned>(std::popcount(run & ~gaps)));
+      ones = gapFreeOnes = 0;
       const TScoreTable::TCell& cell = table_.Cell(ca[w * kWordBits + bit], cb[w * kWordBits + bit]);
       sums.Total = sums.Total + cell.Score;
       sums.GapFree = sums.GapFree + cell.GapFreeScore;
     }
-    sums.Total = AddOnes(sums.Total, static_cast<unsigned>(std::popcount(ones)));
-    sums.GapFree = AddOnes(sums.GapFree, static_cast<unsigned>(std::popcount(ones & ~gaps)));
+    ones += static_cast<unsigned>(std::popcount(scoreOne));
+    gapFreeOnes += static_cast<unsigned>(std::popcount(scoreOne & ~gaps));
   }
+  sums.Total = AddOnes(sums.Total, ones);
+  sums.GapFree = AddOnes(sums.GapFree, gapFreeOnes);
   return sums;
 }
 
