@@ -86,6 +86,24 @@ TEST(MismatchMatrix, EveryPairIsTheReportsWindowAsLongAsTheAlignmentBitForBit) {
   }
 }
 
+// Past kExactLength positions the report sums exactly, not in order: the matrix too.
+TEST(MismatchMatrix, AlignmentsLongerThanTheReportsOrderedSumsAreSummedAsItSumsThem) {
+  const std::uint32_t length = kExactLength + 3;
+  std::string a(length, 'A'), b(length, 'A');
+  for (std::uint32_t p = 0; p < length; p += 7) b[p] = "CBDN-R"[p % 6];
+  for (std::uint32_t p = 3; p < length; p += 11) a[p] = "-HV"[p % 3];
+  TSeqSet set;
+  set.AddSeq("a", a, a);
+  set.AddSeq("b", b, b);
+  const TScanBlock report = AnalyseWindowLength(set, length, length, TSeqType::Nucleotide);
+  const TPairDistance d = AllPairs(set, TSeqType::Nucleotide, 1)[0];
+  EXPECT_EQ(std::bit_cast<std::uint32_t>(d.WithGaps), std::bit_cast<std::uint32_t>(report.Pairs[0].WithGaps[0]));
+  EXPECT_EQ(std::bit_cast<std::uint32_t>(d.WithoutGaps), std::bit_cast<std::uint32_t>(report.Pairs[0].WithoutGaps[0]));
+  std::uint32_t sites = 0;
+  for (std::uint32_t p = 0; p < length; ++p) sites += a[p] != kGap && b[p] != kGap;
+  EXPECT_EQ(d.Sites, sites);
+}
+
 // What the scorer counts a word at a time rather than looking up: two characters that do not
 // score against themselves score 1 against each other, or 0 and then alike against every one.
 TEST(MismatchMatrix, UnambiguousCharactersScoreOneOrAlike) {
