@@ -86,7 +86,7 @@ int RunHeadless(int argc, char** argv) {
   app.add_option("-o,--output", out, "Output BMP file, - for standard output")->required()->check(ktcli::NotEmpty());
   app.add_option("input", input, "8-bit BMP file, by name and not compressed")->required();
   ktcli::SetExample(app, "pellow --frame-size 12 --major-every 25 --major-length 8 -o gel-framed.bmp gel.bmp");
-  if (const int code = ktcli::Parse(app, argc, argv, "pellow", kVersion); code >= 0) return code;
+  if (const auto code = ktcli::Parse(app, argc, argv, "pellow", kVersion)) return *code;
 
   const std::pair<const std::string*, std::uint32_t*> colours[] = {
       {&frameColour, &in.frameColour}, {&majorColour, &in.majorColour}, {&minorColour, &in.minorColour}};

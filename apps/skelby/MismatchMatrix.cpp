@@ -60,12 +60,6 @@ std::string CountLine(std::uint32_t n) {
   return text;
 }
 
-// A row label padded to the ten columns of the PHYLIP name field.
-void PutPhylipName(const std::string& name, std::string& out) {
-  out += name;
-  if (name.size() < 10) out.append(10 - name.size(), ' ');
-}
-
 }  // namespace
 
 TSeqSet WithoutGapColumns(const TSeqSet& set) {
@@ -303,6 +297,8 @@ void BuildMismatchMatrix(const TSeqSet& whole, TSeqType type, const std::vector<
     return;
   }
 
+  // The rows' names in the ten columns of PHYLIP's name field.
+  const std::vector<std::string> fields = PhylipNameFields({names.begin(), names.end()}, true);
   if (options.Format == TMatrixFormat::Lower) {
     // Rows go to the piece in which their first pair lies; row 0, which has none, with row 1.
     const std::uint64_t shardBegin = options.Shard.Begin(pairs);
@@ -311,13 +307,13 @@ void BuildMismatchMatrix(const TSeqSet& whole, TSeqType type, const std::vector<
     const std::uint64_t end = shardEnd == pairs ? pairs : RowStart(RowAtOrAfter(shardEnd, n));
     if (shardBegin == 0 && shardEnd > 0) {
       out += CountLine(n);
-      PutPhylipName(names[0], out);
+      out += fields[0];
       out += kLineEnd;
     }
     runs.Run(begin, end, [&](std::uint64_t from, const std::vector<TPairDistance>& values) {
       TPair pair = PairAt(from);
       for (const TPairDistance& d : values) {
-        if (pair.First == 0) PutPhylipName(names[pair.Second], out);
+        if (pair.First == 0) out += fields[pair.Second];
         out += ' ';
         texts.Put(runs.Measure(d), out);
         if (pair.First + 1 == pair.Second) out += kLineEnd;
@@ -338,7 +334,7 @@ void BuildMismatchMatrix(const TSeqSet& whole, TSeqType type, const std::vector<
   });
   out += CountLine(n);
   for (std::uint32_t i = 0; i < n; ++i) {
-    PutPhylipName(names[i], out);
+    out += fields[i];
     for (std::uint32_t j = 0; j < n; ++j) {
       out += ' ';
       if (i == j) {

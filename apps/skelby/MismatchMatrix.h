@@ -81,7 +81,8 @@ struct TMatrixOptions {
 };
 
 // The matrix of a set of at least two sequences of one length, its rows labelled by `names`
-// (one per sequence, as the format wants them), passed to `sink` piece by piece. With complete
+// (one per sequence; for the PHYLIP forms plain words of at most kPhylipStrictNameLength
+// characters), passed to `sink` piece by piece. With complete
 // deletion the set must keep at least one column.
 void BuildMismatchMatrix(const TSeqSet& set, TSeqType type, const std::vector<std::string>& names,
                          const TMatrixOptions& options, const TChunkSink& sink);

@@ -1,9 +1,9 @@
 #include "Skelby.h"
 
 #include "MatrixHeatmap.h"
-#include "MatrixNames.h"
 #include "MismatchPlot.h"
 #include "MismatchReport.h"
+#include "ktSeq/SafeNames.h"
 #include "ktSeq/ktSeq.h"
 #include "ktio/InputFile.h"
 #include "ktio/OutputFile.h"
@@ -170,10 +170,10 @@ void TSkelby::Matrix(TSeqType type, const TMatrixRequest& request, TProgress* pr
     host_.ShowError("Every column holds a gap: complete deletion leaves nothing to compare");
     return;
   }
-  std::vector<std::string> names;
-  for (const TSeq& seq : set.Seqs) names.emplace_back(seq.Name);
+  const std::vector<std::string_view> read = NamesOf(set);
+  const std::vector<std::string> names(read.begin(), read.end());
   const bool phylip = request.Options.Format != TMatrixFormat::Long;
-  const std::vector<std::string> safeNames = phylip ? SafeNames(names, kPhylipNameLength) : names;
+  const std::vector<std::string> safeNames = phylip ? SafeNames(read, kPhylipStrictNameLength) : names;
 
   TMatrixOptions options = request.Options;
   std::vector<float> kept;
@@ -189,7 +189,7 @@ void TSkelby::Matrix(TSeqType type, const TMatrixRequest& request, TProgress* pr
       WriteFileStreamed(request.MatrixFile, false, build);
     }
   }
-  if (!request.NamesMapFile.empty()) WriteWholeFile(request.NamesMapFile, NamesMapText(names, safeNames), false);
+  if (!request.NamesMapFile.empty()) SaveNamesMap(request.NamesMapFile, read, safeNames);
   if (!request.HeatmapFile.empty()) {
     const std::vector<std::uint32_t> order = request.ClusterOrder ? SingleLinkageOrder(set.Count, kept) : [&] {
       std::vector<std::uint32_t> input(set.Count);

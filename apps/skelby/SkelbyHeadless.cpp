@@ -142,7 +142,7 @@ int RunHeadless(int argc, char** argv) {
   TMatrixArgs matrixArgs;
   AddMatrixOptions(app, matrixArgs);
   ktcli::SetExample(app, "skelby -s 10 -w 50,100 -o alignment.txt alignment.fas");
-  if (const int code = ktcli::Parse(app, argc, argv, "skelby", kVersion); code >= 0) return code;
+  if (const auto code = ktcli::Parse(app, argc, argv, "skelby", kVersion)) return *code;
   TQueuedUiHost host("skelby");
   TProgressBar bar("skelby", STDERR_FILENO);
   const TSeqType seqType = type == "protein" ? TSeqType::Protein : TSeqType::Nucleotide;

@@ -10,7 +10,7 @@
 
 namespace ktcli {
 
-int Parse(CLI::App& app, int argc, char** argv, const std::string& tool, const std::string& version) {
+std::optional<int> Parse(CLI::App& app, int argc, char** argv, const std::string& tool, const std::string& version) {
   app.set_version_flag("--version", tool + " " + version);
   try {
     app.parse(argc, argv);
@@ -23,7 +23,7 @@ int Parse(CLI::App& app, int argc, char** argv, const std::string& tool, const s
   } catch (const CLI::ParseError& e) {
     return UsageError(app, tool, e.what());
   }
-  return -1;
+  return std::nullopt;
 }
 
 void SetExample(CLI::App& app, const std::string& command) { app.footer("Examples:\n  " + command); }
@@ -122,8 +122,9 @@ bool CheckOutputs(TUiHost& host, const std::vector<std::string>& inputs, const s
   return true;
 }
 
-int ReadStandardInputOnce(const CLI::App& app, const std::string& tool, const std::vector<std::string>& inputs) {
-  if (std::count_if(inputs.begin(), inputs.end(), IsStandardInput) < 2) return -1;
+std::optional<int> ReadStandardInputOnce(const CLI::App& app, const std::string& tool,
+                                         const std::vector<std::string>& inputs) {
+  if (std::count_if(inputs.begin(), inputs.end(), IsStandardInput) < 2) return std::nullopt;
   return UsageError(app, tool, "- (standard input) can be given as one input only: it is read once");
 }
 

@@ -3,6 +3,7 @@
 
 #include <CLI/CLI.hpp>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -15,10 +16,10 @@ constexpr int kExitDone = 0;     // the job was done and nothing was shown
 constexpr int kExitMessage = 1;  // a message was shown
 constexpr int kExitUsage = 2;    // the command line itself is wrong
 
-// Adds --version to `app` and parses. Returns -1 when the run goes on, otherwise the exit
+// Adds --version to `app` and parses. Returns nothing when the run goes on, otherwise the exit
 // code: 0 after --help (usage on stdout) or --version, 2 for a bad command line (the reason
 // and the usage on stderr).
-int Parse(CLI::App& app, int argc, char** argv, const std::string& tool, const std::string& version);
+std::optional<int> Parse(CLI::App& app, int argc, char** argv, const std::string& tool, const std::string& version);
 
 // Ends the usage with one example command, as the tool's man page shows it too. The command
 // runs as written in the tool's folder of examples/.
@@ -45,8 +46,9 @@ bool CheckFiles(TUiHost& host, const std::vector<std::string>& inputs, const std
 bool CheckOutputs(TUiHost& host, const std::vector<std::string>& inputs, const std::vector<std::string>& outputs);
 
 // Standard input is read once: "-" named as more than one input is a usage error (the reason and
-// the usage on stderr; returns 2). -1 when the run goes on.
-int ReadStandardInputOnce(const CLI::App& app, const std::string& tool, const std::vector<std::string>& inputs);
+// the usage on stderr; returns 2). Nothing when the run goes on.
+std::optional<int> ReadStandardInputOnce(const CLI::App& app, const std::string& tool,
+                                         const std::vector<std::string>& inputs);
 
 // 0 when the host showed nothing, else 1.
 int ExitStatus(const TQueuedUiHost& host);

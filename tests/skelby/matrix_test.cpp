@@ -1,13 +1,11 @@
 // The whole-alignment matrix: its values against the report's window as long as the alignment
-// and the literal form, the gap modes, the formats and their shards, the names and the order of
-// the heatmap.
+// and the literal form, the gap modes, the formats and their shards, the order of the heatmap.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <bit>
 
 #include "MatrixHeatmap.h"
-#include "MatrixNames.h"
 #include "MismatchMatrix.h"
 #include "RandomAlignment.h"
 #include "SkelbyFixtures.h"
@@ -186,16 +184,6 @@ TEST(MismatchMatrix, ShardsJoinedAreTheWholeMatrixWithTinyRunsOfPairs) {
       EXPECT_EQ(joined, whole);
     }
   }
-}
-
-TEST(MismatchMatrix, SafeNamesArePlainWordsOfTenCharactersAllDifferent) {
-  const std::vector<std::string> names = {
-      "Homo sapiens COI", "Homo sapiens COII", " (a.b):c;d ", "", "x", "x", "x_2", "Homo_sapie", "\xE9"};
-  // The second "x" cannot take "x_2", which a later name has as it is.
-  EXPECT_THAT(SafeNames(names, kPhylipNameLength),
-              testing::ElementsAre("Homo_sapie", "Homo_sap_2", "a_b_c_d", "unnamed", "x", "x_3", "x_2", "Homo_sap_3",
-                                   "unnamed_2"));
-  EXPECT_EQ(NamesMapText({"a b", "c"}, {"a_b", "c"}), "a b\ta_b\r\nc\tc\r\n");
 }
 
 TEST(MismatchMatrix, SingleLinkageOrderKeepsEachClusterTogether) {
