@@ -10,6 +10,7 @@
 #include <new>
 #include <numeric>
 
+#include "MismatchEngine.h"
 #include "SvgText.h"
 
 namespace skelby {
@@ -18,8 +19,7 @@ namespace {
 
 float Distance(const std::vector<float>& distances, std::uint32_t i, std::uint32_t j) {
   if (i == j) return 0.0f;
-  if (i > j) std::swap(i, j);
-  return distances[std::uint64_t{j} * (j - 1) / 2 + i];
+  return distances[i < j ? PairIndex(i, j) : PairIndex(j, i)];
 }
 
 // A perceptually even scale from dark violet (0) to yellow (the top), readable in grey and by

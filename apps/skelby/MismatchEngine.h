@@ -157,6 +157,8 @@ struct TPair {
   std::uint32_t Second = 1;
 };
 std::uint64_t PairCount(std::uint32_t seqs);
+// The k of the pair (i, j), i < j.
+inline std::uint64_t PairIndex(std::uint32_t i, std::uint32_t j) { return std::uint64_t{j} * (j - 1) / 2 + i; }
 TPair PairAt(std::uint64_t k);
 inline void NextPair(TPair& pair) {
   if (++pair.First == pair.Second) {

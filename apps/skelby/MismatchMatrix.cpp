@@ -18,7 +18,7 @@ constexpr unsigned kWordBits = 64;
 constexpr std::string_view kLineEnd = "\r\n";
 
 // The first pair of row j of the lower triangle: (0, j) for j >= 1.
-std::uint64_t RowStart(std::uint64_t j) { return j < 2 ? 0 : j * (j - 1) / 2; }
+std::uint64_t RowStart(std::uint32_t j) { return j < 2 ? 0 : PairIndex(0, j); }
 
 // The smallest row j from 1 to n whose first pair is at or after `pair`.
 std::uint32_t RowAtOrAfter(std::uint64_t pair, std::uint32_t n) {
@@ -340,7 +340,7 @@ void BuildMismatchMatrix(const TSeqSet& whole, TSeqType type, const std::vector<
       if (i == j) {
         texts.Put(0.0f, out);
       } else {
-        texts.Put(measure[i < j ? RowStart(j) + i : RowStart(i) + j], out);
+        texts.Put(measure[i < j ? PairIndex(i, j) : PairIndex(j, i)], out);
       }
     }
     out += kLineEnd;
