@@ -254,10 +254,8 @@ void PutField(std::string_view text, std::string& out) {
 
 }  // namespace
 
-void BuildMismatchMatrix(const TSeqSet& whole, TSeqType type, const std::vector<std::string>& names,
+void BuildMismatchMatrix(const TSeqSet& set, TSeqType type, const std::vector<std::string>& names,
                          const TMatrixOptions& options, const TChunkSink& sink) {
-  const TSeqSet reduced = options.Gaps == TGapMode::Complete ? WithoutGapColumns(whole) : TSeqSet{};
-  const TSeqSet& set = options.Gaps == TGapMode::Complete ? reduced : whole;
   const std::uint32_t n = set.Count;
   const std::uint64_t pairs = PairCount(n);
   TPairRuns runs(set, type, options);

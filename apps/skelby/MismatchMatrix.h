@@ -16,17 +16,14 @@
 
 namespace skelby {
 
-// Pairwise: a position is left out of a pair's gap-free value where either holds a gap.
-// Complete: a column with a gap in any sequence is left out for every pair and both values.
-enum class TGapMode { Pairwise, Complete };
-
 struct TPairDistance {
   float WithGaps = 0;
   float WithoutGaps = 0;
   std::uint32_t Sites = 0;  // positions where neither sequence holds a gap
 };
 
-// The columns of `set` in which no sequence holds a gap, names kept.
+// The columns of `set` in which no sequence holds a gap, names kept: the set of complete deletion,
+// whose matrix leaves out for every pair and both values every column with a gap in any sequence.
 TSeqSet WithoutGapColumns(const TSeqSet& set);
 
 // A set prepared for scoring whole pairs: besides the score table, every sequence as bit planes
@@ -70,8 +67,7 @@ enum class TMeasure { WithGaps, WithoutGaps };
 struct TMatrixOptions {
   TMatrixFormat Format = TMatrixFormat::Square;
   TMeasure Measure = TMeasure::WithoutGaps;  // of the PHYLIP formats and of Kept
-  TGapMode Gaps = TGapMode::Pairwise;
-  unsigned Threads = 0;  // 0: one per core
+  unsigned Threads = 0;                      // 0: one per core
   // Only this piece of the pairs, cut at rows in the lower triangle (not the square one).
   TShard Shard;
   // Bytes of pair values held at once, where the format lets them pass on.

@@ -166,9 +166,12 @@ void TSkelby::Matrix(TSeqType type, const TMatrixRequest& request, TProgress* pr
   if (!CheckInput(host_, inputFile_)) return;
   TSeqSet set;
   if (!ReadAlignment(set)) return;
-  if (request.Options.Gaps == TGapMode::Complete && WithoutGapColumns(set).Seqs[0].Seq.empty()) {
-    host_.ShowError("Every column holds a gap: complete deletion leaves nothing to compare");
-    return;
+  if (request.CompleteDeletion) {
+    set = WithoutGapColumns(set);
+    if (set.Seqs[0].Seq.empty()) {
+      host_.ShowError("Every column holds a gap: complete deletion leaves nothing to compare");
+      return;
+    }
   }
   const std::vector<std::string_view> read = NamesOf(set);
   const std::vector<std::string> names(read.begin(), read.end());
@@ -197,7 +200,7 @@ void TSkelby::Matrix(TSeqType type, const TMatrixRequest& request, TProgress* pr
       return input;
     }();
     const std::string measure = options.Measure == TMeasure::WithGaps ? "Mismatch with gaps" : "Mismatch without gaps";
-    const std::string deletion = options.Gaps == TGapMode::Complete ? ", complete deletion" : "";
+    const std::string deletion = request.CompleteDeletion ? ", complete deletion" : "";
     const std::string ordering = request.ClusterOrder ? ", single-linkage order" : "";
     WriteWholeFile(request.HeatmapFile,
                    HeatmapSvg(names, kept, order, measure + deletion + ordering + ": " + InputName(inputFile_)), false);

@@ -45,10 +45,11 @@ struct TWorkExtras {
 
 // The matrix of every pair over the whole alignment, written instead of the report.
 struct TMatrixRequest {
-  std::string MatrixFile;     // none when empty
-  std::string HeatmapFile;    // an SVG heatmap of the measure, when not empty
-  std::string NamesMapFile;   // the names as read and as the PHYLIP matrix writes them, when not empty
-  bool ClusterOrder = false;  // the heatmap's rows in single-linkage order, not the input's
+  std::string MatrixFile;         // none when empty
+  std::string HeatmapFile;        // an SVG heatmap of the measure, when not empty
+  std::string NamesMapFile;       // the names as read and as the PHYLIP matrix writes them, when not empty
+  bool ClusterOrder = false;      // the heatmap's rows in single-linkage order, not the input's
+  bool CompleteDeletion = false;  // columns with a gap in any sequence left out for every pair
   TMatrixOptions Options;
 };
 

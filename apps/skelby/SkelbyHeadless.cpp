@@ -77,7 +77,7 @@ std::variant<TMatrixRequest, std::string> MatrixRequest(const CLI::App& app, con
     options.Format = *format;
   }
   options.Measure = args.Measure == "gaps" ? TMeasure::WithGaps : TMeasure::WithoutGaps;
-  options.Gaps = args.Gaps == "complete" ? TGapMode::Complete : TGapMode::Pairwise;
+  request.CompleteDeletion = args.Gaps == "complete";
   options.Shard = shard;
   if (app.count("--order") > 0 && args.Heatmap.empty()) return "--order: only with --heatmap";
   if (!args.NamesMap.empty() && (args.File.empty() || options.Format == TMatrixFormat::Long))

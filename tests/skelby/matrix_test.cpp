@@ -125,13 +125,11 @@ TEST(MismatchMatrix, CompleteDeletionLeavesOutEveryColumnWithAGapForEveryPair) {
   EXPECT_EQ(WithoutGapColumns(set).Seqs[0].Seq, "ACGT");
   TMatrixOptions options;
   options.Format = TMatrixFormat::Long;
-  options.Gaps = TGapMode::Complete;
-  EXPECT_EQ(Matrix(set, TSeqType::Nucleotide, options),
+  EXPECT_EQ(Matrix(WithoutGapColumns(set), TSeqType::Nucleotide, options),
             "name1\tname2\twith_gaps\twithout_gaps\tsites\r\n"
             "a\tb\t0.250000000\t0.250000000\t4\r\n"
             "a\tc\t0.500000000\t0.500000000\t4\r\n"
             "b\tc\t0.250000000\t0.250000000\t4\r\n");
-  options.Gaps = TGapMode::Pairwise;
   EXPECT_EQ(Matrix(set, TSeqType::Nucleotide, options),
             "name1\tname2\twith_gaps\twithout_gaps\tsites\r\n"
             "a\tb\t0.333333343\t0.200000003\t5\r\n"
