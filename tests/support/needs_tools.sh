@@ -6,8 +6,8 @@
 #
 # Usage: needs_tools.sh PYTHON3 TOOL[,TOOL...] COMMAND [ARG...]
 #   PYTHON3 is the Python that runs the test's scripts; the Python modules are looked for in it.
-#   TOOL: snakemake, biopython, dendropy, mrbayes, iqtree, phylip, pillow, imagemagick, rsvg,
-#   libreoffice, pdftotext, emboss, clustalo, muscle, mafft.
+#   TOOL: snakemake, biopython, dendropy, mrbayes, iqtree, phylip, quicktree, pillow, imagemagick,
+#   rsvg, libreoffice, pdftotext, emboss, clustalo, muscle, mafft.
 set -euo pipefail
 [ $# -ge 3 ] || {
   sed -n '7,10p' "$0" | sed 's/^# \{0,1\}//' >&2
@@ -33,6 +33,7 @@ need dendropy DendroPy python3-dendropy "$python3" -c 'import dendropy'
 need mrbayes MrBayes mrbayes command -v mb
 need iqtree IQ-TREE iqtree command -v iqtree2
 need phylip PHYLIP phylip command -v phylip
+need quicktree quicktree quicktree command -v quicktree
 need pillow Pillow python3-pil "$python3" -c 'import PIL'
 need imagemagick ImageMagick imagemagick command -v convert
 need rsvg rsvg-convert librsvg2-bin command -v rsvg-convert
