@@ -1,7 +1,8 @@
 #pragma once
 // What every tool's window shares: where its questions and messages go (the real dialogs, or
 // a host that tests give it), the controls of its stored design, its handler logic, handlers
-// that never let an exception escape into Qt, and files dropped on it.
+// that never let an exception escape into Qt, long work that leaves the window answering, and
+// files dropped on it.
 
 #include <QAbstractButton>
 #include <QString>
@@ -11,6 +12,7 @@
 #include <vector>
 
 #include "FileDrop.h"
+#include "LongWork.h"
 #include "QtUiHost.h"
 
 // TUi: the class generated from the window's .ui file; TLogic: the tool's handler logic, built
@@ -31,8 +33,9 @@ class TToolForm : public TFileDropWindow {
         qtHost_(this, title),
         host_(host != nullptr ? *host : qtHost_),
         dropHost_(host_),
+        workHost_(this, dropHost_),
         ui_(std::make_unique<TUi>()),
-        logic_(dropHost_, std::forward<TLogicArgs>(logicArgs)...) {
+        logic_(workHost_, std::forward<TLogicArgs>(logicArgs)...) {
     ui_->setupUi(this);
   }
 
@@ -77,7 +80,8 @@ class TToolForm : public TFileDropWindow {
 
  protected:
   TUiHost& host_;
-  TDroppedFileHost dropHost_;  // what the logic asks goes through it
+  TDroppedFileHost dropHost_;
+  TWorkingHost workHost_;  // what the logic asks goes through it, then through dropHost_
   std::unique_ptr<TUi> ui_;
   TLogic logic_;
 };

@@ -2,6 +2,7 @@
 
 #include <limits>
 
+#include "ktio/Cancel.h"
 #include "ktio/numtext.h"
 
 namespace pellow {
@@ -58,6 +59,7 @@ void HorzMarks(TBitmap& bitmap, std::int64_t start, std::int64_t end, std::int32
   const std::int64_t length = bitmap.Width() - 2 * std::int64_t{inset};
   if (length < 1) return;
   for (std::int64_t p = start; p <= end; p += step) {
+    CancelPoint();
     HorzLine(&bitmap, {inset, static_cast<std::int32_t>(p)}, static_cast<std::int32_t>(length), index);
   }
 }
@@ -68,6 +70,7 @@ void VertMarks(TBitmap& bitmap, std::int64_t start, std::int64_t end, std::int32
   const std::int64_t length = bitmap.Height() - 2 * std::int64_t{inset};
   if (length < 1) return;
   for (std::int64_t p = start; p <= end; p += step) {
+    CancelPoint();
     VertLine(&bitmap, {static_cast<std::int32_t>(p), inset}, static_cast<std::int32_t>(length), index);
   }
 }
@@ -107,6 +110,7 @@ std::unique_ptr<TBitmap> MakeFrame(const TBitmap& source, const FrameParams& par
     HorzMarks(*d, first, bigH - 1 - f, params.MajorInset, MajorSlot, params.MajorEvery);
     VertMarks(*d, first, bigW - 1 - f, params.MajorInset, MajorSlot, params.MajorEvery);
   }
+  CancelPoint();
   CopyBlock(&source, {0, 0, source.Width() - 1, source.Height() - 1}, {f, f}, d.get());
   return d;
 }

@@ -24,10 +24,9 @@ bool TPellow::LoadBmp() {
 bool TPellow::MakeFrameFromLoaded(const TFrameInputs& inputs) {
   const bool allRead = ReadFrameParams(inputs, params_, host_);
   if (loaded_) {
-    const TBusy busy(host_);
     FramedSize(*loaded_, params_);  // a refused frame leaves the display as it was
     displayed_ = loaded_;           // the previous frame goes before the next one is made
-    displayed_ = MakeFrame(*loaded_, params_);
+    host_.RunWork([this] { displayed_ = MakeFrame(*loaded_, params_); });
   }
   return allRead;
 }
@@ -48,7 +47,7 @@ void TPellow::SaveBmp() {
   TFileQuestion question = BmpQuestion(kProposedName);
   question.askOverwrite = true;
   const auto name = host_.AskSaveFile(question);
-  if (name) displayed_->SaveToFile(*name);
+  if (name) host_.RunWork([this, &name] { displayed_->SaveToFile(*name); });
 }
 
 void TPellow::About() { host_.ShowMessage(kAbout); }

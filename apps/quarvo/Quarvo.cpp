@@ -8,7 +8,7 @@ void TQuarvo::LoadSeq() {
   const auto name = host_.AskOpenFile({});
   // A chosen file that is not there is passed over in silence; one that cannot be read is not.
   if (!name || !InputExists(*name) || !CheckInput(host_, *name)) return;
-  set_.LoadFasta(*name);
+  host_.RunWork([this, &name] { set_.LoadFasta(*name); });
 }
 
 std::optional<std::string> TQuarvo::AskSaveName() {
@@ -28,8 +28,10 @@ void TQuarvo::MakeNex(bool protein, bool removeGapColumns, bool quoteNames) {
   const auto name = AskSaveName();
   if (!name) return;
   set_.SeqType = protein ? 3 : 0;
-  if (removeGapColumns) set_.RemoveGapOnlyColumns();
-  set_.SaveNexus(*name, quoteNames);
+  host_.RunWork([&] {
+    if (removeGapColumns) set_.RemoveGapOnlyColumns();
+    set_.SaveNexus(*name, quoteNames);
+  });
 }
 
 void TQuarvo::MakeFas(bool removeGapColumns) {
@@ -39,8 +41,10 @@ void TQuarvo::MakeFas(bool removeGapColumns) {
   }
   const auto name = AskSaveName();
   if (!name) return;
-  if (removeGapColumns) set_.RemoveGapOnlyColumns();
-  set_.SaveFasta(*name, false);
+  host_.RunWork([&] {
+    if (removeGapColumns) set_.RemoveGapOnlyColumns();
+    set_.SaveFasta(*name, false);
+  });
 }
 
 void TQuarvo::About() { host_.ShowMessage(kAbout); }

@@ -144,13 +144,16 @@ void TSkelby::Work(const std::string& stepText, const std::string& lengthsText, 
     plot.emplace(set, *step);
     options.Observe = [&plot](const TWindowPlan& plan, const TScanTile& tile) { plot->Observe(plan, tile); };
   }
-  {
-    const TBusy busy(host_);
+  host_.RunWork([&] {
     const TProgressScope progressScope(extras.Progress);
-    if (extras.Progress != nullptr) options.Progress = [&extras](double done) { extras.Progress->Update(done); };
+    TWorkState* work = CurrentWork();
+    options.Progress = [&extras, work](double done) {
+      if (extras.Progress != nullptr) extras.Progress->Update(done);
+      if (work != nullptr) work->SetProgress(done);
+    };
     WriteFileStreamed(outputFile_, false,
                       [&](const TChunkSink& sink) { BuildMismatchReport(set, *step, lengths, type, options, sink); });
-  }
+  });
   if (plot) WriteWholeFile(extras.PlotFile, plot->Svg(), false);
 }
 

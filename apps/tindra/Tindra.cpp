@@ -58,10 +58,15 @@ void TTindra::Write(const TSeqSet& set, std::uint32_t length, std::uint32_t repl
   TRandomStream draws = random_;
   draws.Skip(length * first);
   random_.Skip(std::uint64_t{length} * replicates);
-  const TBusy busy(host_);
-  const TResampler resampler(set);
-  WriteFileStreamed(fileName, false, [&](const TChunkSink& sink) {
-    for (std::uint64_t r = first; r < end; ++r) resampler.Write(length, draws, sink);
+  host_.RunWork([&] {
+    const TResampler resampler(set);
+    TWorkState* work = CurrentWork();
+    WriteFileStreamed(fileName, false, [&](const TChunkSink& sink) {
+      for (std::uint64_t r = first; r < end; ++r) {
+        resampler.Write(length, draws, sink);
+        if (work != nullptr) work->SetProgress(static_cast<double>(r + 1 - first) / static_cast<double>(end - first));
+      }
+    });
   });
 }
 

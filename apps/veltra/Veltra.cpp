@@ -57,7 +57,9 @@ bool TVeltra::ReadInFiles() {
   // A file that fails part-way (a damaged gzip file) leaves no half-read data to annotate.
   dataLoaded_ = false;
   annotated_ = false;
-  veltra::ReadInFiles(fasFileName_, tfFileName_, consFileName_, seqSet_, gapless_, tfSets_, conserved_, host_);
+  host_.RunWork([this] {
+    veltra::ReadInFiles(fasFileName_, tfFileName_, consFileName_, seqSet_, gapless_, tfSets_, conserved_, host_);
+  });
   dataLoaded_ = true;
   annotated_ = false;
   criteriaOn_.assign(static_cast<std::size_t>(std::max(conserved_.NScores, 0)), 1);
@@ -77,20 +79,23 @@ void TVeltra::Annotate() {
   annotated_ = false;
   view_.Clear();
   bool sitesMarked = true;
-  {
-    const TBusy busy(host_);
+  // The window goes on drawing the emptied view while the annotation is made beside it on
+  // another thread; the view takes it once it is whole.
+  TRichDocument annotation;
+  host_.RunWork([&] {
     try {
-      AnnotateSites(seqSet_, tfSets_, view_, gapless_, seqLines_, host_);
+      AnnotateSites(seqSet_, tfSets_, annotation, gapless_, seqLines_, host_);
     } catch (const std::bad_alloc&) {
       // What was written so far is of no use, and gives its memory back.
-      view_.Clear();
+      annotation.Clear();
       sitesMarked = false;
     }
     if (sitesMarked) {
       SetStatus(kSitesDone);
-      MarkConservedWindows(seqSet_, view_, conserved_, criteriaOn_, seqLines_);
+      MarkConservedWindows(seqSet_, annotation, conserved_, criteriaOn_, seqLines_);
     }
-  }
+  });
+  view_.TakeContents(std::move(annotation));
   if (!sitesMarked) {
     host_.ShowMessage(kNoMemory);
     return;
@@ -104,7 +109,7 @@ void TVeltra::SaveRtf() {
   question.askOverwrite = true;
   const auto fileName = host_.AskSaveFile(question);
   if (!fileName) return;
-  WriteFileStreamed(*fileName, false, [&](const TChunkSink& sink) { WriteRtf(view_, sink); });
+  host_.RunWork([&] { WriteFileStreamed(*fileName, false, [&](const TChunkSink& sink) { WriteRtf(view_, sink); }); });
 }
 
 TRichDocument TVeltra::Blocks(std::uint32_t columns) const { return BlockView(view_, seqLines_, columns); }

@@ -1,5 +1,6 @@
 #include "ktfile.h"
 
+#include "Cancel.h"
 #include "ktio.h"
 
 #include <fcntl.h>
@@ -95,6 +96,7 @@ std::unique_ptr<TInputFile> TInputFile::StandardInput() {
 TInputFile::~TInputFile() { ::close(fd_); }
 
 std::size_t TInputFile::Read(char* buffer, std::size_t size) {
+  CancelPoint();
   for (;;) {
     const ssize_t n = ::read(fd_, buffer, size);
     if (n >= 0) return static_cast<std::size_t>(n);
@@ -195,7 +197,11 @@ class TFd {
 
 void Produce(int fd, const std::string& fileName, const std::function<void(const TChunkSink&)>& produce) {
   TBufferedFd out(fd, fileName);
-  produce([&out](std::string_view s) { out.Put(s); });
+  produce([&out](std::string_view s) {
+    CancelPoint();
+    out.Put(s);
+  });
+  CancelPoint();  // the last chance to stop before the file takes its name
   out.Flush();
 }
 

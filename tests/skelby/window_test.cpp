@@ -11,6 +11,7 @@
 #include <QTest>
 
 #include "Gzip.h"
+#include "RandomAlignment.h"
 #include "SkelbyFixtures.h"
 #include "TForm1.h"
 #include "TestFiles.h"
@@ -204,4 +205,32 @@ TEST_F(SkelbyWindow, AFileDroppedOnTheWindowIsTheInput) {
   ASSERT_EQ(host_.Shown().size(), 1u);
   EXPECT_EQ(host_.Shown()[0].text, "Specified file " + (dir_ / "gone.fas") + " does not exist");
   EXPECT_EQ(form_.Logic().InputFile(), dir_ / "in.fas.gz");
+}
+
+// A run of some seconds goes on beside the window, which shows its progress and takes no other
+// input; Cancel stops it, and the report written before stays as it was, with nothing beside it.
+TEST_F(SkelbyWindow, ALongRunShowsItsProgressAndCancelLeavesTheOldReport) {
+  RandomAlignment(800, 50000, 7, kRealisticMix).SaveFasta(input_, false);
+  host_.QueueFile(input_);
+  ui.Button2->click();
+  host_.QueueFile(output_);
+  ui.Button3->click();
+  WriteText(output_, "the report of an earlier run\n");
+  Type(ui.Edit1, "1000");
+  Type(ui.Edit2, "1000");
+  host_.ClearShown();
+
+  const TWorkSeen seen = PressDuringWork(form_, ui.Button1, TWorkWait::HowFar);
+  EXPECT_TRUE(seen.shown);
+  EXPECT_EQ(seen.enabled, std::vector<std::string>{});
+  EXPECT_EQ(seen.barMaximum, 1000);
+  EXPECT_GT(seen.barValue, 0);
+  EXPECT_LT(seen.barValue, 1000);
+  EXPECT_TRUE(host_.Shown().empty());
+  EXPECT_EQ(ReadText(output_), "the report of an earlier run\n");
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir_.Path()), {}), 2);
+  // The window is as before the run, ready for the next one.
+  EXPECT_TRUE(ui.Button1->isEnabled());
+  EXPECT_FALSE(form_.findChild<QWidget*>("WorkStrip")->isVisibleTo(&form_));
+  EXPECT_EQ(host_.busy_, (std::vector<bool>{true, false}));
 }

@@ -1,6 +1,7 @@
 #pragma once
 // What the window tests share: their controls found by name, walking the tab order, checking
-// that every caption fits and that a screen reader can name every control, dropping files.
+// that every caption fits and that a screen reader can name every control, dropping files,
+// watching long work and pressing its Cancel.
 
 #include <gtest/gtest.h>
 #include <QAbstractButton>
@@ -11,8 +12,11 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QMimeData>
+#include <QProgressBar>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QStyle>
+#include <QTimer>
 #include <QUrl>
 #include <QWidget>
 #include <string>
@@ -120,4 +124,49 @@ inline bool DropFiles(QWidget* on, QPoint at, const std::vector<std::string>& fi
   QDropEvent drop(QPointF(at), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
   QApplication::sendEvent(on, &drop);
   return drop.isAccepted();
+}
+
+// What a window showed while a long run went on, seen once it showed the run's progress.
+struct TWorkSeen {
+  bool shown = false;                // the progress bar and Cancel came up while the run went on
+  std::vector<std::string> enabled;  // the other controls that still took input meanwhile
+  double barValue = -1;              // the bar as a screen reader reads it
+  double barMaximum = -1;
+};
+
+// How far PressDuringWork lets a run go before it looks and presses Cancel.
+enum class TWorkWait {
+  Shown,   // the progress bar is shown
+  HowFar,  // the bar says how far the run has come
+  TheEnd,  // to its end: Cancel is never pressed
+};
+
+// Clicks `button` of `form`; once the run it starts shows its progress (as `wait` says), notes
+// what the window shows and presses Cancel there. Returns when the click's handler has ended.
+inline TWorkSeen PressDuringWork(QWidget& form, QAbstractButton* button, TWorkWait wait = TWorkWait::Shown) {
+  TWorkSeen seen;
+  auto* strip = form.findChild<QWidget*>("WorkStrip");
+  auto* bar = form.findChild<QProgressBar*>("WorkProgress");
+  auto* cancelButton = form.findChild<QPushButton*>("WorkCancel");
+  EXPECT_TRUE(strip != nullptr && bar != nullptr && cancelButton != nullptr);
+  if (strip == nullptr || bar == nullptr || cancelButton == nullptr) return seen;
+  QTimer watch;
+  QObject::connect(&watch, &QTimer::timeout, [&] {
+    if (seen.shown || !strip->isVisibleTo(&form)) return;
+    if (wait == TWorkWait::HowFar && bar->maximum() == 0) return;
+    seen.shown = true;
+    for (QWidget* w : form.findChildren<QWidget*>()) {
+      if ((w->focusPolicy() & Qt::TabFocus) != 0 && w->isEnabled() && w != cancelButton) {
+        seen.enabled.push_back(w->objectName().toStdString());
+      }
+    }
+    if (QAccessibleInterface* a = QAccessible::queryAccessibleInterface(bar); a && a->valueInterface()) {
+      seen.barValue = a->valueInterface()->currentValue().toDouble();
+      seen.barMaximum = a->valueInterface()->maximumValue().toDouble();
+    }
+    if (wait != TWorkWait::TheEnd) cancelButton->click();
+  });
+  watch.start(20);
+  button->click();
+  return seen;
 }
