@@ -55,7 +55,8 @@ auto TWorkingHost::OnWindowThread(F&& f) -> decltype(f()) {
     QMetaObject::invokeMethod(this, std::forward<F>(f), Qt::BlockingQueuedConnection);
   } else {
     TResult result{};
-    QMetaObject::invokeMethod(this, [&result, &f] { result = f(); }, Qt::BlockingQueuedConnection);
+    QMetaObject::invokeMethod(
+        this, [&result, &f] { result = f(); }, Qt::BlockingQueuedConnection);
     return result;
   }
 }

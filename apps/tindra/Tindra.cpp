@@ -60,12 +60,22 @@ void TTindra::Write(const TSeqSet& set, std::uint32_t length, std::uint32_t repl
   random_.Skip(std::uint64_t{length} * replicates);
   host_.RunWork([&] {
     const TResampler resampler(set);
+    // How far the run has come: the bytes written of all it writes, ">" + name + CR LF and the
+    // drawn characters + CR LF for each sequence of each replicate.
+    std::uint64_t perReplicate = 0;
+    for (const TSeq s : set.Seqs) perReplicate += s.Name.size() + 5 + length;
+    const double total = static_cast<double>(perReplicate * (end - first));
+    std::uint64_t written = 0;
     TWorkState* work = CurrentWork();
     WriteFileStreamed(fileName, false, [&](const TChunkSink& sink) {
-      for (std::uint64_t r = first; r < end; ++r) {
-        resampler.Write(length, draws, sink);
-        if (work != nullptr) work->SetProgress(static_cast<double>(r + 1 - first) / static_cast<double>(end - first));
-      }
+      const TChunkSink counted = [&](std::string_view piece) {
+        sink(piece);
+        written += piece.size();
+        if (work != nullptr) work->SetProgress(static_cast<double>(written) / total);
+      };
+      // Counting is for the window alone; a headless run writes straight on.
+      const TChunkSink& out = work != nullptr ? counted : sink;
+      for (std::uint64_t r = first; r < end; ++r) resampler.Write(length, draws, out);
     });
   });
 }

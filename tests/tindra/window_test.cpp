@@ -141,5 +141,37 @@ TEST(TindraWindow, AFileDroppedOnTheWindowIsTheInput) {
   EXPECT_TRUE(dropped.host.Shown().empty());
 }
 
+// A long resampling goes on beside the window, which says how far it has come and takes no
+// other input. Cancel stops it and leaves the old file as it was, with nothing beside it; the
+// run has used up its draws all the same, so the next one writes what it would have written.
+TEST(TindraWindow, ALongRunShowsHowFarItIsAndCancelLeavesTheOldFile) {
+  TWindow w;
+  w.Choose(w.input);
+  const std::string out = w.dir / "boot.fas";
+  WriteText(out, "an earlier resampling\n");
+  w.TypeLength("400000000");
+  w.host.QueueFile(out);
+  const TWorkSeen seen = PressDuringWork(w.form, w.ui.Button1, TWorkWait::HowFar);
+  EXPECT_TRUE(seen.shown);
+  EXPECT_EQ(seen.enabled, std::vector<std::string>{});
+  EXPECT_EQ(seen.barMaximum, 1000);
+  EXPECT_GT(seen.barValue, 0);
+  EXPECT_LT(seen.barValue, 1000);
+  EXPECT_TRUE(w.host.Shown().empty());
+  EXPECT_EQ(ReadText(out), "an earlier resampling\n");
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(w.dir.Path()), {}), 2);
+  EXPECT_TRUE(w.ui.Button1->isEnabled());
+
+  TWindow fresh;
+  fresh.Choose(fresh.input);
+  fresh.TypeLength("400000000");
+  fresh.Resample("/dev/null");
+  fresh.TypeLength("20");
+  fresh.Resample(fresh.dir / "second.fas");
+  w.TypeLength("20");
+  w.Resample(out);
+  EXPECT_EQ(ReadText(out), ReadText(fresh.dir / "second.fas"));
+}
+
 }  // namespace
 }  // namespace tindra
