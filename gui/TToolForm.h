@@ -5,6 +5,7 @@
 // files dropped on it.
 
 #include <QAbstractButton>
+#include <QFileInfo>
 #include <QString>
 #include <QWidget>
 #include <memory>
@@ -13,7 +14,9 @@
 
 #include "FileDrop.h"
 #include "LongWork.h"
+#include "NoteLine.h"
 #include "QtUiHost.h"
+#include "ktui/WorkNote.h"
 
 // TUi: the class generated from the window's .ui file; TLogic: the tool's handler logic, built
 // from the host and the further arguments given to the constructor.
@@ -37,6 +40,7 @@ class TToolForm : public TFileDropWindow {
         ui_(std::make_unique<TUi>()),
         logic_(workHost_, std::forward<TLogicArgs>(logicArgs)...) {
     ui_->setupUi(this);
+    title_ = windowTitle();
   }
 
   // Runs a handler; what escapes it is shown in an error box. Then the controls follow the
@@ -45,7 +49,14 @@ class TToolForm : public TFileDropWindow {
   void Guarded(F&& handler) {
     RunGuarded(host_, std::forward<F>(handler));
     UpdateControls();
+    ShowNote();
   }
+
+  // A line at the foot of the window, below the designed controls, that says what the last
+  // handler made; without it the window says so elsewhere (a status line of its own).
+  void AddNoteLine() { noteLine_ = new TNoteLine(this); }
+  // Where the note line is, to keep the designed controls clear of it.
+  int NoteLineHeight() const { return noteLine_ != nullptr ? noteLine_->height() : 0; }
 
   // Presses `handler` of this window, a TForm, when `button` is clicked.
   template <typename TForm>
@@ -76,7 +87,17 @@ class TToolForm : public TFileDropWindow {
   virtual void UpdateControls() {}
 
  private:
+  // The title names the file the window works on; the note line says what was made last.
+  void ShowNote() {
+    const TWorkNote& note = logic_.Note();
+    setWindowTitle(note.File.empty() ? title_
+                                     : QFileInfo(FileNameToQt(note.File)).fileName() + QStringLiteral(" - ") + title_);
+    if (noteLine_ != nullptr) noteLine_->Show(MessageToQt(note.Line));
+  }
+
   TQtUiHost qtHost_;
+  QString title_;
+  TNoteLine* noteLine_ = nullptr;
 
  protected:
   TUiHost& host_;

@@ -17,6 +17,7 @@ bool TPellow::LoadBmp() {
   auto bitmap = std::make_unique<TBitmap>();
   bitmap->LoadFromFile(*name);
   displayed_ = loaded_ = std::move(bitmap);
+  note_ = {*name, {}};
   if (loaded_->PixelFormat() != TPixelFormat::pf8bit) host_.ShowError(kNot8Bit);
   return true;
 }
@@ -47,7 +48,10 @@ void TPellow::SaveBmp() {
   TFileQuestion question = BmpQuestion(kProposedName);
   question.askOverwrite = true;
   const auto name = host_.AskSaveFile(question);
-  if (name) host_.RunWork([this, &name] { displayed_->SaveToFile(*name); });
+  if (!name) return;
+  host_.RunWork([this, &name] { displayed_->SaveToFile(*name); });
+  note_.Line =
+      WroteLine(*name, std::to_string(displayed_->Width()) + " x " + std::to_string(displayed_->Height()) + " pixels");
 }
 
 void TPellow::About() { host_.ShowMessage(kAbout); }

@@ -11,6 +11,7 @@
 #include "ToolInfo.h"
 #include "ktImage/ktImage.h"
 #include "ktui/TUiHost.h"
+#include "ktui/WorkNote.h"
 
 namespace pellow {
 
@@ -45,6 +46,8 @@ class TPellow {
   const TBitmap* Loaded() const { return loaded_.get(); }
   const TBitmap* Displayed() const { return displayed_.get(); }
   const FrameParams& Params() const { return params_; }
+  // The loaded image's file; what the last save wrote.
+  const TWorkNote& Note() const { return note_; }
 
  private:
   // The value of a non-negative whole-number edit; warns and gives none otherwise.
@@ -57,6 +60,7 @@ class TPellow {
   // a large image is held once, and framed it is held at most twice.
   std::shared_ptr<const TBitmap> loaded_;
   std::shared_ptr<const TBitmap> displayed_;
+  TWorkNote note_;
   FrameParams params_;
   std::uint32_t lastColour_ = 0;
 };

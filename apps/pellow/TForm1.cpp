@@ -15,6 +15,7 @@ constexpr int kImageBottomGap = 8;
 
 // Pellow's only plain message box is the notice of "(c)", captioned "About".
 TForm1::TForm1(TUiHost* host, QWidget* parent) : TToolForm(host, parent, QStringLiteral("About"), ProgramDir()) {
+  AddNoteLine();
   OnClick(ui_->Button1, &TForm1::Button1Click);
   OnClick(ui_->Button2, &TForm1::Button2Click);
   OnClick(ui_->Button3, &TForm1::Button3Click);
@@ -38,7 +39,7 @@ TForm1::~TForm1() = default;
 void TForm1::resizeEvent(QResizeEvent* event) {
   QWidget::resizeEvent(event);
   ui_->Image1->setGeometry(kImageLeft, kImageTop, width() - kImageLeft - kImageRightGap,
-                           height() - kImageTop - kImageBottomGap);
+                           height() - kImageTop - kImageBottomGap - NoteLineHeight());
 }
 
 // Framing, saving and the palette view need a loaded image.

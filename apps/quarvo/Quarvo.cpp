@@ -9,6 +9,16 @@ void TQuarvo::LoadSeq() {
   // A chosen file that is not there is passed over in silence; one that cannot be read is not.
   if (!name || !InputExists(*name) || !CheckInput(host_, *name)) return;
   host_.RunWork([this, &name] { set_.LoadFasta(*name); });
+  ++filesLoaded_;
+  note_ = {*name, "Loaded " + LoadedText()};
+}
+
+std::string TQuarvo::LoadedText() const {
+  return Counted(set_.Count, "sequence") + " from " + Counted(filesLoaded_, "file");
+}
+
+void TQuarvo::NoteWritten(const std::string& fileName) {
+  note_.Line = WroteLine(fileName, Counted(set_.Count, "sequence") + " of " + Counted(set_.MaxLength(), "column"));
 }
 
 std::optional<std::string> TQuarvo::AskSaveName() {
@@ -32,6 +42,7 @@ void TQuarvo::MakeNex(bool protein, bool removeGapColumns, bool quoteNames) {
     if (removeGapColumns) set_.RemoveGapOnlyColumns();
     set_.SaveNexus(*name, quoteNames);
   });
+  NoteWritten(*name);
 }
 
 void TQuarvo::MakeFas(bool removeGapColumns) {
@@ -45,6 +56,7 @@ void TQuarvo::MakeFas(bool removeGapColumns) {
     if (removeGapColumns) set_.RemoveGapOnlyColumns();
     set_.SaveFasta(*name, false);
   });
+  NoteWritten(*name);
 }
 
 void TQuarvo::About() { host_.ShowMessage(kAbout); }

@@ -7,6 +7,7 @@
 #include "ToolInfo.h"
 #include "ktSeq/ktSeq.h"
 #include "ktui/TUiHost.h"
+#include "ktui/WorkNote.h"
 
 namespace quarvo {
 
@@ -23,14 +24,22 @@ class TQuarvo {
   void About();                         // "(c)"
 
   const TSeqSet& Set() const { return set_; }
+  // The file loaded last; what is loaded, or what the last writer wrote.
+  const TWorkNote& Note() const { return note_; }
 
  private:
   // The one save dialog of both writers: it offers the name chosen last.
   std::optional<std::string> AskSaveName();
+  // What is loaded: "N sequences from F files".
+  std::string LoadedText() const;
+  // After a writer: what it wrote and what is loaded.
+  void NoteWritten(const std::string& fileName);
 
   TUiHost& host_;
   TSeqSet set_;
   std::string lastSaveName_;
+  std::uint32_t filesLoaded_ = 0;
+  TWorkNote note_;
 };
 
 }  // namespace quarvo

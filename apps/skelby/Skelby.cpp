@@ -48,7 +48,7 @@ void TSkelby::LoadFas() {
   TFileQuestion question;
   question.startDir = programDir_;
   question.proposedName = "*.fas";
-  if (const auto name = AskExistingFile(host_, question)) inputFile_ = *name;
+  if (const auto name = AskExistingFile(host_, question)) note_.File = inputFile_ = *name;
 }
 
 void TSkelby::OutputFileClick() {
@@ -155,6 +155,10 @@ void TSkelby::Work(const std::string& stepText, const std::string& lengthsText, 
                       [&](const TChunkSink& sink) { BuildMismatchReport(set, *step, lengths, type, options, sink); });
   });
   if (plot) WriteWholeFile(extras.PlotFile, plot->Svg(), false);
+  std::uint64_t windows = 0;
+  for (std::uint32_t length : lengths)
+    windows += PlanWindows(static_cast<std::uint32_t>(seqLength), *step, length).Count;
+  note_.Line = WroteLine(outputFile_, Counted(windows, "window") + ", " + Counted(PairCount(set.Count), "pair"));
 }
 
 void TSkelby::About() { host_.ShowMessage(kAbout); }

@@ -11,6 +11,7 @@
 #include "ktio/Shard.h"
 #include "ktio/ktio.h"
 #include "ktui/TUiHost.h"
+#include "ktui/WorkNote.h"
 
 namespace skelby {
 
@@ -48,6 +49,8 @@ class TSkelby {
   // The files "Load FAS" and "Output File" chose: none and "output.txt" at first.
   const std::string& InputFile() const { return inputFile_; }
   const std::string& OutputFile() const { return outputFile_; }
+  // The input file; what the last "Work" wrote.
+  const TWorkNote& Note() const { return note_; }
 
  private:
   // A whole number of at least 1 typed into the field so named, or nothing after showing why
@@ -64,6 +67,7 @@ class TSkelby {
   std::string programDir_;
   std::string inputFile_;
   std::string outputFile_ = "output.txt";
+  TWorkNote note_;
 };
 
 }  // namespace skelby

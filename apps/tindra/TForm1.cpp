@@ -6,6 +6,7 @@
 namespace tindra {
 
 TForm1::TForm1(TUiHost* host, QWidget* parent) : TToolForm(host, parent, kTitle, ProgramDir()) {
+  AddNoteLine();
   move(274, 200);
   OnClick(ui_->Button1, &TForm1::Button1Click);
   OnClick(ui_->Button2, &TForm1::Button2Click);

@@ -11,7 +11,7 @@ void TTindra::ChooseInputFile() {
   TFileQuestion question;
   question.startDir = programDir_;
   question.filter = "FASTA files (*.fas);;All files (*)";
-  if (const auto path = AskExistingFile(host_, question)) inputFile_ = *path;
+  if (const auto path = AskExistingFile(host_, question)) note_.File = inputFile_ = *path;
 }
 
 void TTindra::Resample(const std::string& lengthText, std::uint32_t replicates, const TShard& shard) {
@@ -46,6 +46,8 @@ void TTindra::Resample(const std::string& lengthText, std::uint32_t replicates, 
     return;
   }
   Write(set, static_cast<std::uint32_t>(*value), replicates, shard, *fileName);
+  note_.Line = WroteLine(
+      *fileName, Counted(set.Count, "sequence") + " of " + Counted(static_cast<std::uint64_t>(*value), "column"));
 }
 
 void TTindra::Write(const TSeqSet& set, std::uint32_t length, std::uint32_t replicates, const TShard& shard,

@@ -9,6 +9,7 @@
 #include "ToolInfo.h"
 #include "ktio/Shard.h"
 #include "ktui/TUiHost.h"
+#include "ktui/WorkNote.h"
 
 namespace tindra {
 
@@ -32,6 +33,8 @@ class TTindra {
   // "Resample" is usable once an input file was chosen.
   bool InputChosen() const { return !inputFile_.empty(); }
   const std::string& InputFile() const { return inputFile_; }
+  // The input file; what the last "Resample" wrote.
+  const TWorkNote& Note() const { return note_; }
   TRandomStream& Random() { return random_; }
 
  private:
@@ -42,6 +45,7 @@ class TTindra {
   std::string programDir_;
   std::string inputFile_;
   TRandomStream random_;
+  TWorkNote note_;
 };
 
 }  // namespace tindra

@@ -61,6 +61,7 @@ bool TVeltra::ReadInFiles() {
     veltra::ReadInFiles(fasFileName_, tfFileName_, consFileName_, seqSet_, gapless_, tfSets_, conserved_, host_);
   });
   dataLoaded_ = true;
+  note_.File = fasFileName_;
   annotated_ = false;
   criteriaOn_.assign(static_cast<std::size_t>(std::max(conserved_.NScores, 0)), 1);
   // Lines of an earlier annotation no longer name these sequences.
@@ -110,6 +111,7 @@ void TVeltra::SaveRtf() {
   const auto fileName = host_.AskSaveFile(question);
   if (!fileName) return;
   host_.RunWork([&] { WriteFileStreamed(*fileName, false, [&](const TChunkSink& sink) { WriteRtf(view_, sink); }); });
+  SetStatus(WroteLine(*fileName, Counted(view_.LineCount(), "line")));
 }
 
 TRichDocument TVeltra::Blocks(std::uint32_t columns) const { return BlockView(view_, seqLines_, columns); }

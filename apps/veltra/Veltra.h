@@ -16,6 +16,7 @@
 #include "ktSeq/ktSeq.h"
 #include "ktio/ktio.h"
 #include "ktui/TUiHost.h"
+#include "ktui/WorkNote.h"
 
 namespace veltra {
 
@@ -69,6 +70,8 @@ class TVeltra {
   void SetOnStatusChange(std::function<void()> onChange) { onStatusChange_ = std::move(onChange); }
 
   const std::string& FasFileName() const { return fasFileName_; }
+  // The alignment read in; the status line says what "Save RTF" wrote.
+  const TWorkNote& Note() const { return note_; }
   const std::string& ConsFileName() const { return consFileName_; }
   const std::string& TFFileName() const { return tfFileName_; }
   const TConserved& Conserved() const { return conserved_; }
@@ -93,6 +96,7 @@ class TVeltra {
   bool dataLoaded_ = false;
   bool annotated_ = false;
   TRichDocument view_;
+  TWorkNote note_;
   std::string status_ = ".";
   std::function<void()> onStatusChange_;
 };

@@ -89,7 +89,7 @@ class PellowWindow : public ::testing::Test {
 
 TEST_F(PellowWindow, StartsAsDesigned) {
   EXPECT_EQ(form_.windowTitle(), "Pellow 0.01");
-  EXPECT_EQ(form_.size(), QSize(681, 466));
+  EXPECT_EQ(form_.size(), WithNoteLine(form_, QSize(681, 466)));
   EXPECT_EQ(form_.pos(), QPoint(0, 0));
   const struct {
     QWidget* widget;
@@ -410,12 +410,23 @@ TEST_F(PellowWindow, AboutShowsANotice) {
 TEST_F(PellowWindow, TheImageFillsTheControlAndFollowsTheWindow) {
   Load(in_);
   form_.resize(800, 600);
-  EXPECT_EQ(ui.Image1->geometry(), QRect(214, 17, 800 - 214 - 9, 600 - 17 - 8));
+  EXPECT_EQ(ui.Image1->geometry(), QRect(214, 17, 800 - 214 - 9, 600 - 17 - 8 - NoteLine(form_)->height()));
   // Scaled without keeping proportions: the top-left and bottom-right pixels reach the corners.
   const QImage shown = ui.Image1->grab().toImage();
   EXPECT_EQ(shown.pixel(0, 0), qRgb(20, 235, 10));
   EXPECT_EQ(shown.pixel(shown.width() - 1, shown.height() - 1), qRgb(31, 224, 15));
   EXPECT_EQ(shown.pixel(shown.width() - 1, 0), qRgb(23, 232, 11));
+}
+
+TEST_F(PellowWindow, TheTitleNamesTheImageAndALineSaysWhatWasWritten) {
+  Load(in_);
+  EXPECT_EQ(form_.windowTitle(), "in.bmp - Pellow 0.01");
+  const std::string out = dir_ / "out.bmp";
+  host_.QueueFile(out);
+  ui.Button3->click();
+  // The headers, 256 palette entries and three rows of four bytes: 1090 bytes.
+  ASSERT_EQ(std::filesystem::file_size(out), 1090u);
+  EXPECT_EQ(NoteLine(form_)->accessibleName().toStdString(), "Wrote " + out + ": 4 x 3 pixels, 1.1 KB");
 }
 
 }  // namespace

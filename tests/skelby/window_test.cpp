@@ -86,7 +86,7 @@ class SkelbyWindow : public testing::Test {
 
 TEST_F(SkelbyWindow, ControlsAsDesigned) {
   EXPECT_EQ(form_.windowTitle(), "Skelby 0.03");
-  EXPECT_EQ(form_.size(), QSize(282, 217));
+  EXPECT_EQ(form_.size(), WithNoteLine(form_, QSize(282, 217)));
   struct TPlace {
     QWidget* widget;
     QRect rect;
@@ -233,4 +233,18 @@ TEST_F(SkelbyWindow, ALongRunShowsItsProgressAndCancelLeavesTheOldReport) {
   EXPECT_TRUE(ui.Button1->isEnabled());
   EXPECT_FALSE(form_.findChild<QWidget*>("WorkStrip")->isVisibleTo(&form_));
   EXPECT_EQ(host_.busy_, (std::vector<bool>{true, false}));
+}
+
+// The title names the input; after "Work" a line says what the report holds and where it went.
+TEST_F(SkelbyWindow, TheTitleNamesTheInputAndALineSaysWhatWasWritten) {
+  ChooseFiles();
+  EXPECT_EQ(form_.windowTitle(), "in.fas - Skelby 0.03");
+  Type(ui.Edit1, "10");
+  Type(ui.Edit2, "25,50");
+  ui.Button1->click();
+  const auto size = std::filesystem::file_size(output_);
+  ASSERT_LT(size, 1024u);
+  // 25 columns every 10 of 100: 9 windows, the last one short; 50 columns: 6.
+  EXPECT_EQ(NoteLine(form_)->accessibleName().toStdString(),
+            "Wrote " + output_ + ": 15 windows, 1 pair, " + std::to_string(size) + " bytes");
 }

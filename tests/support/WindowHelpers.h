@@ -71,6 +71,16 @@ class TNamedControls {
   const QWidget& form_;
 };
 
+// The line that a window adds below its designed controls to say what it made last.
+inline QLabel* NoteLine(const QWidget& form) { return form.findChild<QLabel*>("NoteLine"); }
+
+// The designed size of `form` with the note line added below.
+inline QSize WithNoteLine(const QWidget& form, QSize designed) {
+  const QLabel* line = NoteLine(form);
+  EXPECT_NE(line, nullptr);
+  return line != nullptr ? designed + QSize(0, line->height()) : designed;
+}
+
 // The stops that the Tab key reaches, by object name, starting at `first` and going once round.
 // The buttons of a radio group, named "<group>Item<n>", stand next to each other in the chain
 // and are the group's one stop, named "<group>".

@@ -55,7 +55,7 @@ TEST(TindraWindow, StartsAsDesigned) {
   TWindow w;
   const auto& ui = w.ui;
   EXPECT_EQ(w.form.windowTitle(), "Tindra");
-  EXPECT_EQ(w.form.size(), QSize(164, 176));
+  EXPECT_EQ(w.form.size(), WithNoteLine(w.form, QSize(164, 176)));
   EXPECT_EQ(ui.Button1->text(), "Resample");
   EXPECT_FALSE(ui.Button1->isEnabled());
   EXPECT_EQ(ui.Button2->text(), "Choose Input File");
@@ -171,6 +171,17 @@ TEST(TindraWindow, ALongRunShowsHowFarItIsAndCancelLeavesTheOldFile) {
   w.TypeLength("20");
   w.Resample(out);
   EXPECT_EQ(ReadText(out), ReadText(fresh.dir / "second.fas"));
+}
+
+TEST(TindraWindow, TheTitleNamesTheInputAndALineSaysWhatWasWritten) {
+  TWindow w;
+  w.Choose(w.input);
+  EXPECT_EQ(w.form.windowTitle(), "ab.fas - Tindra");
+  w.TypeLength("20");
+  w.Resample(w.dir / "out.fas");
+  // ">a" CR LF, 20 characters, CR LF; the same for "b".
+  EXPECT_EQ(NoteLine(w.form)->accessibleName().toStdString(),
+            "Wrote " + (w.dir / "out.fas") + ": 2 sequences of 20 columns, 52 bytes");
 }
 
 }  // namespace

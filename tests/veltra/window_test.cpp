@@ -409,6 +409,21 @@ TEST_F(VeltraWindow, KeysMoveAndExtendTheSelectionAndCopyIt) {
   EXPECT_EQ(Status(), "");
 }
 
+// The title names the alignment read in; after "Save RTF" the status line says what was written
+// where.
+TEST_F(VeltraWindow, TheTitleNamesTheAlignmentAndTheStatusLineWhatWasWritten) {
+  EXPECT_EQ(form_.windowTitle(), "Veltra 0.01");
+  ReadInExamples();
+  EXPECT_EQ(form_.windowTitle(), "promoters.fas - Veltra 0.01");
+  const std::string out = dir_ / "view.rtf";
+  host_.QueueFile(out);
+  ui.Button7->click();
+  const auto size = std::filesystem::file_size(out);
+  ASSERT_LT(size, 1024u);
+  EXPECT_EQ(Status(),
+            "Wrote " + out + ": " + std::to_string(View().LineCount()) + " lines, " + std::to_string(size) + " bytes");
+}
+
 TEST_F(VeltraWindow, SaveRtfWritesTheViewAsItIs) {
   struct TCase {
     const char* name;
