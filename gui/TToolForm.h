@@ -12,6 +12,7 @@
 #include <utility>
 #include <vector>
 
+#include "DialogFolder.h"
 #include "FileDrop.h"
 #include "LongWork.h"
 #include "NoteLine.h"
@@ -36,7 +37,8 @@ class TToolForm : public TFileDropWindow {
         qtHost_(this, title),
         host_(host != nullptr ? *host : qtHost_),
         dropHost_(host_),
-        workHost_(this, dropHost_),
+        folderHost_(dropHost_, StartFolder()),
+        workHost_(this, folderHost_),
         ui_(std::make_unique<TUi>()),
         logic_(workHost_, std::forward<TLogicArgs>(logicArgs)...) {
     ui_->setupUi(this);
@@ -102,7 +104,8 @@ class TToolForm : public TFileDropWindow {
  protected:
   TUiHost& host_;
   TDroppedFileHost dropHost_;
-  TWorkingHost workHost_;  // what the logic asks goes through it, then through dropHost_
+  TDialogFolderHost folderHost_;
+  TWorkingHost workHost_;  // what the logic asks goes through it, folderHost_ and dropHost_
   std::unique_ptr<TUi> ui_;
   TLogic logic_;
 };

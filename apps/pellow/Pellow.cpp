@@ -4,7 +4,6 @@ namespace pellow {
 
 TFileQuestion TPellow::BmpQuestion(std::string proposedName) const {
   TFileQuestion question;
-  question.startDir = programDir_;
   question.proposedName = std::move(proposedName);
   question.filter = kBmpFilter;
   return question;

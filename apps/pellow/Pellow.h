@@ -24,8 +24,7 @@ inline constexpr const char* kAboveFrame = "Value cannot be larger than Frame Si
 
 class TPellow {
  public:
-  // programDir: where the file dialogs start.
-  TPellow(TUiHost& host, std::string programDir) : host_(host), programDir_(std::move(programDir)) {}
+  explicit TPellow(TUiHost& host) : host_(host) {}
 
   // "Load BMP". Returns whether a file was loaded and put on display.
   bool LoadBmp();
@@ -55,7 +54,6 @@ class TPellow {
   TFileQuestion BmpQuestion(std::string proposedName) const;
 
   TUiHost& host_;
-  std::string programDir_;
   // The displayed image is the loaded one itself until a frame or the palette view replaces it:
   // a large image is held once, and framed it is held at most twice.
   std::shared_ptr<const TBitmap> loaded_;

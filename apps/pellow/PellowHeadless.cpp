@@ -73,7 +73,7 @@ int RunHeadless(int argc, char** argv) {
 
   TQueuedUiHost host("pellow");
   if (!ktcli::CheckFiles(host, {input}, {out})) return ktcli::kExitMessage;
-  TPellow pellow(host, {});
+  TPellow pellow(host);
   RunGuarded(host, [&] {
     host.QueueFile(input);
     pellow.LoadBmp();

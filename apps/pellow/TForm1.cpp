@@ -1,6 +1,5 @@
 #include "TForm1.h"
 
-#include "ktio/ktfile.h"
 #include "ui_TForm1.h"
 
 namespace pellow {
@@ -14,7 +13,7 @@ constexpr int kImageBottomGap = 8;
 }  // namespace
 
 // Pellow's only plain message box is the notice of "(c)", captioned "About".
-TForm1::TForm1(TUiHost* host, QWidget* parent) : TToolForm(host, parent, QStringLiteral("About"), ProgramDir()) {
+TForm1::TForm1(TUiHost* host, QWidget* parent) : TToolForm(host, parent, QStringLiteral("About")) {
   AddNoteLine();
   OnClick(ui_->Button1, &TForm1::Button1Click);
   OnClick(ui_->Button2, &TForm1::Button2Click);

@@ -42,18 +42,14 @@ ADWord ParseWindowLengths(const std::string& text) {
   return lengths;
 }
 
-TSkelby::TSkelby(TUiHost& host, std::string programDir) : host_(host), programDir_(std::move(programDir)) {}
-
 void TSkelby::LoadFas() {
   TFileQuestion question;
-  question.startDir = programDir_;
   question.proposedName = "*.fas";
   if (const auto name = AskExistingFile(host_, question)) note_.File = inputFile_ = *name;
 }
 
 void TSkelby::OutputFileClick() {
   TFileQuestion question;
-  question.startDir = programDir_;
   question.proposedName = ".txt";
   if (const auto name = host_.AskSaveFile(question)) outputFile_ = *name;
 }

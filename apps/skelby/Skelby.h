@@ -37,8 +37,7 @@ struct TWorkExtras {
 
 class TSkelby {
  public:
-  // programDir: where the file dialogs start.
-  TSkelby(TUiHost& host, std::string programDir);
+  explicit TSkelby(TUiHost& host) : host_(host) {}
 
   void LoadFas();          // "Load FAS"
   void OutputFileClick();  // "Output File"
@@ -64,7 +63,6 @@ class TSkelby {
   std::optional<std::vector<std::int64_t>> ReadWindowLengths(const std::string& text);
 
   TUiHost& host_;
-  std::string programDir_;
   std::string inputFile_;
   std::string outputFile_ = "output.txt";
   TWorkNote note_;

@@ -48,7 +48,7 @@ int RunHeadless(int argc, char** argv) {
 
   TQueuedUiHost host("skelby");
   if (!ktcli::CheckFiles(host, {in}, {out, plot})) return ktcli::kExitMessage;
-  TSkelby skelby(host, ProgramDir());
+  TSkelby skelby(host);
   TProgressBar bar("skelby", STDERR_FILENO);
   TWorkExtras extras;
   extras.Threads = threads;

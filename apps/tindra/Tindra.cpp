@@ -9,7 +9,6 @@ namespace tindra {
 
 void TTindra::ChooseInputFile() {
   TFileQuestion question;
-  question.startDir = programDir_;
   question.filter = "FASTA files (*.fas);;All files (*)";
   if (const auto path = AskExistingFile(host_, question)) note_.File = inputFile_ = *path;
 }

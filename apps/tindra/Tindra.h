@@ -20,8 +20,7 @@ inline constexpr const char* kNoOutputName = "No file to write output to";
 
 class TTindra {
  public:
-  // programDir: where the open dialog starts.
-  TTindra(TUiHost& host, std::string programDir) : host_(host), programDir_(std::move(programDir)) {}
+  explicit TTindra(TUiHost& host) : host_(host) {}
 
   void ChooseInputFile();  // "Choose Input File"
   // "Resample" with the length text as typed. The window writes one resampling per press;
@@ -42,7 +41,6 @@ class TTindra {
              const std::string& fileName);
 
   TUiHost& host_;
-  std::string programDir_;
   std::string inputFile_;
   TRandomStream random_;
   TWorkNote note_;

@@ -3,7 +3,6 @@
 #include <QSignalBlocker>
 #include <filesystem>
 
-#include "ktio/ktfile.h"
 #include "ui_TForm1.h"
 
 namespace veltra {
@@ -14,7 +13,7 @@ constexpr int kViewTop = 121;
 constexpr int kStatusHeight = 16;
 }  // namespace
 
-TForm1::TForm1(TUiHost* host, QWidget* parent) : TToolForm(host, parent, kTitle, ProgramDir()) {
+TForm1::TForm1(TUiHost* host, QWidget* parent) : TToolForm(host, parent, kTitle) {
   ui_->RE1->SetDocument(&logic_.View());
   // The drop-down list's edit is what a screen reader reaches: it carries the list's name.
   ui_->ComboBox1->lineEdit()->setAccessibleName(ui_->ComboBox1->accessibleName());

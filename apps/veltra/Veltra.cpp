@@ -22,13 +22,12 @@ std::optional<std::size_t> ThresholdIndex(const TConserved& conserved, std::int3
 
 }  // namespace
 
-TVeltra::TVeltra(TUiHost& host, std::string programDir) : host_(host), programDir_(std::move(programDir)) {
+TVeltra::TVeltra(TUiHost& host) : host_(host) {
   view_.SetOnSelectionChange([this] { SelectionChange(); });
 }
 
 void TVeltra::ChooseFile(std::string& fileName) {
   TFileQuestion question;
-  question.startDir = programDir_;
   const auto name = host_.AskOpenFile(question);
   if (!name) return;
   if (!InputExists(*name)) {

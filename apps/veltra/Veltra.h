@@ -29,8 +29,7 @@ inline constexpr const char* kNoMemory = "Not enough memory to annotate";
 
 class TVeltra {
  public:
-  // programDir: where the open dialogs start.
-  TVeltra(TUiHost& host, std::string programDir);
+  explicit TVeltra(TUiHost& host);
   TVeltra(const TVeltra&) = delete;
   TVeltra& operator=(const TVeltra&) = delete;
 
@@ -85,7 +84,6 @@ class TVeltra {
   void SetStatus(std::string text);
 
   TUiHost& host_;
-  std::string programDir_;
   std::string fasFileName_, consFileName_, tfFileName_;
   TSeqSet seqSet_;
   TaTFSet tfSets_;

@@ -138,7 +138,7 @@ int RunHeadless(int argc, char** argv) {
   if (!ktcli::CheckFiles(host, {alignment, scores, sites}, {out}, ktcli::TMissingInput::LeaveToTool)) {
     return ktcli::kExitMessage;
   }
-  TVeltra veltra(host, ProgramDir());
+  TVeltra veltra(host);
   RunGuarded(host, [&] {
     host.QueueFile(alignment);
     veltra.ChooseFasFile();

@@ -156,7 +156,6 @@ TEST_F(PellowWindow, LoadShowsTheImageAndEnablesTheButtons) {
   ASSERT_EQ(host_.FileQuestions().size(), 1u);
   const TFileQuestion& q = host_.FileQuestions()[0];
   EXPECT_EQ(q.filter, "Bitmap Files (*.bmp) [8-bit!] (*.bmp)");
-  EXPECT_EQ(q.startDir, QCoreApplication::applicationDirPath().toStdString() + "/");
   EXPECT_TRUE(host_.Shown().empty());
   EXPECT_EQ(Displayed(), Source43());
   for (QPushButton* b : {ui.Button2, ui.Button3, ui.Button4}) EXPECT_TRUE(b->isEnabled());

@@ -43,7 +43,7 @@ class SkelbyWork : public testing::Test {
   std::string input_ = dir_ / "in.fas";
   std::string output_ = dir_ / "out.txt";
   TQueuedUiHost host_;
-  TSkelby skelby_{host_, ProgramDir()};
+  TSkelby skelby_{host_};
 };
 
 }  // namespace
@@ -82,7 +82,7 @@ TEST_F(SkelbyWork, ChecksRunInOrder) {
   // The input is looked for first of all.
   {
     // Before any file was chosen the name is empty.
-    TSkelby fresh(host_, ProgramDir());
+    TSkelby fresh(host_);
     host_.ClearShown();
     fresh.Work("x", "y", TSeqType::Nucleotide);
     ASSERT_EQ(host_.Shown().size(), 1u);
@@ -131,10 +131,10 @@ TEST_F(SkelbyWork, PlotThatCannotBeWrittenIsNamed) {
   EXPECT_EQ(ReadText(output_).substr(0, Title100(25).size()), Title100(25));
 }
 
-TEST(SkelbyFiles, LoadFasAsksInTheProgramFolderAndKeepsOnlyFilesThatExist) {
+TEST(SkelbyFiles, LoadFasKeepsOnlyFilesThatExist) {
   TTempDir dir;
   TQueuedUiHost host;
-  TSkelby skelby(host, "/programs/skelby/");
+  TSkelby skelby(host);
   EXPECT_EQ(skelby.InputFile(), "");
   EXPECT_EQ(skelby.OutputFile(), "output.txt");
   const std::string fas = dir / "a.fas";
@@ -143,7 +143,6 @@ TEST(SkelbyFiles, LoadFasAsksInTheProgramFolderAndKeepsOnlyFilesThatExist) {
   host.QueueFile(fas);
   skelby.LoadFas();
   ASSERT_EQ(host.FileQuestions().size(), 1u);
-  EXPECT_EQ(host.FileQuestions()[0].startDir, "/programs/skelby/");
   EXPECT_EQ(host.FileQuestions()[0].proposedName, "*.fas");
   EXPECT_EQ(skelby.InputFile(), fas);
 
@@ -160,7 +159,7 @@ TEST(SkelbyFiles, LoadFasAsksInTheProgramFolderAndKeepsOnlyFilesThatExist) {
 
 TEST(SkelbyFiles, OutputFileTakesAnyNameWithoutAsking) {
   TQueuedUiHost host;
-  TSkelby skelby(host, "/programs/skelby/");
+  TSkelby skelby(host);
   host.QueueFile(std::nullopt);
   skelby.OutputFileClick();
   EXPECT_EQ(skelby.OutputFile(), "output.txt");
@@ -168,7 +167,6 @@ TEST(SkelbyFiles, OutputFileTakesAnyNameWithoutAsking) {
   skelby.OutputFileClick();
   EXPECT_EQ(skelby.OutputFile(), "/no/such/folder/report.txt");
   ASSERT_EQ(host.FileQuestions().size(), 2u);
-  EXPECT_EQ(host.FileQuestions()[1].startDir, "/programs/skelby/");
   EXPECT_EQ(host.FileQuestions()[1].proposedName, ".txt");
   EXPECT_FALSE(host.FileQuestions()[1].askOverwrite);
   EXPECT_TRUE(host.Shown().empty());

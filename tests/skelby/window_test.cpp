@@ -248,3 +248,25 @@ TEST_F(SkelbyWindow, TheTitleNamesTheInputAndALineSaysWhatWasWritten) {
   EXPECT_EQ(NoteLine(form_)->accessibleName().toStdString(),
             "Wrote " + output_ + ": 15 windows, 1 pair, " + std::to_string(size) + " bytes");
 }
+
+// Both dialogs start in the folder the program was started in, then where a file was last
+// chosen or dropped, in either of them; a cancelled dialog changes nothing.
+TEST_F(SkelbyWindow, DialogsStartInTheFolderLastUsed) {
+  const std::string startedIn = std::filesystem::current_path().string() + "/";
+  const std::string folder = dir_.Path().string() + "/";
+  std::filesystem::create_directory(dir_ / "other");
+  WriteText(dir_ / "other/b.fas", Fasta100());
+  host_.QueueFile(std::nullopt);
+  ui.Button2->click();
+  host_.QueueFile(input_);
+  WriteText(input_, Fasta100());
+  ui.Button2->click();
+  host_.QueueFile(std::nullopt);
+  ui.Button3->click();
+  EXPECT_TRUE(DropFiles(&form_, {300, 20}, {dir_ / "other/b.fas"}));
+  host_.QueueFile(std::nullopt);
+  ui.Button3->click();
+  std::vector<std::string> starts;
+  for (const TFileQuestion& q : host_.FileQuestions()) starts.push_back(q.startDir);
+  EXPECT_EQ(starts, (std::vector<std::string>{startedIn, startedIn, folder, folder + "other/"}));
+}

@@ -83,7 +83,6 @@ TEST(TindraWindow, ChoosingEnablesResampleAndAMissingFileChangesNothing) {
   ASSERT_EQ(w.host.Shown().size(), 2u);
   EXPECT_EQ(w.host.Shown()[1].kind, TKind::Message);
   EXPECT_EQ(w.host.Shown()[1].text, "Specified file " + missing + " does not exist");
-  EXPECT_EQ(w.host.FileQuestions()[0].startDir, ProgramDir());
 }
 
 TEST(TindraWindow, TwoPressesWriteTheExampleAndItsSecondRun) {
