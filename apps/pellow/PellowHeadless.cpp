@@ -3,7 +3,7 @@
 #include <functional>
 
 #include "Pellow.h"
-#include "ktui/Headless.h"
+#include "ktcli/Headless.h"
 
 namespace pellow {
 

@@ -1,6 +1,6 @@
 #include "Quarvo.h"
 
-#include "ktio/ktfile.h"
+#include "ktio/InputFile.h"
 
 namespace quarvo {
 

@@ -1,8 +1,8 @@
 #include "QuarvoHeadless.h"
 
 #include "Quarvo.h"
+#include "ktcli/Headless.h"
 #include "ktio/FormatByName.h"
-#include "ktui/Headless.h"
 
 namespace quarvo {
 

@@ -3,7 +3,7 @@
 #include "MismatchPlot.h"
 #include "MismatchReport.h"
 #include "ktSeq/ktSeq.h"
-#include "ktio/ktfile.h"
+#include "ktio/OutputFile.h"
 #include "ktio/numtext.h"
 
 namespace skelby {

@@ -6,8 +6,8 @@
 
 #include "ProgressBar.h"
 #include "Skelby.h"
-#include "ktio/ktfile.h"
-#include "ktui/Headless.h"
+#include "ktcli/Headless.h"
+#include "ktio/FileNames.h"
 
 namespace skelby {
 
@@ -42,7 +42,7 @@ int RunHeadless(int argc, char** argv) {
     return ktcli::UsageError(app, "skelby", "--plot: not with --shard: the chart needs the whole report");
   }
   // The chart would silently replace the report.
-  if (!plot.empty() && out != "-" && SameFile(out, plot)) {
+  if (!plot.empty() && SameOutput(out, plot)) {
     return ktcli::UsageError(app, "skelby", "Plot file " + plot + " is also the output file");
   }
 

@@ -7,7 +7,8 @@
 #include <emmintrin.h>
 #endif
 
-#include "ktio/ktfile.h"
+#include "ktio/InputFile.h"
+#include "ktio/OutputFile.h"
 
 namespace tindra {
 

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "ktSeq/ktSeq.h"
-#include "ktio/ktfile.h"
+#include "ktio/OutputFile.h"
 #include "kttf/kttf.h"
 
 namespace tindra {

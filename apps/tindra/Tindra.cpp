@@ -2,7 +2,7 @@
 
 #include <limits>
 
-#include "ktio/ktfile.h"
+#include "ktio/OutputFile.h"
 #include "ktio/numtext.h"
 
 namespace tindra {

@@ -3,8 +3,8 @@
 #include <limits>
 
 #include "Tindra.h"
-#include "ktio/ktfile.h"
-#include "ktui/Headless.h"
+#include "ktcli/Headless.h"
+#include "ktio/FileNames.h"
 
 namespace tindra {
 

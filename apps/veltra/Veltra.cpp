@@ -4,7 +4,8 @@
 #include "Blocks.h"
 #include "ktRE/RtfWriter.h"
 #include "ktRE/ktRE.h"
-#include "ktio/ktfile.h"
+#include "ktio/InputFile.h"
+#include "ktio/OutputFile.h"
 #include "ktio/numtext.h"
 
 namespace veltra {

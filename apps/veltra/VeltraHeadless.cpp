@@ -7,9 +7,11 @@
 #include "Veltra.h"
 #include "ktRE/HtmlWriter.h"
 #include "ktRE/RtfWriter.h"
+#include "ktcli/Headless.h"
+#include "ktio/FileNames.h"
 #include "ktio/FormatByName.h"
-#include "ktio/ktfile.h"
-#include "ktui/Headless.h"
+#include "ktio/InputFile.h"
+#include "ktio/OutputFile.h"
 
 namespace veltra {
 

@@ -4,6 +4,8 @@
 #include <cstring>
 #include <string>
 
+#include "ktio/InputFile.h"
+
 namespace {
 
 constexpr std::uint32_t kRgb = 0;

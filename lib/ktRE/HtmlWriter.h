@@ -13,7 +13,7 @@
 #include <string_view>
 
 #include "ktRE/TRichDocument.h"
-#include "ktio/ktfile.h"
+#include "ktio/OutputFile.h"
 
 // The whole document as a page titled `title`, handed to `sink` in pieces of bounded size.
 void WriteHtml(const TRichDocument& view, std::string_view title, const TChunkSink& sink);

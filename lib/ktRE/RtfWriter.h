@@ -19,7 +19,7 @@
 // as code page 1252.
 
 #include "ktRE/TRichDocument.h"
-#include "ktio/ktfile.h"
+#include "ktio/OutputFile.h"
 
 // The whole document, handed to `sink` in pieces of bounded size, byte for byte the same for the
 // same document.

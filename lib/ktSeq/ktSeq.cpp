@@ -3,7 +3,7 @@
 #include <cstring>
 #include <stdexcept>
 
-#include "ktio/ktfile.h"
+#include "ktio/InputFile.h"
 #include "kttf/kttf.h"
 
 const std::array<TIupacBase, 15> IupacBases = {{

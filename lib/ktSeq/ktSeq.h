@@ -11,7 +11,7 @@
 #include <string_view>
 #include <vector>
 
-#include "ktio/ktfile.h"
+#include "ktio/OutputFile.h"
 #include "ktio/ktio.h"
 
 // One sequence of a set: views into the set's storage, valid until the set next changes (a

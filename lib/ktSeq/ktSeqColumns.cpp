@@ -3,7 +3,7 @@
 #include <cstring>
 
 #include "ktSeq.h"
-#include "ktio/ktfile.h"
+#include "ktio/OutputFile.h"
 
 std::uint32_t TSeqSet::MaxLength() const {
   std::size_t longest = 0;

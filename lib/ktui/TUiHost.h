@@ -10,7 +10,7 @@
 #include <string>
 
 #include "ktio/Cancel.h"
-#include "ktio/ktfile.h"
+#include "ktio/InputFile.h"
 
 struct TFileQuestion {
   std::string startDir;      // folder the dialog opens in; empty: the current one

@@ -5,7 +5,7 @@
 #include "LiteralSeq.h"
 #include "TestFiles.h"
 #include "ktSeq/ktSeq.h"
-#include "ktio/ktfile.h"
+#include "ktio/IoError.h"
 
 namespace {
 using TRecords = std::vector<std::pair<std::string, std::string>>;

@@ -188,6 +188,15 @@ TEST(SkelbyHeadless, ThePlotNamingTheReportIsRefused) {
     EXPECT_NE(r.err.find("Usage"), std::string::npos) << plot;
     EXPECT_FALSE(std::filesystem::exists(dir / "r.txt")) << plot;
   }
+  // The report on standard output, by default or by name, and the chart there too.
+  for (const std::string plot : {"-", "/dev/stdout", "/proc/self/fd/1"}) {
+    for (const std::string out : {"", "-o - ", "-o /dev/stdout "}) {
+      const TRunResult r = RunCommand(dir, Skelby("-w 3 --plot " + plot + " " + out + Quoted(dir / "in.fas")));
+      EXPECT_EQ(r.exitCode, 2) << plot << " " << out;
+      EXPECT_EQ(r.err.substr(0, r.err.find('\n') + 1), "skelby: Plot file " + plot + " is also the output file\n");
+      EXPECT_EQ(r.out, "") << plot << " " << out;
+    }
+  }
 }
 
 TEST(SkelbyHeadless, ProteinAndDefaults) {

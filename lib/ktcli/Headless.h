@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "TQueuedUiHost.h"
 #include "ktio/Shard.h"
+#include "ktui/TQueuedUiHost.h"
 
 namespace ktcli {
 

@@ -9,6 +9,8 @@
 #include <iostream>
 #include <optional>
 
+#include "ktio/FileNames.h"
+
 namespace ktcli {
 
 int Parse(CLI::App& app, int argc, char** argv, const std::string& tool, const std::string& version) {
