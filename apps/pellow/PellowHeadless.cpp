@@ -15,6 +15,19 @@ std::optional<std::uint32_t> WebColour(const std::string& text) {
   return ((rgb >> 16) & 0xFF) | (rgb & 0xFF00) | ((rgb & 0xFF) << 16);
 }
 
+// A colour value as "RRGGBB".
+std::string WebText(std::uint32_t colour) {
+  static constexpr char kHex[] = "0123456789ABCDEF";
+  std::string text;
+  for (const unsigned shift : {0u, 8u, 16u}) {
+    const unsigned byte = (colour >> shift) & 0xFF;
+    text += {kHex[byte >> 4], kHex[byte & 0xF]};
+  }
+  return text;
+}
+
+std::string OnOff(bool on) { return on ? "on" : "off"; }
+
 // A text option: the edit's initial text unless given; given, it is one change of the edit,
 // checked as the window checks it.
 struct TEditOption {
@@ -28,34 +41,34 @@ struct TEditOption {
 
 int RunHeadless(int argc, char** argv) {
   CLI::App app(kDescription, "pellow");
+  // Every default is the window's, as TFrameInputs starts.
   TFrameInputs in;
-  std::string frameColour = "FFFFFF";
-  std::string majorColour = "000000";
-  std::string minorColour = "808080";
+  std::string frameColour = WebText(in.frameColour);
+  std::string majorColour = WebText(in.majorColour);
+  std::string minorColour = WebText(in.minorColour);
   bool noFrame = false;
   bool swatch = false;
   std::string out;
   std::string input;
   TEditOption edits[] = {
-      {"--frame-size", "\"Frame Sz\" (default 5)", &in.frameSizeText,
-       [&in](TPellow& p) { p.CheckWholeEdit(in.frameSizeText); }},
-      {"--first-mark", "\"1st Mark\" (default 1)", &in.firstMarkText,
+      {"--frame-size", "\"Frame Sz\"", &in.frameSizeText, [&in](TPellow& p) { p.CheckWholeEdit(in.frameSizeText); }},
+      {"--first-mark", "\"1st Mark\"", &in.firstMarkText,
        [&in](TPellow& p) { p.CheckFirstMarkEdit(in.firstMarkText); }},
-      {"--major-every", "\"Major Mark Every\" (default 100)", &in.majorEveryText,
+      {"--major-every", "\"Major Mark Every\"", &in.majorEveryText,
        [&in](TPellow& p) { p.CheckWholeEdit(in.majorEveryText); }},
-      {"--minor-every", "\"Minor Mark Every\" (default 10)", &in.minorEveryText,
+      {"--minor-every", "\"Minor Mark Every\"", &in.minorEveryText,
        [&in](TPellow& p) { p.CheckWholeEdit(in.minorEveryText); }},
-      {"--major-length", "\"Major Mark Length\" (default 4)", &in.majorLengthText,
+      {"--major-length", "\"Major Mark Length\"", &in.majorLengthText,
        [&in](TPellow& p) { p.CheckLengthEdit(in.majorLengthText, in.frameSizeText); }},
-      {"--minor-length", "\"Minor Mark Length\" (default 2)", &in.minorLengthText,
+      {"--minor-length", "\"Minor Mark Length\"", &in.minorLengthText,
        [&in](TPellow& p) { p.CheckLengthEdit(in.minorLengthText, in.frameSizeText); }},
   };
-  for (auto& e : edits) e.option = app.add_option(e.name, *e.text, e.help);
-  app.add_option("--frame-colour", frameColour, "\"Frame Col\" as RRGGBB (default FFFFFF)");
-  app.add_option("--major-colour", majorColour, "\"Major Mark Col\" as RRGGBB (default 000000)");
-  app.add_option("--minor-colour", minorColour, "\"Minor Mark Col\" as RRGGBB (default 808080)");
-  app.add_flag("--major,!--no-major", in.useMajor, "\"Use Major Marks\" (default on)");
-  app.add_flag("--minor,!--no-minor", in.useMinor, "\"Use Minor Marks\" (default off)");
+  for (auto& e : edits) e.option = app.add_option(e.name, *e.text, e.help)->capture_default_str();
+  app.add_option("--frame-colour", frameColour, "\"Frame Col\" as RRGGBB")->capture_default_str();
+  app.add_option("--major-colour", majorColour, "\"Major Mark Col\" as RRGGBB")->capture_default_str();
+  app.add_option("--minor-colour", minorColour, "\"Minor Mark Col\" as RRGGBB")->capture_default_str();
+  app.add_flag("--major,!--no-major", in.useMajor, "\"Use Major Marks\" (default " + OnOff(in.useMajor) + ")");
+  app.add_flag("--minor,!--no-minor", in.useMinor, "\"Use Minor Marks\" (default " + OnOff(in.useMinor) + ")");
   app.add_flag("--no-frame", noFrame, "Save the loaded image without making a frame");
   app.add_flag("--swatch", swatch, "Save the 16 x 16 view of the palette (\"Check Pal\")");
   app.add_option("-o,--output", out, "Output BMP file, - for standard output")->required()->check(ktcli::NotEmpty());

@@ -15,6 +15,11 @@
 
 namespace skelby {
 
+// The initial texts of "Slide window by x nt per round" and "Length of sliding window in nt",
+// which the command line starts from too.
+inline constexpr const char* kDefaultStep = "1";
+inline constexpr const char* kDefaultWindowLengths = "25";
+
 // The window lengths of a text holding at least one comma: blanks removed, runs of commas
 // merged, then one length per piece; a piece that is not a whole number gives 0.
 ADWord ParseWindowLengths(const std::string& text);

@@ -13,16 +13,17 @@ namespace skelby {
 
 int RunHeadless(int argc, char** argv) {
   CLI::App app(kDescription, "skelby");
-  std::string step = "1";
-  std::string lengths = "25";
+  std::string step = kDefaultStep;
+  std::string lengths = kDefaultWindowLengths;
   std::string type = "dna";
   unsigned threads = 0;
   std::string out = "-";
   std::string plot;
   TShard shard;
   std::string in;
-  app.add_option("-s,--step", step, "Slide window by x nt per round (default 1)");
-  app.add_option("-w,--window", lengths, "Length of sliding window in nt: one length or a comma list (default 25)");
+  app.add_option("-s,--step", step, "Slide window by x nt per round")->capture_default_str();
+  app.add_option("-w,--window", lengths, "Length of sliding window in nt: one length or a comma list")
+      ->capture_default_str();
   app.add_option("-t,--type", type, "dna (DNA, degenerate codes) or protein (default dna)")
       ->check(CLI::IsMember({"dna", "protein"}));
   app.add_option("-j,--threads", threads,
