@@ -1,12 +1,13 @@
 #include "Pellow.h"
 
+#include "ktui/FileTypes.h"
+
 namespace pellow {
 
 TFileQuestion TPellow::BmpQuestion(std::string proposedName) const {
   TFileQuestion question;
   question.proposedName = std::move(proposedName);
-  question.filter = kBmpFilter;
-  return question;
+  return OfTypes(question, {kBmpFiles});
 }
 
 bool TPellow::LoadBmp() {

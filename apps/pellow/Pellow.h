@@ -15,7 +15,6 @@
 
 namespace pellow {
 
-inline constexpr const char* kBmpFilter = "Bitmap Files (*.bmp) [8-bit!] (*.bmp)";
 inline constexpr const char* kProposedName = "output.bmp";
 inline constexpr const char* kNot8Bit = "Not an 8-bit image!!!";
 inline constexpr const char* kNotValid = "Not a valid input value!";

@@ -5,7 +5,7 @@
 namespace quarvo {
 
 void TQuarvo::LoadSeq() {
-  const auto name = host_.AskOpenFile({});
+  const auto name = host_.AskOpenFile(OfTypes({}, {kFastaFiles}));
   // A chosen file that is not there is passed over in silence; one that cannot be read is not.
   if (!name || !InputExists(*name) || !CheckInput(host_, *name)) return;
   host_.RunWork([this, &name] { set_.LoadFasta(*name); });
@@ -21,11 +21,11 @@ void TQuarvo::NoteWritten(const std::string& fileName) {
   note_.Line = WroteLine(fileName, Counted(set_.Count, "sequence") + " of " + Counted(set_.MaxLength(), "column"));
 }
 
-std::optional<std::string> TQuarvo::AskSaveName() {
+std::optional<std::string> TQuarvo::AskSaveName(const TFileType& type) {
   TFileQuestion question;
   question.proposedName = lastSaveName_;
   question.askOverwrite = true;
-  auto name = host_.AskSaveFile(question);
+  auto name = host_.AskSaveFile(OfTypes(question, {type}));
   if (name) lastSaveName_ = *name;
   return name;
 }
@@ -35,7 +35,7 @@ void TQuarvo::MakeNex(bool protein, bool removeGapColumns, bool quoteNames) {
     host_.ShowMessage(kNothingLoaded);
     return;
   }
-  const auto name = AskSaveName();
+  const auto name = AskSaveName(kNexusFiles);
   if (!name) return;
   set_.SeqType = protein ? 3 : 0;
   host_.RunWork([&] {
@@ -50,7 +50,7 @@ void TQuarvo::MakeFas(bool removeGapColumns) {
     host_.ShowMessage(kNothingLoaded);
     return;
   }
-  const auto name = AskSaveName();
+  const auto name = AskSaveName(kFastaFiles);
   if (!name) return;
   host_.RunWork([&] {
     if (removeGapColumns) set_.RemoveGapOnlyColumns();

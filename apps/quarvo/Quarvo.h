@@ -6,6 +6,7 @@
 
 #include "ToolInfo.h"
 #include "ktSeq/ktSeq.h"
+#include "ktui/FileTypes.h"
 #include "ktui/TUiHost.h"
 #include "ktui/WorkNote.h"
 
@@ -28,8 +29,8 @@ class TQuarvo {
   const TWorkNote& Note() const { return note_; }
 
  private:
-  // The one save dialog of both writers: it offers the name chosen last.
-  std::optional<std::string> AskSaveName();
+  // The one save dialog of both writers: it offers the name chosen last, and the writer's type.
+  std::optional<std::string> AskSaveName(const TFileType& type);
   // What is loaded: "N sequences from F files".
   std::string LoadedText() const;
   // After a writer: what it wrote and what is loaded.

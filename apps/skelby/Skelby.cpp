@@ -5,6 +5,7 @@
 #include "ktSeq/ktSeq.h"
 #include "ktio/OutputFile.h"
 #include "ktio/numtext.h"
+#include "ktui/FileTypes.h"
 
 namespace skelby {
 
@@ -44,14 +45,14 @@ ADWord ParseWindowLengths(const std::string& text) {
 
 void TSkelby::LoadFas() {
   TFileQuestion question;
-  question.proposedName = "*.fas";
-  if (const auto name = AskExistingFile(host_, question)) note_.File = inputFile_ = *name;
+  question.proposedName = inputFile_;
+  if (const auto name = AskExistingFile(host_, OfTypes(question, {kFastaFiles}))) note_.File = inputFile_ = *name;
 }
 
 void TSkelby::OutputFileClick() {
   TFileQuestion question;
-  question.proposedName = ".txt";
-  if (const auto name = host_.AskSaveFile(question)) outputFile_ = *name;
+  question.proposedName = outputFile_;
+  if (const auto name = host_.AskSaveFile(OfTypes(question, {kTextFiles}))) outputFile_ = *name;
 }
 
 std::optional<std::int64_t> TSkelby::ReadPositive(const std::string& text, const std::string& field) {

@@ -4,13 +4,13 @@
 
 #include "ktio/OutputFile.h"
 #include "ktio/numtext.h"
+#include "ktui/FileTypes.h"
 
 namespace tindra {
 
 void TTindra::ChooseInputFile() {
   TFileQuestion question;
-  question.filter = "FASTA files (*.fas);;All files (*)";
-  if (const auto path = AskExistingFile(host_, question)) note_.File = inputFile_ = *path;
+  if (const auto path = AskExistingFile(host_, OfTypes(question, {kFastaFiles}))) note_.File = inputFile_ = *path;
 }
 
 void TTindra::Resample(const std::string& lengthText, std::uint32_t replicates, const TShard& shard) {
@@ -38,7 +38,7 @@ void TTindra::Resample(const std::string& lengthText, std::uint32_t replicates, 
   TFileQuestion question;
   question.proposedName = kProposedName;
   question.askOverwrite = true;
-  const auto fileName = host_.AskSaveFile(question);
+  const auto fileName = host_.AskSaveFile(OfTypes(question, {kFastaFiles}));
   if (!fileName) return;
   if (fileName->empty()) {
     host_.ShowError(kNoOutputName);

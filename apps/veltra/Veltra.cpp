@@ -27,9 +27,8 @@ TVeltra::TVeltra(TUiHost& host) : host_(host) {
   view_.SetOnSelectionChange([this] { SelectionChange(); });
 }
 
-void TVeltra::ChooseFile(std::string& fileName) {
-  TFileQuestion question;
-  const auto name = host_.AskOpenFile(question);
+void TVeltra::ChooseFile(std::string& fileName, const TFileType& type) {
+  const auto name = host_.AskOpenFile(OfTypes({}, {type}));
   if (!name) return;
   if (!InputExists(*name)) {
     host_.ShowMessage("No such file: " + *name);
@@ -38,9 +37,9 @@ void TVeltra::ChooseFile(std::string& fileName) {
   fileName = *name;
 }
 
-void TVeltra::ChooseFasFile() { ChooseFile(fasFileName_); }
-void TVeltra::ChooseConsFile() { ChooseFile(consFileName_); }
-void TVeltra::ChooseTFFile() { ChooseFile(tfFileName_); }
+void TVeltra::ChooseFasFile() { ChooseFile(fasFileName_, kFastaFiles); }
+void TVeltra::ChooseConsFile() { ChooseFile(consFileName_, kTextFiles); }
+void TVeltra::ChooseTFFile() { ChooseFile(tfFileName_, kTextFiles); }
 
 bool TVeltra::ReadInFiles() {
   for (const std::string* name : {&fasFileName_, &consFileName_, &tfFileName_}) {
@@ -108,7 +107,7 @@ void TVeltra::Annotate() {
 void TVeltra::SaveRtf() {
   TFileQuestion question;
   question.askOverwrite = true;
-  const auto fileName = host_.AskSaveFile(question);
+  const auto fileName = host_.AskSaveFile(OfTypes(question, {kRtfFiles}));
   if (!fileName) return;
   host_.RunWork([&] { WriteFileStreamed(*fileName, false, [&](const TChunkSink& sink) { WriteRtf(view_, sink); }); });
   SetStatus(WroteLine(*fileName, Counted(view_.LineCount(), "line")));

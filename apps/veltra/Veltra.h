@@ -15,6 +15,7 @@
 #include "ktRE/TRichDocument.h"
 #include "ktSeq/ktSeq.h"
 #include "ktio/ktio.h"
+#include "ktui/FileTypes.h"
 #include "ktui/TUiHost.h"
 #include "ktui/WorkNote.h"
 
@@ -79,7 +80,7 @@ class TVeltra {
   bool Annotated() const { return annotated_; }
 
  private:
-  void ChooseFile(std::string& fileName);
+  void ChooseFile(std::string& fileName, const TFileType& type);
   void SelectionChange();
   void SetStatus(std::string text);
 

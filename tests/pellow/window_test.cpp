@@ -157,7 +157,8 @@ TEST_F(PellowWindow, LoadShowsTheImageAndEnablesTheButtons) {
   Load(in_);
   ASSERT_EQ(host_.FileQuestions().size(), 1u);
   const TFileQuestion& q = host_.FileQuestions()[0];
-  EXPECT_EQ(q.filter, "Bitmap Files (*.bmp) [8-bit!] (*.bmp)");
+  EXPECT_EQ(q.filter, "Bitmap Files (*.bmp) [8-bit!] (*.bmp);;All files (*)");
+  EXPECT_EQ(q.defaultExt, "bmp");
   EXPECT_TRUE(host_.Shown().empty());
   EXPECT_EQ(Displayed(), Source43());
   for (QPushButton* b : {ui.Button2, ui.Button3, ui.Button4}) EXPECT_TRUE(b->isEnabled());
@@ -386,7 +387,8 @@ TEST_F(PellowWindow, SaveWritesWhatIsDisplayed) {
   for (std::size_t i = 1; i < host_.FileQuestions().size(); ++i) {
     const TFileQuestion& q = host_.FileQuestions()[i];
     EXPECT_EQ(q.proposedName, "output.bmp");
-    EXPECT_EQ(q.filter, "Bitmap Files (*.bmp) [8-bit!] (*.bmp)");
+    EXPECT_EQ(q.filter, "Bitmap Files (*.bmp) [8-bit!] (*.bmp);;All files (*)");
+    EXPECT_EQ(q.defaultExt, "bmp");
     EXPECT_TRUE(q.askOverwrite);
   }
   EXPECT_EQ(host_.FileQuestions().size(), 3u);

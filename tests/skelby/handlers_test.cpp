@@ -143,7 +143,9 @@ TEST(SkelbyFiles, LoadFasKeepsOnlyFilesThatExist) {
   host.QueueFile(fas);
   skelby.LoadFas();
   ASSERT_EQ(host.FileQuestions().size(), 1u);
-  EXPECT_EQ(host.FileQuestions()[0].proposedName, "*.fas");
+  // Real names, never patterns: none before a file was chosen.
+  EXPECT_EQ(host.FileQuestions()[0].proposedName, "");
+  EXPECT_EQ(host.FileQuestions()[0].defaultExt, "fas");
   EXPECT_EQ(skelby.InputFile(), fas);
 
   host.QueueFile(std::nullopt);
@@ -152,6 +154,7 @@ TEST(SkelbyFiles, LoadFasKeepsOnlyFilesThatExist) {
   host.QueueFile(dir / "none.fas");
   skelby.LoadFas();
   EXPECT_EQ(skelby.InputFile(), fas);
+  EXPECT_EQ(host.FileQuestions()[1].proposedName, fas);  // then the file chosen
   ASSERT_EQ(host.Shown().size(), 1u);
   EXPECT_EQ(host.Shown()[0].kind, TQueuedUiHost::TKind::Message);
   EXPECT_EQ(host.Shown()[0].text, "Specified file " + (dir / "none.fas") + " does not exist");
@@ -167,7 +170,9 @@ TEST(SkelbyFiles, OutputFileTakesAnyNameWithoutAsking) {
   skelby.OutputFileClick();
   EXPECT_EQ(skelby.OutputFile(), "/no/such/folder/report.txt");
   ASSERT_EQ(host.FileQuestions().size(), 2u);
-  EXPECT_EQ(host.FileQuestions()[1].proposedName, ".txt");
+  EXPECT_EQ(host.FileQuestions()[0].proposedName, "output.txt");
+  EXPECT_EQ(host.FileQuestions()[1].proposedName, "output.txt");
+  EXPECT_EQ(host.FileQuestions()[1].defaultExt, "txt");
   EXPECT_FALSE(host.FileQuestions()[1].askOverwrite);
   EXPECT_TRUE(host.Shown().empty());
 }

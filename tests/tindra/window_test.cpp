@@ -3,10 +3,13 @@
 
 #include <gtest/gtest.h>
 
+#include <QFileDialog>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QTest>
+#include <QTimer>
 
 #include "Gzip.h"
 #include "TestFiles.h"
@@ -181,6 +184,43 @@ TEST(TindraWindow, TheTitleNamesTheInputAndALineSaysWhatWasWritten) {
   // ">a" CR LF, 20 characters, CR LF; the same for "b".
   EXPECT_EQ(NoteLine(w.form)->accessibleName().toStdString(),
             "Wrote " + (w.dir / "out.fas") + ": 2 sequences of 20 columns, 52 bytes");
+}
+
+// The real dialogs: a name typed without an extension takes the chosen type's, and the overwrite
+// question is asked for that final name.
+TEST(TindraWindow, TheRealSaveDialogAddsTheExtensionAndAsksForTheFinalName) {
+  TTempDir dir;
+  const std::string input = dir / "ab.fas";
+  WriteText(input, ">a\nACGTACGTAC\n>b\nacg\n");
+  TForm1 form;  // its own dialogs
+  const TControls ui{form};
+  std::vector<std::string> typed = {input, dir / "boot", dir / "boot"};
+  std::vector<QString> asked;
+  QTimer answer;
+  QObject::connect(&answer, &QTimer::timeout, [&] {
+    QWidget* modal = QApplication::activeModalWidget();
+    if (auto* box = qobject_cast<QMessageBox*>(modal)) {
+      asked.push_back(box->text());
+      box->button(QMessageBox::Yes)->click();
+    } else if (auto* dialog = qobject_cast<QFileDialog*>(modal); dialog && !typed.empty()) {
+      dialog->findChild<QLineEdit*>("fileNameEdit")->setText(QString::fromStdString(typed.front()));
+      typed.erase(typed.begin());
+      // Later, so that this timer can answer the question that accepting may ask.
+      QMetaObject::invokeMethod(dialog, "accept", Qt::QueuedConnection);
+    }
+  });
+  answer.start(10);
+  ui.Button2->click();
+  ASSERT_TRUE(ui.Button1->isEnabled());
+  ui.Edit1->setText("5");
+  ui.Button1->click();
+  EXPECT_TRUE(std::filesystem::exists(dir / "boot.fas"));
+  EXPECT_FALSE(std::filesystem::exists(dir / "boot"));
+  EXPECT_TRUE(asked.empty());
+  ui.Button1->click();
+  ASSERT_EQ(asked.size(), 1u);
+  EXPECT_TRUE(asked[0].contains("boot.fas")) << asked[0].toStdString();
+  EXPECT_TRUE(typed.empty());
 }
 
 }  // namespace

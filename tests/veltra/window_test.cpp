@@ -424,6 +424,23 @@ TEST_F(VeltraWindow, TheTitleNamesTheAlignmentAndTheStatusLineWhatWasWritten) {
             "Wrote " + out + ": " + std::to_string(View().LineCount()) + " lines, " + std::to_string(size) + " bytes");
 }
 
+// Each dialog offers its file type first, FASTA with its usual extensions and gzip, then any
+// file; a name typed without an extension takes the type's.
+TEST_F(VeltraWindow, EveryDialogOffersItsTypeAndAllFiles) {
+  for (QPushButton* button : {ui.Button4, ui.Button5, ui.Button6, ui.Button7}) {
+    host_.QueueFile(std::nullopt);
+    button->click();
+  }
+  std::vector<std::pair<std::string, std::string>> asked;
+  for (const TFileQuestion& q : host_.FileQuestions()) asked.emplace_back(q.filter, q.defaultExt);
+  const std::string text = "Text files (*.txt);;All files (*)";
+  EXPECT_EQ(asked, (std::vector<std::pair<std::string, std::string>>{
+                       {"FASTA files (*.fas *.fasta *.fa *.fas.gz *.fasta.gz *.fa.gz);;All files (*)", "fas"},
+                       {text, "txt"},
+                       {text, "txt"},
+                       {"RTF files (*.rtf);;All files (*)", "rtf"}}));
+}
+
 TEST_F(VeltraWindow, SaveRtfWritesTheViewAsItIs) {
   struct TCase {
     const char* name;

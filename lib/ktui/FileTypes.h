@@ -1,0 +1,29 @@
+#pragma once
+// The file types that the dialogs offer, in one place. Each is an entry of the dialog's type
+// list and the extension added to a name typed without one; every list ends with "All files".
+
+#include <initializer_list>
+#include <string>
+
+#include "TUiHost.h"
+
+struct TFileType {
+  const char* Entry;      // "Name (*.ext …)"
+  const char* Extension;  // without the dot
+};
+
+inline constexpr TFileType kFastaFiles{"FASTA files (*.fas *.fasta *.fa *.fas.gz *.fasta.gz *.fa.gz)", "fas"};
+inline constexpr TFileType kNexusFiles{"NEXUS files (*.nex)", "nex"};
+inline constexpr TFileType kTextFiles{"Text files (*.txt)", "txt"};
+inline constexpr TFileType kRtfFiles{"RTF files (*.rtf)", "rtf"};
+inline constexpr TFileType kBmpFiles{"Bitmap Files (*.bmp) [8-bit!] (*.bmp)", "bmp"};
+inline constexpr const char* kAllFiles = "All files (*)";
+
+// `question` offering `types`, the first one chosen at start, then "All files".
+inline TFileQuestion OfTypes(TFileQuestion question, std::initializer_list<TFileType> types) {
+  question.filter.clear();
+  for (const TFileType& type : types) question.filter += std::string(type.Entry) + ";;";
+  question.filter += kAllFiles;
+  question.defaultExt = types.size() > 0 ? types.begin()->Extension : "";
+  return question;
+}
