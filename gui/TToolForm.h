@@ -6,6 +6,7 @@
 
 #include <QAbstractButton>
 #include <QFileInfo>
+#include <QPushButton>
 #include <QString>
 #include <QWidget>
 #include <memory>
@@ -43,6 +44,8 @@ class TToolForm : public TFileDropWindow {
         logic_(workHost_, std::forward<TLogicArgs>(logicArgs)...) {
     ui_->setupUi(this);
     title_ = windowTitle();
+    // Return presses the button that has the focus, as it does in a dialog.
+    for (QPushButton* button : findChildren<QPushButton*>()) button->setAutoDefault(true);
   }
 
   // Runs a handler; what escapes it is shown in an error box. Then the controls follow the

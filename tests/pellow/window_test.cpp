@@ -137,6 +137,7 @@ TEST_F(PellowWindow, StartsAsDesigned) {
     EXPECT_EQ(text.toStdString(), c.text);
   }
   EXPECT_EQ(ClippedCaptions(form_), std::vector<std::string>{});
+  EXPECT_EQ(OverlappingControls(form_), std::vector<std::string>{});
   EXPECT_EQ(NamelessControls(form_), std::vector<std::string>{});
   EXPECT_EQ(ui.CheckBox1->isChecked(), kStart.useMajor);
   EXPECT_EQ(ui.CheckBox2->isChecked(), kStart.useMinor);
@@ -146,10 +147,12 @@ TEST_F(PellowWindow, StartsAsDesigned) {
   EXPECT_TRUE(host_.Shown().empty());
 }
 
-TEST_F(PellowWindow, TabOrderFollowsTheDesign) {
+// Tab goes through the window as it reads, row by row, the colour panels among the rest.
+TEST_F(PellowWindow, TabOrderFollowsTheScreen) {
   for (QPushButton* b : {ui.Button2, ui.Button3, ui.Button4}) b->setEnabled(true);
-  const std::vector<std::string> order = {"Button1",   "Button2",   "Button3", "Edit1", "Edit2",   "Edit3",  "Edit4",
-                                          "CheckBox1", "CheckBox2", "Edit5",   "Edit6", "Button4", "Button5"};
+  const std::vector<std::string> order = {"Button1", "Edit1",   "Panel1",  "Edit2",  "CheckBox1", "CheckBox2",
+                                          "Edit3",   "Edit4",   "Edit5",   "Edit6",  "Panel3",    "Panel2",
+                                          "Button2", "Button4", "Button3", "Button5"};
   EXPECT_EQ(TabStops(ui.Button1), order);
 }
 
@@ -332,6 +335,22 @@ TEST_F(PellowWindow, ColourPanelsUseTheColourDialog) {
   EXPECT_EQ(Displayed().Palette()[10], (TPaletteEntry{0x10, 0x20, 0x30, 1}));
   EXPECT_EQ(Displayed().Palette()[11], (TPaletteEntry{0, 0, 0, 1}));
   EXPECT_EQ(Displayed().Palette()[12], (TPaletteEntry{255, 0, 0, 1}));
+}
+
+// Without a mouse: Tab reaches a colour panel after the edit beside it, and Space or Return
+// opens the colour dialog for it.
+TEST_F(PellowWindow, ColourPanelsAreReachedAndPressedByKeyboard) {
+  form_.show();
+  ui.Edit1->setFocus();
+  QTest::keyClick(ui.Edit1, Qt::Key_Tab);
+  ASSERT_EQ(form_.focusWidget(), ui.Panel1);
+  host_.QueueColour(0x302010);
+  QTest::keyClick(ui.Panel1, Qt::Key_Space);
+  EXPECT_EQ(ui.Panel1->colour(), QColor(0x10, 0x20, 0x30));
+  host_.QueueColour(0x0000FF);
+  QTest::keyClick(ui.Panel2, Qt::Key_Return);
+  EXPECT_EQ(ui.Panel2->colour(), QColor(255, 0, 0));
+  EXPECT_EQ(host_.ColourQuestions().size(), 2u);
 }
 
 // A screen reader finds each colour panel as a button named by its label, hears its colour, and

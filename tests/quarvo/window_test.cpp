@@ -87,10 +87,12 @@ TEST_F(TQuarvoWindow, StartsAsDesigned) {
   EXPECT_FALSE(ui.CheckBox1->isChecked());
   EXPECT_EQ(ui.Button4->geometry(), QRect(16, 71, 75, 16));
   EXPECT_EQ(ClippedCaptions(form), std::vector<std::string>{});
+  EXPECT_EQ(OverlappingControls(form), std::vector<std::string>{});
   EXPECT_EQ(NamelessControls(form), std::vector<std::string>{});
-  // Tab order: Button1, Button2, the radio group, CheckBox1, Button3, Button4.
-  EXPECT_EQ(TabStops(ui.Button1),
-            (std::vector<std::string>{"Button1", "Button2", "RadioGroup1", "CheckBox1", "Button3", "Button4"}));
+  // Tab order as the window reads, row by row: LoadSeq and the radio group, Make NEX, Make FAS
+  // and (c), the check box.
+  EXPECT_EQ(TabStops(ui.Button2),
+            (std::vector<std::string>{"Button2", "RadioGroup1", "Button1", "Button4", "Button3", "CheckBox1"}));
 }
 
 TEST_F(TQuarvoWindow, TwoLoadsThenNexusIsTheExampleFile) {

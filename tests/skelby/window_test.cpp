@@ -100,9 +100,10 @@ TEST_F(SkelbyWindow, ControlsAsDesigned) {
       {ui.Edit1, {126, 27, 148, 21}, skelby::kDefaultStep},
       {ui.Label2, {126, 49, 141, 13}, "Length of sliding window in nt"},
       {ui.Edit2, {126, 68, 148, 21}, skelby::kDefaultWindowLengths},
-      {ui.CheckBox1, {126, 91, 148, 17}, "Disregard N/- comparisons"},
-      {ui.CheckBox2, {126, 106, 148, 17}, "Count N/- comparisons"},
-      {ui.CheckBox3, {126, 118, 148, 17}, "Display results on screen"},
+      // One under the other, none over another.
+      {ui.CheckBox1, {126, 91, 148, 16}, "Disregard N/- comparisons"},
+      {ui.CheckBox2, {126, 107, 148, 16}, "Count N/- comparisons"},
+      {ui.CheckBox3, {126, 123, 148, 16}, "Display results on screen"},
       {ui.RadioGroup1, {8, 141, 116, 67}, "Sequence type"},
       {ui.CheckBox4, {126, 141, 131, 16}, "Overwrite Output"},
       {ui.Label3, {179, 196, 78, 13}, ""},
@@ -122,6 +123,7 @@ TEST_F(SkelbyWindow, ControlsAsDesigned) {
   }
   EXPECT_FALSE(ui.Label3->text().isEmpty());
   EXPECT_EQ(ClippedCaptions(form_), std::vector<std::string>{});
+  EXPECT_EQ(OverlappingControls(form_), std::vector<std::string>{});
   EXPECT_EQ(NamelessControls(form_), std::vector<std::string>{});
   // The four check boxes are fixed: checked but for "Display results on screen", all disabled.
   for (QCheckBox* box : {ui.CheckBox1, ui.CheckBox2, ui.CheckBox3, ui.CheckBox4}) {
@@ -133,12 +135,13 @@ TEST_F(SkelbyWindow, ControlsAsDesigned) {
   EXPECT_EQ(ui.RadioGroup1Item1->text(), "Protein");
 }
 
-TEST_F(SkelbyWindow, TabOrder) {
-  const std::vector<std::string> expected = {"Button1",     "Button2",   "Button3",   "Edit1",
-                                             "Edit2",       "CheckBox1", "CheckBox2", "CheckBox3",
+// Tab goes through the window as it reads, row by row across both columns.
+TEST_F(SkelbyWindow, TabOrderFollowsTheScreen) {
+  const std::vector<std::string> expected = {"Button2",     "Edit1",     "Button3",   "Edit2",
+                                             "CheckBox1",   "Button1",   "CheckBox2", "CheckBox3",
                                              "RadioGroup1", "CheckBox4", "Button4"};
   // The buttons of the radio group are one stop.
-  EXPECT_EQ(TabStops(ui.Button1), expected);
+  EXPECT_EQ(TabStops(ui.Button2), expected);
 }
 
 TEST_F(SkelbyWindow, WindowLengthTextsThroughTheButtons) {

@@ -11,6 +11,7 @@
 #include <QDropEvent>
 #include <QGroupBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMimeData>
 #include <QProgressBar>
 #include <QPushButton>
@@ -45,6 +46,28 @@ inline std::vector<std::string> ClippedCaptions(const QWidget& form) {
     if (needed > w->width()) clipped.push_back(w->objectName().toStdString());
   }
   return clipped;
+}
+
+// The controls of `form` that lie over one another, as "A/B" by object name: buttons, check
+// boxes, edits and groups side by side in one parent.
+inline std::vector<std::string> OverlappingControls(const QWidget& form) {
+  const auto isControl = [](const QWidget* w) {
+    return qobject_cast<const QAbstractButton*>(w) || qobject_cast<const QLineEdit*>(w) ||
+           qobject_cast<const QGroupBox*>(w);
+  };
+  std::vector<std::string> overlapping;
+  const QList<QWidget*> all = form.findChildren<QWidget*>();
+  for (qsizetype i = 0; i < all.size(); ++i) {
+    for (qsizetype j = i + 1; j < all.size(); ++j) {
+      const QWidget* a = all[i];
+      const QWidget* b = all[j];
+      if (a->parentWidget() != b->parentWidget() || !isControl(a) || !isControl(b) || a->isHidden() || b->isHidden())
+        continue;
+      if (a->geometry().intersects(b->geometry()))
+        overlapping.push_back(a->objectName().toStdString() + "/" + b->objectName().toStdString());
+    }
+  }
+  return overlapping;
 }
 
 // What a window test's controls derive from: each control the test uses is a member found by its

@@ -66,9 +66,10 @@ TEST(TindraWindow, StartsAsDesigned) {
   EXPECT_EQ(ui.Label1->text(), "Length of resampled seq");
   EXPECT_EQ(ui.Button3->text(), "About");
   EXPECT_EQ(ClippedCaptions(w.form), std::vector<std::string>{});
+  EXPECT_EQ(OverlappingControls(w.form), std::vector<std::string>{});
   EXPECT_EQ(NamelessControls(w.form), std::vector<std::string>{});
-  // Tab order: Resample, Choose Input File, the length, About.
-  EXPECT_EQ(TabStops(ui.Button1), (std::vector<std::string>{"Button1", "Button2", "Edit1", "Button3"}));
+  // Tab order from top to bottom: Choose Input File, the length, Resample, About.
+  EXPECT_EQ(TabStops(ui.Button2), (std::vector<std::string>{"Button2", "Edit1", "Button1", "Button3"}));
 }
 
 TEST(TindraWindow, ChoosingEnablesResampleAndAMissingFileChangesNothing) {
@@ -221,6 +222,19 @@ TEST(TindraWindow, TheRealSaveDialogAddsTheExtensionAndAsksForTheFinalName) {
   ASSERT_EQ(asked.size(), 1u);
   EXPECT_TRUE(asked[0].contains("boot.fas")) << asked[0].toStdString();
   EXPECT_TRUE(typed.empty());
+}
+
+// Return presses the button that has the focus, as Space does.
+TEST(TindraWindow, ReturnPressesTheFocusedButton) {
+  TWindow w;
+  w.form.show();
+  w.host.QueueFile(w.input);
+  w.ui.Button2->setFocus();
+  QTest::keyClick(w.ui.Button2, Qt::Key_Return);
+  EXPECT_EQ(w.form.Logic().InputFile(), w.input);
+  QTest::keyClick(w.ui.Button3, Qt::Key_Enter);
+  ASSERT_EQ(w.host.Shown().size(), 1u);
+  EXPECT_EQ(w.host.Shown()[0].kind, TKind::Message);
 }
 
 }  // namespace

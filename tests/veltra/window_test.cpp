@@ -170,6 +170,7 @@ TEST_F(VeltraWindow, StartsAsDesigned) {
   }
 
   EXPECT_EQ(ClippedCaptions(form_), std::vector<std::string>{});
+  EXPECT_EQ(OverlappingControls(form_), std::vector<std::string>{});
   EXPECT_EQ(NamelessControls(form_), std::vector<std::string>{});
   // Every label names the control beside or under it.
   EXPECT_EQ(ui.Label1->buddy(), ui.Label4);
@@ -182,9 +183,9 @@ TEST_F(VeltraWindow, StartsAsDesigned) {
     EXPECT_FALSE(QAccessible::queryAccessibleInterface(w)->text(QAccessible::Name).isEmpty())
         << w->objectName().toStdString();
   }
-  const std::vector<std::string> order = {"PageControl1", "Button4", "Button5",       "Button6",   "Button1",
-                                          "Button7",      "Button3", "CheckListBox1", "ComboBox1", "Edit1",
-                                          "Button8",      "RE1",     "Button2"};
+  const std::vector<std::string> order = {"PageControl1", "Button4",       "Button5",   "Button6", "Button1", "Button7",
+                                          "Button3",      "CheckListBox1", "ComboBox1", "Edit1",   "Button8", "Button2",
+                                          "RE1"};
   std::vector<std::string> stops = TabStops(ui.PageControl1);
   // The tab widget hands its focus to its tab bar, and the combo to its edit: one stop each. The
   // tab bar's scroll buttons never show at this width.
