@@ -1,15 +1,16 @@
 #include "NoteLine.h"
 
 #include <QEvent>
+#include <algorithm>
 
 namespace {
 constexpr int kMargin = 4;
 }  // namespace
 
-TNoteLine::TNoteLine(QWidget* window) : QLabel(window) {
+TNoteLine::TNoteLine(QWidget* window, int left, TRoom room) : QLabel(window), left_(left + kMargin) {
   setObjectName(QStringLiteral("NoteLine"));
   setFixedHeight(fontMetrics().height() + 2);
-  window->resize(window->width(), window->height() + height());
+  if (room == TRoom::GrowWindow) window->resize(window->width(), window->height() + height());
   window->installEventFilter(this);
   Place();
 }
@@ -29,6 +30,6 @@ bool TNoteLine::eventFilter(QObject* watched, QEvent* event) {
 
 void TNoteLine::Place() {
   const QWidget* window = parentWidget();
-  setGeometry(kMargin, window->height() - height(), window->width() - 2 * kMargin, height());
+  setGeometry(left_, window->height() - height(), std::max(0, window->width() - left_ - kMargin), height());
   setText(fontMetrics().elidedText(full_, Qt::ElideMiddle, width()));
 }

@@ -18,6 +18,7 @@
 #include "LongWork.h"
 #include "NoteLine.h"
 #include "QtUiHost.h"
+#include "ScreenFit.h"
 #include "ktui/WorkNote.h"
 
 // TUi: the class generated from the window's .ui file; TLogic: the tool's handler logic, built
@@ -57,9 +58,12 @@ class TToolForm : public TFileDropWindow {
     ShowNote();
   }
 
-  // A line at the foot of the window, below the designed controls, that says what the last
-  // handler made; without it the window says so elsewhere (a status line of its own).
-  void AddNoteLine() { noteLine_ = new TNoteLine(this); }
+  // A line at the foot of the window that says what the last handler made, below the designed
+  // controls or beside them from `left` on; without it the window says so elsewhere (a status
+  // line of its own).
+  void AddNoteLine(int left = 0, TNoteLine::TRoom room = TNoteLine::TRoom::GrowWindow) {
+    noteLine_ = new TNoteLine(this, left, room);
+  }
   // Where the note line is, to keep the designed controls clear of it.
   int NoteLineHeight() const { return noteLine_ != nullptr ? noteLine_->height() : 0; }
 
@@ -91,6 +95,12 @@ class TToolForm : public TFileDropWindow {
   // The one place that decides which controls are enabled.
   virtual void UpdateControls() {}
 
+  void showEvent(QShowEvent* event) override {
+    if (!shownBefore_) KeepOnScreen(*this);
+    shownBefore_ = true;
+    TFileDropWindow::showEvent(event);
+  }
+
  private:
   // The title names the file the window works on; the note line says what was made last.
   void ShowNote() {
@@ -103,6 +113,7 @@ class TToolForm : public TFileDropWindow {
   TQtUiHost qtHost_;
   QString title_;
   TNoteLine* noteLine_ = nullptr;
+  bool shownBefore_ = false;
 
  protected:
   TUiHost& host_;

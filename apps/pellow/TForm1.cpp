@@ -14,7 +14,8 @@ constexpr int kImageBottomGap = 8;
 
 // Pellow's only plain message box is the notice of "(c)", captioned "About".
 TForm1::TForm1(TUiHost* host, QWidget* parent) : TToolForm(host, parent, QStringLiteral("About")) {
-  AddNoteLine();
+  // Under the image, which makes room for it; the controls keep the whole height.
+  AddNoteLine(kImageLeft, TNoteLine::TRoom::Beside);
   OnClick(ui_->Button1, &TForm1::Button1Click);
   OnClick(ui_->Button2, &TForm1::Button2Click);
   OnClick(ui_->Button3, &TForm1::Button3Click);

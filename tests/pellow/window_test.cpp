@@ -89,7 +89,7 @@ class PellowWindow : public ::testing::Test {
 
 TEST_F(PellowWindow, StartsAsDesigned) {
   EXPECT_EQ(form_.windowTitle(), "Pellow 0.01");
-  EXPECT_EQ(form_.size(), WithNoteLine(form_, QSize(681, 466)));
+  EXPECT_EQ(form_.size(), QSize(681, 466));
   EXPECT_EQ(form_.pos(), QPoint(0, 0));
   // The edits, boxes and panels start as the command line does.
   const TFrameInputs kStart;
@@ -124,7 +124,8 @@ TEST_F(PellowWindow, StartsAsDesigned) {
       {ui.Label8, {110, 229, 100, 15}, "Minor Mark Length", true},
       {ui.Label9, {11, 275, 95, 15}, "Major Mark Col", true},
       {ui.Label5, {110, 275, 100, 15}, "Minor Mark Col", true},
-      {ui.Image1, {214, 17, 458, 441}, "", true},
+      // The note line takes the foot of the image's column.
+      {ui.Image1, {214, 17, 458, 441 - NoteLine(form_)->height()}, "", true},
   };
   for (const auto& c : controls) {
     SCOPED_TRACE(c.widget->objectName().toStdString());

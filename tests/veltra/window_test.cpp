@@ -442,6 +442,42 @@ TEST_F(VeltraWindow, EveryDialogOffersItsTypeAndAllFiles) {
                        {"RTF files (*.rtf);;All files (*)", "rtf"}}));
 }
 
+// In a dark style the view stays the page its colours were chosen for: a residue on the
+// conserved windows' yellow, in the window text colour, reads dark on light, as in the RTF.
+TEST_F(VeltraWindow, TheViewReadsInADarkStyle) {
+  const QPalette before = QApplication::palette();
+  QPalette dark;
+  dark.setColor(QPalette::Base, QColor(30, 30, 30));
+  dark.setColor(QPalette::Text, Qt::white);
+  dark.setColor(QPalette::Window, QColor(45, 45, 45));
+  dark.setColor(QPalette::WindowText, Qt::white);
+  QApplication::setPalette(dark);
+  ReadInExamples();
+  ui.Button3->click();
+  // The first character of a sequence line with a background and no colour of its own.
+  std::optional<std::size_t> found;
+  const std::size_t line = LineStarting("human> ");
+  View().ForEachRun(line, [&](std::size_t start, std::size_t end, const TCharFormat& format) {
+    if (!found && format.BackColor && !format.Color && start + 1 < end && start > 8) found = start;
+  });
+  ASSERT_TRUE(found.has_value());
+  const std::size_t index = View().LineIndex(line) + *found;
+  const QRect cell = ui.RE1->CharacterRect((ui.RE1->EnsureVisible(index), index));
+  const QImage shown = ui.RE1->viewport()->grab(cell).toImage();
+  int lightest = 0;
+  int darkest = 255;
+  for (int y = 0; y < shown.height(); ++y) {
+    for (int x = 0; x < shown.width(); ++x) {
+      const int grey = qGray(shown.pixel(x, y));
+      lightest = std::max(lightest, grey);
+      darkest = std::min(darkest, grey);
+    }
+  }
+  QApplication::setPalette(before);
+  EXPECT_GT(lightest, 180);  // the yellow
+  EXPECT_LT(darkest, 90);    // the letter on it
+}
+
 TEST_F(VeltraWindow, SaveRtfWritesTheViewAsItIs) {
   struct TCase {
     const char* name;
