@@ -17,6 +17,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStyle>
+#include <QStyleOptionButton>
 #include <QTimer>
 #include <QUrl>
 #include <QWidget>
@@ -36,6 +37,13 @@ inline std::vector<std::string> ClippedCaptions(const QWidget& form) {
       needed = radio->style()->pixelMetric(QStyle::PM_ExclusiveIndicatorWidth) +
                radio->style()->pixelMetric(QStyle::PM_RadioButtonLabelSpacing) +
                radio->fontMetrics().horizontalAdvance(radio->text());
+    } else if (const auto* push = qobject_cast<const QPushButton*>(w)) {
+      // Inside the frame that the style draws round the caption, in height too.
+      QStyleOptionButton option;
+      option.initFrom(push);
+      const QRect room = push->style()->subElementRect(QStyle::SE_PushButtonContents, &option, push);
+      needed = push->fontMetrics().horizontalAdvance(push->text()) + push->width() - room.width();
+      if (push->fontMetrics().tightBoundingRect(push->text()).height() > room.height()) needed = push->width() + 1;
     } else if (const auto* button = qobject_cast<const QAbstractButton*>(w)) {
       needed = button->fontMetrics().horizontalAdvance(button->text()) + 4;
     } else if (const auto* label = qobject_cast<const QLabel*>(w); label && !label->wordWrap()) {
