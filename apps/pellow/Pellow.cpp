@@ -22,12 +22,13 @@ bool TPellow::LoadBmp() {
   return true;
 }
 
-bool TPellow::MakeFrameFromLoaded(const TFrameInputs& inputs) {
+bool TPellow::MakeFrameFromLoaded(const TFrameInputs& inputs, bool keepColours) {
   const bool allRead = ReadFrameParams(inputs, params_, host_);
   if (loaded_) {
     FramedSize(*loaded_, params_);  // a refused frame leaves the display as it was
-    displayed_ = loaded_;           // the previous frame goes before the next one is made
-    host_.RunWork([this] { displayed_ = MakeFrame(*loaded_, params_); });
+    const TFrameSlots slots = keepColours ? FreeSlots(*loaded_) : TFrameSlots{};
+    displayed_ = loaded_;  // the previous frame goes before the next one is made
+    host_.RunWork([this, &slots] { displayed_ = MakeFrame(*loaded_, params_, slots); });
   }
   return allRead;
 }

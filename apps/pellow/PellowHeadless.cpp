@@ -28,6 +28,13 @@ std::string WebText(std::uint32_t colour) {
 
 std::string OnOff(bool on) { return on ? "on" : "off"; }
 
+std::string RecolouredText(std::uint64_t pixels) {
+  const bool one = pixels == 1;
+  return std::to_string(pixels) + (one ? " pixel of the image uses" : " pixels of the image use") +
+         " palette slots 10 to 12 and " + (one ? "takes" : "take") +
+         " the frame and mark colours (--keep-colours keeps their colours)";
+}
+
 // A text option: the edit's initial text unless given; given, it is one change of the edit,
 // checked as the window checks it.
 struct TEditOption {
@@ -47,6 +54,7 @@ int RunHeadless(int argc, char** argv) {
   std::string majorColour = WebText(in.majorColour);
   std::string minorColour = WebText(in.minorColour);
   bool noFrame = false;
+  bool keepColours = false;
   bool swatch = false;
   std::string out;
   std::string input;
@@ -69,12 +77,16 @@ int RunHeadless(int argc, char** argv) {
   app.add_option("--minor-colour", minorColour, "\"Minor Mark Col\" as RRGGBB")->capture_default_str();
   app.add_flag("--major,!--no-major", in.useMajor, "\"Use Major Marks\" (default " + OnOff(in.useMajor) + ")");
   app.add_flag("--minor,!--no-minor", in.useMinor, "\"Use Minor Marks\" (default " + OnOff(in.useMinor) + ")");
-  app.add_flag("--no-frame", noFrame, "Save the loaded image without making a frame");
+  CLI::Option* noFrameOption = app.add_flag("--no-frame", noFrame, "Save the loaded image without making a frame");
+  app.add_flag("--keep-colours", keepColours,
+               "Keep every pixel's colour: the frame and mark colours go into the three highest palette slots "
+               "that no pixel uses, not into 10 to 12 (whose pixels take them otherwise, as stderr then says)")
+      ->excludes(noFrameOption);
   app.add_flag("--swatch", swatch, "Save the 16 x 16 view of the palette (\"Check Pal\")");
   app.add_option("-o,--output", out, "Output BMP file, - for standard output")->required()->check(ktcli::NotEmpty());
   app.add_option("input", input, "8-bit BMP file, by name and not compressed")->required();
   ktcli::SetExample(app, "pellow --frame-size 12 --major-every 25 --major-length 8 -o gel-framed.bmp gel.bmp");
-  if (const int code = ktcli::Parse(app, argc, argv, "pellow", kVersion); code >= 0) return code;
+  if (const auto code = ktcli::Parse(app, argc, argv, "pellow", kVersion)) return *code;
 
   const std::pair<const std::string*, std::uint32_t*> colours[] = {
       {&frameColour, &in.frameColour}, {&majorColour, &in.majorColour}, {&minorColour, &in.minorColour}};
@@ -87,19 +99,26 @@ int RunHeadless(int argc, char** argv) {
   TQueuedUiHost host("pellow");
   if (!ktcli::CheckFiles(host, {input}, {out})) return ktcli::kExitMessage;
   TPellow pellow(host);
+  bool written = false;
   RunGuarded(host, [&] {
     host.QueueFile(input);
     pellow.LoadBmp();
     for (const auto& e : edits) {
       if (e.option->count() > 0) e.check(pellow);
     }
-    // Without previous parameters to fall back on, unreadable ones stop the run.
-    if (!noFrame && !pellow.MakeFrameFromLoaded(in)) return;
+    if (!noFrame) {
+      // Without previous parameters to fall back on, unreadable ones stop the run.
+      if (!pellow.MakeFrameFromLoaded(in, keepColours)) return;
+      const std::uint64_t changed = keepColours ? 0 : RecolouredPixels(*pellow.Loaded(), pellow.Params());
+      if (changed > 0) host.ShowMessage(RecolouredText(changed));
+    }
     if (swatch) pellow.CheckPal();
     host.QueueFile(out);
     pellow.SaveBmp();
+    written = true;
   });
-  return ktcli::ExitStatus(host);
+  // Warnings after which the image was still written leave the exit status 0.
+  return written ? ktcli::kExitDone : ktcli::ExitStatus(host);
 }
 
 }  // namespace pellow

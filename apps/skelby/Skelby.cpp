@@ -138,7 +138,7 @@ void TSkelby::Work(const std::string& stepText, const std::string& lengthsText, 
   options.Shard = extras.Shard;
   std::optional<TMismatchPlot> plot;
   if (!extras.PlotFile.empty()) {
-    plot.emplace(set, *step);
+    plot.emplace(set, *step, TPlotChoice{inputFile_, extras.PlotMeasure, extras.PlotPairs});
     options.Observe = [&plot](const TWindowPlan& plan, const TScanTile& tile) { plot->Observe(plan, tile); };
   }
   host_.RunWork([&] {

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "MismatchEngine.h"
+#include "MismatchPlot.h"
 #include "ToolInfo.h"
 #include "ktio/Shard.h"
 #include "ktio/ktio.h"
@@ -35,8 +36,10 @@ class TProgress {
 // What "Work" takes beyond the window's controls; the command line sets them.
 struct TWorkExtras {
   unsigned Threads = 0;  // 0: one per core
-  std::string PlotFile;  // an SVG chart of the with-gaps measure, when not empty
-  TShard Shard;          // only this piece of the report (the chart needs all of it)
+  std::string PlotFile;  // an SVG chart, when not empty
+  TPlotMeasure PlotMeasure = TPlotMeasure::Gaps;
+  std::string PlotPairs;  // the pairs the chart draws (TPlotChoice); empty: all
+  TShard Shard;           // only this piece of the report (the chart needs all of it)
   TProgress* Progress = nullptr;
 };
 

@@ -94,11 +94,25 @@ void GatherGroup(const std::uint64_t* tile, const std::uint32_t* cols, std::uint
 
 }  // namespace
 
-TResampler::TResampler(const TSeqSet& set) : set_(set), columns_(set.MaxLength()) {
+std::string FastaHead(std::string_view name) {
+  std::string head;
+  head.reserve(name.size() + 3);
+  head += '>';
+  head += name;
+  head += "\r\n";
+  return head;
+}
+
+TResampler::TResampler(const TSeqSet& set, std::vector<std::string> heads)
+    : set_(set), heads_(std::move(heads)), columns_(set.MaxLength()) {
   const auto& seqs = set.Seqs;
   if (seqs.empty() ||
       std::any_of(seqs.begin(), seqs.end(), [this](const TSeq& s) { return s.Seq.size() != columns_; })) {
     throw std::logic_error("resampling needs a padded set without empty sequences");
+  }
+  if (heads_.empty()) {
+    heads_.reserve(seqs.size());
+    for (const auto& s : seqs) heads_.push_back(FastaHead(s.Name));
   }
   tiles_.assign((seqs.size() + 7) / 8 * std::size_t{columns_}, 0);
   for (std::size_t i = 0; i < seqs.size(); ++i) {
@@ -108,12 +122,6 @@ TResampler::TResampler(const TSeqSet& set) : set_(set), columns_(set.MaxLength()
       tile[c] |= std::uint64_t{static_cast<unsigned char>(seqs[i].Seq[c])} << shift;
     }
   }
-}
-
-void TResampler::PutHeader(std::size_t i, const TChunkSink& sink) const {
-  sink(">");
-  sink(set_.Seqs[i].Name);
-  sink("\r\n");
 }
 
 void TResampler::Write(std::uint32_t length, TRandomStream& random, const TChunkSink& sink) const {
@@ -132,7 +140,7 @@ void TResampler::WriteDrawnOnce(std::uint32_t length, TRandomStream& random, con
   for (std::size_t first = 0; first < count; first += 8) {
     GatherGroup(tiles_.data() + first / 8 * columns_, cols.data(), length, rows.data());
     for (std::size_t r = 0; r < 8 && first + r < count; ++r) {
-      PutHeader(first + r, sink);
+      sink(heads_[first + r]);
       sink(std::string_view(rows).substr(r * length, length));
       sink("\r\n");
     }
@@ -144,7 +152,7 @@ void TResampler::WriteReplayed(std::uint32_t length, TRandomStream& random, cons
   std::string chars(kDrawChunk, '\0');
   const TRandomStream start = random;
   for (std::size_t i = 0; i < set_.Seqs.size(); ++i) {
-    PutHeader(i, sink);
+    sink(heads_[i]);
     TRandomStream stream = start;
     const char* const seq = set_.Seqs[i].Seq.data();
     for (std::uint32_t done = 0; done < length;) {

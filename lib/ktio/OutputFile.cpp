@@ -49,25 +49,31 @@ void WriteAll(int fd, std::string_view data, const TWriteTarget& target) {
   }
 }
 
-// Collects small pieces into large writes.
+// Collects small pieces into large writes. A large piece with nothing before it to join goes
+// straight to the file, so the pieces of writers that gather their own (the document writers)
+// are not copied twice.
 class TBufferedFd {
  public:
-  TBufferedFd(int fd, const TWriteTarget& target) : fd_(fd), target_(target) { buf_.reserve(kSize); }
+  TBufferedFd(int fd, const TWriteTarget& target) : fd_(fd), target_(target) {}
   void Put(std::string_view s) {
-    if (buf_.size() + s.size() > kSize) Flush();
-    if (s.size() >= kSize) {
+    if (s.size() >= kDirect && (buf_.empty() || s.size() >= kSize)) {
+      Flush();
       WriteAll(fd_, s, target_);
-    } else {
-      buf_.append(s);
+      return;
     }
+    if (buf_.size() + s.size() > kSize) Flush();
+    if (buf_.capacity() < kSize) buf_.reserve(kSize);
+    buf_.append(s);
   }
   void Flush() {
+    if (buf_.empty()) return;
     WriteAll(fd_, buf_, target_);
     buf_.clear();
   }
 
  private:
   static constexpr std::size_t kSize = 1 << 20;
+  static constexpr std::size_t kDirect = 1 << 16;
   int fd_;
   const TWriteTarget& target_;
   std::string buf_;

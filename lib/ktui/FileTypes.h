@@ -13,7 +13,8 @@ struct TFileType {
 };
 
 inline constexpr TFileType kFastaFiles{"FASTA files (*.fas *.fasta *.fa *.fas.gz *.fasta.gz *.fa.gz)", "fas"};
-inline constexpr TFileType kNexusFiles{"NEXUS files (*.nex)", "nex"};
+inline constexpr TFileType kNexusFiles{"NEXUS files (*.nex *.nexus *.nxs)", "nex"};
+inline constexpr TFileType kPhylipFiles{"PHYLIP files (*.phy *.phylip)", "phy"};
 inline constexpr TFileType kTextFiles{"Text files (*.txt)", "txt"};
 inline constexpr TFileType kRtfFiles{"RTF files (*.rtf)", "rtf"};
 inline constexpr TFileType kBmpFiles{"Bitmap Files (*.bmp) [8-bit!] (*.bmp)", "bmp"};
