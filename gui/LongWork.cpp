@@ -81,6 +81,10 @@ void TWorkingHost::ShowMessage(const std::string& text) {
   OnWindowThread([&] { host_.ShowMessage(text); });
 }
 
+void TWorkingHost::ShowNote(const std::string& text) {
+  OnWindowThread([&] { host_.ShowNote(text); });
+}
+
 void TWorkingHost::SetBusy(bool busy) {
   OnWindowThread([&] { host_.SetBusy(busy); });
 }

@@ -25,6 +25,7 @@ class TWorkingHost : public QObject, public TUiHost {
   std::optional<std::uint32_t> AskColour(std::uint32_t start) override;
   void ShowError(const std::string& text) override;
   void ShowMessage(const std::string& text) override;
+  void ShowNote(const std::string& text) override;
   void SetBusy(bool busy) override;
   // Returns when the work has ended; what it threw is thrown here, on the window's thread.
   void RunWork(const std::function<void()>& work) override;

@@ -55,7 +55,7 @@ class TToolForm : public TFileDropWindow {
   void Guarded(F&& handler) {
     RunGuarded(host_, std::forward<F>(handler));
     UpdateControls();
-    ShowNote();
+    ShowWorkNote();
   }
 
   // A line at the foot of the window that says what the last handler made, below the designed
@@ -103,7 +103,7 @@ class TToolForm : public TFileDropWindow {
 
  private:
   // The title names the file the window works on; the note line says what was made last.
-  void ShowNote() {
+  void ShowWorkNote() {
     const TWorkNote& note = logic_.Note();
     setWindowTitle(note.File.empty() ? title_
                                      : QFileInfo(FileNameToQt(note.File)).fileName() + QStringLiteral(" - ") + title_);
