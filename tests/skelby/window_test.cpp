@@ -9,6 +9,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
+#include <QTimer>
 
 #include "Gzip.h"
 #include "RandomAlignment.h"
@@ -63,6 +64,19 @@ class SkelbyWindow : public testing::Test {
     std::vector<std::string> seen;
     for (const auto& shown : host_.Shown()) seen.push_back(shown.text);
     return seen.empty() ? Titles(ReadText(output_)) : seen;
+  }
+
+  // A run of some seconds over a large alignment, its report to replace an earlier one.
+  void PrepareLongRun() {
+    RandomAlignment(800, 50000, 7, kRealisticMix).SaveFasta(input_, false);
+    host_.QueueFile(input_);
+    ui.Button2->click();
+    host_.QueueFile(output_);
+    ui.Button3->click();
+    WriteText(output_, "the report of an earlier run\n");
+    Type(ui.Edit1, "1000");
+    Type(ui.Edit2, "1000");
+    host_.ClearShown();
   }
 
   // Chooses the input and output files through "Load FAS" and "Output File".
@@ -213,15 +227,7 @@ TEST_F(SkelbyWindow, AFileDroppedOnTheWindowIsTheInput) {
 // A run of some seconds goes on beside the window, which shows its progress and takes no other
 // input; Cancel stops it, and the report written before stays as it was, with nothing beside it.
 TEST_F(SkelbyWindow, ALongRunShowsItsProgressAndCancelLeavesTheOldReport) {
-  RandomAlignment(800, 50000, 7, kRealisticMix).SaveFasta(input_, false);
-  host_.QueueFile(input_);
-  ui.Button2->click();
-  host_.QueueFile(output_);
-  ui.Button3->click();
-  WriteText(output_, "the report of an earlier run\n");
-  Type(ui.Edit1, "1000");
-  Type(ui.Edit2, "1000");
-  host_.ClearShown();
+  PrepareLongRun();
 
   const TWorkSeen seen = PressDuringWork(form_, ui.Button1, TWorkWait::HowFar);
   EXPECT_TRUE(seen.shown);
@@ -272,4 +278,21 @@ TEST_F(SkelbyWindow, DialogsStartInTheFolderLastUsed) {
   std::vector<std::string> starts;
   for (const TFileQuestion& q : host_.FileQuestions()) starts.push_back(q.startDir);
   EXPECT_EQ(starts, (std::vector<std::string>{startedIn, startedIn, folder, folder + "other/"}));
+}
+
+// Closing the window while it works stops the work first, as Cancel does; then it closes.
+TEST_F(SkelbyWindow, ClosingDuringARunStopsItAndThenCloses) {
+  PrepareLongRun();
+  form_.show();
+  QTimer close;
+  QObject::connect(&close, &QTimer::timeout, [&] {
+    if (form_.findChild<QWidget*>("WorkStrip")->isVisibleTo(&form_)) form_.close();
+  });
+  close.start(20);
+  ui.Button1->click();
+  EXPECT_TRUE(form_.isVisible());  // closed only once the work has ended
+  QApplication::processEvents();
+  EXPECT_FALSE(form_.isVisible());
+  EXPECT_EQ(ReadText(output_), "the report of an earlier run\n");
+  EXPECT_TRUE(host_.Shown().empty());
 }
