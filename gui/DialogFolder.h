@@ -3,16 +3,16 @@
 // started in, then the folder of the file last chosen (or dropped) in any of them. The
 // program's own folder is never where the data are.
 
-#include "ktui/TUiHost.h"
+#include "PassingHost.h"
 
 // The folder the program was started in, ending with "/".
 std::string StartFolder();
 
 // Passes every question and message on to another host, the file questions started in the
 // folder last used.
-class TDialogFolderHost : public TUiHost {
+class TDialogFolderHost : public TPassingHost {
  public:
-  TDialogFolderHost(TUiHost& host, std::string startFolder) : host_(host), folder_(std::move(startFolder)) {}
+  TDialogFolderHost(TUiHost& host, std::string startFolder) : TPassingHost(host), folder_(std::move(startFolder)) {}
 
   std::optional<std::string> AskOpenFile(const TFileQuestion& question) override {
     return Remember(host_.AskOpenFile(InFolder(question)));
@@ -20,11 +20,6 @@ class TDialogFolderHost : public TUiHost {
   std::optional<std::string> AskSaveFile(const TFileQuestion& question) override {
     return Remember(host_.AskSaveFile(InFolder(question)));
   }
-  std::optional<std::uint32_t> AskColour(std::uint32_t start) override { return host_.AskColour(start); }
-  void ShowError(const std::string& text) override { host_.ShowError(text); }
-  void ShowMessage(const std::string& text) override { host_.ShowMessage(text); }
-  void ShowNote(const std::string& text) override { host_.ShowNote(text); }
-  void SetBusy(bool busy) override { host_.SetBusy(busy); }
 
  private:
   TFileQuestion InFolder(TFileQuestion question) const {
@@ -33,6 +28,5 @@ class TDialogFolderHost : public TUiHost {
   }
   std::optional<std::string> Remember(std::optional<std::string> answer);
 
-  TUiHost& host_;
   std::string folder_;
 };
