@@ -177,6 +177,12 @@ void TWorkingHost::ShowProgress() {
 bool TWorkingHost::eventFilter(QObject* watched, QEvent* event) {
   if (watched == window_) {
     if (event->type() == QEvent::Resize && strip_->isVisible()) PlaceStrip();
+    // A file dropped now would start a second handler beside the running one.
+    const QEvent::Type type = event->type();
+    if (state_ != nullptr && (type == QEvent::DragEnter || type == QEvent::DragMove || type == QEvent::Drop)) {
+      event->ignore();
+      return true;
+    }
     // Closing stops the work first; the window closes once the work has ended.
     if (event->type() == QEvent::Close && state_ != nullptr) {
       state_->Cancel();

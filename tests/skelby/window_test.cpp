@@ -280,13 +280,17 @@ TEST_F(SkelbyWindow, DialogsStartInTheFolderLastUsed) {
   EXPECT_EQ(starts, (std::vector<std::string>{startedIn, startedIn, folder, folder + "other/"}));
 }
 
-// Closing the window while it works stops the work first, as Cancel does; then it closes.
+// While it works the window takes no dropped file, which would start a second run. Closing it
+// stops the work first, as Cancel does; then it closes.
 TEST_F(SkelbyWindow, ClosingDuringARunStopsItAndThenCloses) {
   PrepareLongRun();
   form_.show();
+  std::optional<bool> dropTaken;
   QTimer close;
   QObject::connect(&close, &QTimer::timeout, [&] {
-    if (form_.findChild<QWidget*>("WorkStrip")->isVisibleTo(&form_)) form_.close();
+    if (!form_.findChild<QWidget*>("WorkStrip")->isVisibleTo(&form_)) return;
+    if (!dropTaken) dropTaken = DropFiles(&form_, {100, 20}, {input_});
+    form_.close();
   });
   close.start(20);
   ui.Button1->click();
@@ -295,4 +299,5 @@ TEST_F(SkelbyWindow, ClosingDuringARunStopsItAndThenCloses) {
   EXPECT_FALSE(form_.isVisible());
   EXPECT_EQ(ReadText(output_), "the report of an earlier run\n");
   EXPECT_TRUE(host_.Shown().empty());
+  EXPECT_EQ(dropTaken, false);
 }
