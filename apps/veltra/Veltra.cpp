@@ -45,8 +45,10 @@ TVeltra::TVeltra(TUiHost& host) : host_(host) {
   view_.SetOnSelectionChange([this] { SelectionChange(); });
 }
 
-void TVeltra::ChooseFile(std::string& fileName, const TFileType& type) {
-  const auto name = host_.AskOpenFile(OfTypes({}, {type}));
+void TVeltra::ChooseFile(std::string& fileName, const std::string& filter) {
+  TFileQuestion question;
+  question.filter = filter;
+  const auto name = host_.AskOpenFile(question);
   if (!name) return;
   if (!InputExists(*name)) {
     host_.ShowMessage("No such file: " + *name);
@@ -55,11 +57,11 @@ void TVeltra::ChooseFile(std::string& fileName, const TFileType& type) {
   fileName = *name;
 }
 
-void TVeltra::ChooseFasFile() { ChooseFile(fasFileName_, kFastaFiles); }
-void TVeltra::ChooseConsFile() { ChooseFile(consFileName_, kTextFiles); }
-void TVeltra::ChooseTFFile() { ChooseFile(tfFileName_, kTextFiles); }
+void TVeltra::ChooseFasFile() { ChooseFile(fasFileName_, kAlignmentFileFilter); }
+void TVeltra::ChooseConsFile() { ChooseFile(consFileName_, OfTypes({}, {kTextFiles}).filter); }
+void TVeltra::ChooseTFFile() { ChooseFile(tfFileName_, OfTypes({}, {kTextFiles}).filter); }
 
-bool TVeltra::ReadInFiles() {
+bool TVeltra::ReadInFiles(TAlignFormat alignmentFormat) {
   for (const std::string* name : {&fasFileName_, &consFileName_, &tfFileName_}) {
     if (!InputExists(*name)) {
       host_.ShowMessage(kMissingFiles);
@@ -74,8 +76,9 @@ bool TVeltra::ReadInFiles() {
   // A file that fails part-way (a damaged gzip file) leaves no half-read data to annotate.
   dataLoaded_ = false;
   annotated_ = false;
-  host_.RunWork([this] {
-    veltra::ReadInFiles(fasFileName_, tfFileName_, consFileName_, seqSet_, gapless_, tfSets_, conserved_, host_);
+  host_.RunWork([this, alignmentFormat] {
+    veltra::ReadInFiles(fasFileName_, tfFileName_, consFileName_, seqSet_, gapless_, tfSets_, conserved_, host_,
+                        alignmentFormat);
   });
   dataLoaded_ = true;
   note_.File = fasFileName_;

@@ -1,6 +1,8 @@
 #pragma once
-// The file types that the dialogs offer, in one place. Each is an entry of the dialog's type
-// list and the extension added to a name typed without one; every list ends with "All files".
+// The file types that the save dialogs and the open dialogs for other than alignments offer, in
+// one place (an open dialog for an alignment offers every format read: kAlignmentFileFilter).
+// Each is an entry of the dialog's type list and the extension added to a name typed without
+// one; every list ends with "All files".
 
 #include <initializer_list>
 #include <string>
@@ -15,6 +17,8 @@ struct TFileType {
 inline constexpr TFileType kFastaFiles{"FASTA files (*.fas *.fasta *.fa *.fas.gz *.fasta.gz *.fa.gz)", "fas"};
 inline constexpr TFileType kNexusFiles{"NEXUS files (*.nex *.nexus *.nxs)", "nex"};
 inline constexpr TFileType kPhylipFiles{"PHYLIP files (*.phy *.phylip)", "phy"};
+inline constexpr TFileType kClustalFiles{"Clustal files (*.aln)", "aln"};
+inline constexpr TFileType kStockholmFiles{"Stockholm files (*.sto *.stk)", "sto"};
 inline constexpr TFileType kTextFiles{"Text files (*.txt)", "txt"};
 inline constexpr TFileType kRtfFiles{"RTF files (*.rtf)", "rtf"};
 inline constexpr TFileType kBmpFiles{"Bitmap Files (*.bmp) [8-bit!] (*.bmp)", "bmp"};

@@ -186,8 +186,8 @@ TEST(QuarvoHandlers, ShowTheirMessagesAndWriteNothing) {
 }
 
 // Cancelling a save changes nothing, not even the data type or the gap-only columns. The one
-// save dialog of both writers offers the name chosen last and asks before overwriting; neither
-// dialog has a filter.
+// save dialog of both writers offers the name chosen last and asks before overwriting, without a
+// filter; the open dialog offers the alignment files.
 TEST(QuarvoHandlers, ACancelledDialogChangesNothingAndTheSaveDialogOffersTheLastName) {
   THandlers h;
   h.Press(
@@ -202,11 +202,11 @@ TEST(QuarvoHandlers, ACancelledDialogChangesNothingAndTheSaveDialogOffersTheLast
   const auto& asked = h.host.FileQuestions();
   ASSERT_EQ(asked.size(), 6u);
   const std::string proposed[] = {"", "", "", "", h.dir / "first.nex", h.dir / "first.nex"};
-  // The load takes FASTA files; each writer's dialog offers its own type first, then any file.
+  // The load takes any alignment; each writer's dialog offers its own type first, then any file.
   const std::string fasta = "FASTA files (*.fas *.fasta *.fa *.fas.gz *.fasta.gz *.fa.gz);;All files (*)";
   const std::string nexus = "NEXUS files (*.nex *.nexus *.nxs);;All files (*)";
-  const std::string filters[] = {fasta, nexus, fasta, nexus, fasta, fasta};
-  const std::string extensions[] = {"fas", "nex", "fas", "nex", "fas", "fas"};
+  const std::string filters[] = {kAlignmentFileFilter, nexus, fasta, nexus, fasta, fasta};
+  const std::string extensions[] = {"", "nex", "fas", "nex", "fas", "fas"};
   for (std::size_t i = 0; i < asked.size(); ++i) {
     EXPECT_EQ(asked[i].proposedName, proposed[i]) << i;
     EXPECT_EQ(asked[i].askOverwrite, i > 0) << i;

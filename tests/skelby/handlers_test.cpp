@@ -145,7 +145,7 @@ TEST(SkelbyFiles, LoadFasKeepsOnlyFilesThatExist) {
   ASSERT_EQ(host.FileQuestions().size(), 1u);
   // Real names, never patterns: none before a file was chosen.
   EXPECT_EQ(host.FileQuestions()[0].proposedName, "");
-  EXPECT_EQ(host.FileQuestions()[0].defaultExt, "fas");
+  EXPECT_EQ(host.FileQuestions()[0].filter, kAlignmentFileFilter);
   EXPECT_EQ(skelby.InputFile(), fas);
 
   host.QueueFile(std::nullopt);

@@ -23,6 +23,7 @@
 #include "TestFiles.h"
 #include "WindowHelpers.h"
 #include "ktRE/RtfWriter.h"
+#include "ktSeq/AlignFormat.h"
 #include "ktui/TQueuedUiHost.h"
 
 namespace veltra {
@@ -435,11 +436,13 @@ TEST_F(VeltraWindow, EveryDialogOffersItsTypeAndAllFiles) {
   std::vector<std::pair<std::string, std::string>> asked;
   for (const TFileQuestion& q : host_.FileQuestions()) asked.emplace_back(q.filter, q.defaultExt);
   const std::string text = "Text files (*.txt);;All files (*)";
-  EXPECT_EQ(asked, (std::vector<std::pair<std::string, std::string>>{
-                       {"FASTA files (*.fas *.fasta *.fa *.fas.gz *.fasta.gz *.fa.gz);;All files (*)", "fas"},
-                       {text, "txt"},
-                       {text, "txt"},
-                       {"RTF files (*.rtf);;All files (*)", "rtf"}}));
+  EXPECT_EQ(asked,
+            (std::vector<std::pair<std::string, std::string>>{
+                {kAlignmentFileFilter, ""}, {text, ""}, {text, ""}, {"RTF files (*.rtf);;All files (*)", "rtf"}}));
+  // The alignment's list: every format read, FASTA also gzipped, and any file.
+  EXPECT_NE(std::string(kAlignmentFileFilter).find("FASTA files (*.fas *.fasta *.fa *.fas.gz *.fasta.gz *.fa.gz)"),
+            std::string::npos);
+  EXPECT_TRUE(std::string(kAlignmentFileFilter).ends_with(";;All files (*)"));
 }
 
 // In a dark style the view stays the page its colours were chosen for: a residue on the
