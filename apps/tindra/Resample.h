@@ -46,7 +46,6 @@ class TResampler {
  private:
   void WriteDrawnOnce(std::uint32_t length, TRandomStream& random, const TChunkSink& sink) const;
   void WriteReplayed(std::uint32_t length, TRandomStream& random, const TChunkSink& sink) const;
-  void PutHeader(std::size_t i, const TChunkSink& sink) const;
 
   const TSeqSet& set_;
   std::uint32_t columns_;
