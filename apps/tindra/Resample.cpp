@@ -114,19 +114,25 @@ TResampler::TResampler(const TSeqSet& set) : set_(set), columns_(set.MaxLength()
 }
 
 void TResampler::Write(std::uint32_t length, TRandomStream& random, const TChunkSink& sink) const {
+  TWriteBehind out(sink, kWriteBehindBytes);
+  Write(length, random, out);
+  out.Finish();
+}
+
+void TResampler::Write(std::uint32_t length, TRandomStream& random, TWriteBehind& out) const {
   if (length <= kDrawChunk) {
-    WriteDrawnOnce(length, random, sink);
+    WriteDrawnOnce(length, random, out);
   } else {
-    WriteReplayed(length, random, sink);
+    WriteReplayed(length, random, out);
   }
 }
 
-void TResampler::WriteDrawnOnce(std::uint32_t length, TRandomStream& random, const TChunkSink& sink) const {
+void TResampler::WriteDrawnOnce(std::uint32_t length, TRandomStream& random, TWriteBehind& out) const {
   ADWord cols(length);
   for (auto& c : cols) c = random.RandomIndex(columns_);
   // The entries are laid out in a buffer as they are written and the drawn characters
-  // gathered into their places, so that the buffer goes out in large writes without being
-  // copied again. It holds at least one group of eight.
+  // gathered into their places, so that the buffer is passed on without being copied again.
+  // A buffer holds at least one group of eight.
   const std::size_t count = set_.Seqs.size();
   auto entryBytes = [&](std::size_t i) { return 1 + set_.Seqs[i].Name.size() + 2 + length + 2; };
   std::size_t capacity = kOutChunk;
@@ -135,16 +141,22 @@ void TResampler::WriteDrawnOnce(std::uint32_t length, TRandomStream& random, con
     for (std::size_t i = first; i < std::min(count, first + 8); ++i) group += entryBytes(i);
     capacity = std::max(capacity, group);
   }
-  const auto out = std::make_unique_for_overwrite<char[]>(capacity);
   // Where the rows past the last sequence go: their characters are not written anywhere.
   const auto spare = std::make_unique_for_overwrite<char[]>(length);
+  // Only grown, never cleared: a buffer taken back holds nearly as much as it will, so that
+  // sizing it up fills few bytes.
+  std::string buffer = out.Take();
+  buffer.resize(capacity);
   std::size_t used = 0;
   for (std::size_t first = 0; first < count; first += 8) {
     const std::size_t end = std::min(count, first + 8);
     std::size_t group = 0;
     for (std::size_t i = first; i < end; ++i) group += entryBytes(i);
     if (used + group > capacity) {
-      sink(std::string_view(out.get(), used));
+      buffer.resize(used);
+      out.Put(std::move(buffer));
+      buffer = out.Take();
+      buffer.resize(capacity);
       used = 0;
     }
     char* rows[8];
@@ -154,7 +166,7 @@ void TResampler::WriteDrawnOnce(std::uint32_t length, TRandomStream& random, con
         continue;
       }
       const std::string_view name = set_.Seqs[first + r].Name;
-      char* at = out.get() + used;
+      char* at = buffer.data() + used;
       *at++ = '>';
       at = std::copy(name.begin(), name.end(), at);
       *at++ = '\r';
@@ -162,31 +174,40 @@ void TResampler::WriteDrawnOnce(std::uint32_t length, TRandomStream& random, con
       rows[r] = at;
       at[length] = '\r';
       at[length + 1] = '\n';
-      used = static_cast<std::size_t>(at + length + 2 - out.get());
+      used = static_cast<std::size_t>(at + length + 2 - buffer.data());
     }
     GatherGroup(tiles_.data() + first / 8 * columns_, cols.data(), length, rows);
   }
-  sink(std::string_view(out.get(), used));
+  buffer.resize(used);
+  out.Put(std::move(buffer));
 }
 
-void TResampler::WriteReplayed(std::uint32_t length, TRandomStream& random, const TChunkSink& sink) const {
+void TResampler::WriteReplayed(std::uint32_t length, TRandomStream& random, TWriteBehind& out) const {
   ADWord cols(kDrawChunk);
-  std::string chars(kDrawChunk, '\0');
   const TRandomStream start = random;
   for (std::size_t i = 0; i < set_.Seqs.size(); ++i) {
-    sink(">");
-    sink(set_.Seqs[i].Name);
-    sink("\r\n");
+    const TSeq seq = set_.Seqs[i];
+    std::string buffer = out.Take();
+    buffer.clear();
+    buffer += '>';
+    buffer += seq.Name;
+    buffer += "\r\n";
     TRandomStream stream = start;
-    const char* const seq = set_.Seqs[i].Seq.data();
     for (std::uint32_t done = 0; done < length;) {
       const std::uint32_t n = std::min(kDrawChunk, length - done);
       for (std::uint32_t j = 0; j < n; ++j) cols[j] = stream.RandomIndex(columns_);
-      for (std::uint32_t j = 0; j < n; ++j) chars[j] = seq[cols[j]];
-      sink(std::string_view(chars).substr(0, n));
+      const std::size_t at = buffer.size();
+      buffer.resize(at + n);
+      for (std::uint32_t j = 0; j < n; ++j) buffer[at + j] = seq.Seq[cols[j]];
       done += n;
+      if (done < length && buffer.size() >= kOutChunk) {
+        out.Put(std::move(buffer));
+        buffer = out.Take();
+        buffer.clear();
+      }
     }
-    sink("\r\n");
+    buffer.append("\r\n");
+    out.Put(std::move(buffer));
     random = stream;
   }
 }

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "ktSeq/ktSeq.h"
+#include "ktio/WriteBehind.h"
 #include "ktio/ktfile.h"
 #include "kttf/kttf.h"
 
@@ -32,6 +33,9 @@ struct TRandomStream {
 // the set was read from.
 std::string ResampleRefusal(const TSeqSet& set, const std::string& fileName);
 
+// Bytes of replicates that may wait to be written while the next are drawn.
+inline constexpr std::size_t kWriteBehindBytes = std::size_t{16} << 20;
+
 // A set made ready for any number of resamplings. The set must be padded, pass
 // ResampleRefusal and outlive the resampler.
 class TResampler {
@@ -42,10 +46,12 @@ class TResampler {
   // characters at the drawn columns and CR LF. One draw serves all sequences, so the stream
   // advances by exactly `length` steps.
   void Write(std::uint32_t length, TRandomStream& random, const TChunkSink& sink) const;
+  // The same bytes, written by `out`'s thread while the next are drawn.
+  void Write(std::uint32_t length, TRandomStream& random, TWriteBehind& out) const;
 
  private:
-  void WriteDrawnOnce(std::uint32_t length, TRandomStream& random, const TChunkSink& sink) const;
-  void WriteReplayed(std::uint32_t length, TRandomStream& random, const TChunkSink& sink) const;
+  void WriteDrawnOnce(std::uint32_t length, TRandomStream& random, TWriteBehind& out) const;
+  void WriteReplayed(std::uint32_t length, TRandomStream& random, TWriteBehind& out) const;
 
   const TSeqSet& set_;
   std::uint32_t columns_;

@@ -61,7 +61,9 @@ void TTindra::Write(const TSeqSet& set, std::uint32_t length, std::uint32_t repl
   const TBusy busy(host_);
   const TResampler resampler(set);
   WriteFileStreamed(fileName, false, [&](const TChunkSink& sink) {
-    for (std::uint64_t r = first; r < end; ++r) resampler.Write(length, draws, sink);
+    TWriteBehind out(sink, kWriteBehindBytes);
+    for (std::uint64_t r = first; r < end; ++r) resampler.Write(length, draws, out);
+    out.Finish();
   });
 }
 
