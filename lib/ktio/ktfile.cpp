@@ -148,13 +148,14 @@ void WriteAll(int fd, std::string_view data, const std::string& fileName) {
   }
 }
 
-// Collects small pieces into large writes.
+// Collects small pieces into large writes; a piece that is a large write already goes out as
+// it is, without being copied.
 class TBufferedFd {
  public:
   TBufferedFd(int fd, std::string fileName) : fd_(fd), fileName_(std::move(fileName)) { buf_.reserve(kSize); }
   void Put(std::string_view s) {
-    if (buf_.size() + s.size() > kSize) Flush();
-    if (s.size() >= kSize) {
+    if (buf_.size() + s.size() > kSize || (s.size() >= kLarge && !buf_.empty())) Flush();
+    if (s.size() >= kLarge) {
       WriteAll(fd_, s, fileName_);
     } else {
       buf_.append(s);
@@ -167,6 +168,7 @@ class TBufferedFd {
 
  private:
   static constexpr std::size_t kSize = 1 << 20;
+  static constexpr std::size_t kLarge = 1 << 16;
   int fd_;
   std::string fileName_;
   std::string buf_;
