@@ -29,10 +29,11 @@ struct alignas(64) TTextWorker {
 // threads, and written by a thread of its own while the next batches are computed.
 class TTextStream {
  public:
-  TTextStream(unsigned threads, std::size_t batchBytes, const TChunkSink& sink)
+  // Up to `behindBytes` of text wait to be written.
+  TTextStream(unsigned threads, std::size_t batchBytes, std::size_t behindBytes, const TChunkSink& sink)
       : threads_(threads),
         batchBytes_(std::max<std::size_t>(batchBytes, 1)),
-        out_(sink, 2 * batchBytes_),
+        out_(sink, behindBytes),
         workers_(threads) {}
 
   void Write(std::string_view text) {
@@ -215,7 +216,8 @@ void BuildMismatchReport(const TSeqSet& set, std::uint32_t step, const ADWord& l
   for (const TRows& rows : shardRows) work += (rows.End - rows.First) * pairs;
   std::uint64_t done = 0;
 
-  TTextStream text(threads, options.MemoryBudget / 8, sink);
+  // The text waiting to be written covers the time the next tile takes to compute.
+  TTextStream text(threads, options.MemoryBudget / 8, options.MemoryBudget / 2, sink);
   TScanners scanners(threads);
   TScanTile tile;
   for (std::size_t b = 0; b < plans.size(); ++b) {
