@@ -65,15 +65,6 @@ float CompareAt(TSeqType type, char a, char b) {
   return CompareResidues(a, b) ? 1.0f : 0.0f;
 }
 
-float Quotient(float sum, std::uint64_t divisor) {
-  // Up to 2^24 the divisor is exact as a float and the float division rounds once. Above, the
-  // true quotient of a float by a whole number up to 2^39 (pair counts of up to a million
-  // sequences) is either a halfway point between two floats or further from one than 2^-64
-  // of itself, so rounding it to the 64-bit mantissa of long double first changes nothing.
-  if (divisor <= (1u << 24)) return sum / static_cast<float>(divisor);
-  return static_cast<float>(static_cast<long double>(sum) / static_cast<long double>(divisor));
-}
-
 float UnitQuotient(std::uint64_t units, std::uint64_t divisor) {
   // units / divisor is at most 2^kUnitBits; unless it is a halfway point between two floats it
   // lies further from one than 2^-56 of itself (both are whole numbers below 2^63), so rounding
@@ -244,11 +235,23 @@ void TPairScanner::ScanGroup(const TWindowPlan& plan, std::uint64_t start, float
     const std::size_t from = s0 + j * step + plan.Length;
     AddMasked(at_.data(), from, from + step, lanes, total, gapFree);
   }
-  for (std::uint32_t j = 0; j < kLanes; ++j) {
-    const std::size_t sj = s0 + j * step;
-    const std::uint32_t counted = at_[sj + plan.Length].GapFreeCount - at_[sj].GapFreeCount;
-    withGaps[j] = Quotient(total[j / kHalf][j % kHalf], plan.Length);
-    withoutGaps[j] = counted > 0 ? Quotient(gapFree[j / kHalf][j % kHalf], counted) : 0.0f;
+  // The divisors are at most kExactLength, exact as floats, so a division of all lanes at once
+  // rounds each as Quotient does.
+  const TFloatLanes length = TFloatLanes{} + static_cast<float>(plan.Length);
+  for (std::uint32_t h = 0; h < 2; ++h) {
+    TFloatLanes counted;
+    for (std::uint32_t k = 0; k < kHalf; ++k) {
+      const std::size_t sj = s0 + (h * kHalf + k) * step;
+      counted[k] = static_cast<float>(at_[sj + plan.Length].GapFreeCount - at_[sj].GapFreeCount);
+    }
+    const TFloatLanes with = total[h] / length;
+    // A window without a gap-free position has 0, not 0 / 0.
+    const TFloatLanes without =
+        reinterpret_cast<TFloatLanes>(reinterpret_cast<TIntLanes>(gapFree[h] / counted) & (counted != TFloatLanes{}));
+    for (std::uint32_t k = 0; k < kHalf; ++k) {
+      withGaps[h * kHalf + k] = with[k];
+      withoutGaps[h * kHalf + k] = without[k];
+    }
   }
 }
 
