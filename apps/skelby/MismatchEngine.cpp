@@ -18,9 +18,12 @@ constexpr std::uint32_t kExactLength = 1u << 22;
 // Positions prepared at once for one pair beyond one window: bounds the working arrays of a
 // thread.
 constexpr std::uint64_t kMaxStretch = 1u << 20;
-// Windows summed side by side, one vector lane each, in two vectors of the width that every
-// x86-64 processor has.
-constexpr std::uint32_t kHalf = 4;
+// Windows summed side by side, one vector lane each, in two vectors of eight lanes: each of the
+// four sums of a position then holds a vector to itself, so that they are added side by side
+// rather than each waiting on the one before. One vector register each with AVX2 (where the
+// processor has it), two of the width that every x86-64 processor has elsewhere: the same sums,
+// added in the same order, either way.
+constexpr std::uint32_t kHalf = 8;
 constexpr std::uint32_t kLanes = 2 * kHalf;
 using TFloatLanes = float __attribute__((vector_size(4 * kHalf)));
 using TIntLanes = std::int32_t __attribute__((vector_size(4 * kHalf)));
@@ -194,7 +197,9 @@ void TPairScanner::ScanOne(const TWindowPlan& plan, std::uint64_t start, float& 
 
 // kLanes windows starting at start, start + Step, ...; needs (kLanes - 1) * Step < Length, so that the windows cover
 // one stretch of positions.
-void TPairScanner::ScanGroup(const TWindowPlan& plan, std::uint64_t start, float* withGaps, float* withoutGaps) const {
+__attribute__((target_clones("avx2", "default"))) void TPairScanner::ScanGroup(const TWindowPlan& plan,
+                                                                               std::uint64_t start, float* withGaps,
+                                                                               float* withoutGaps) const {
   const std::size_t step = plan.Step;
   const std::size_t s0 = start - base_;
   const std::size_t sLast = s0 + (kLanes - 1) * step;
