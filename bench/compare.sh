@@ -28,6 +28,7 @@ printf '%s\n' "$(nproc) cores; load average before: $(cut -d' ' -f1-3 /proc/load
 # each once more under GNU time for its peak memory. A label starts with "ours", "floor" or
 # "peer"; "floor" is cp of our output.
 count=0
+outputs="o.* c.* seqret.* seqmagick.* seqkit.* b.rtf m.bmp sb/outfile sbw/outfile vs-*/o.rtf vs-*/c.rtf"
 job() {
   local name=$1 n=$2 k=$((++count))
   shift 2
@@ -40,9 +41,11 @@ job() {
   done
   echo "== $name" >&2
   printf '%s\n' "$name" > "$k.name"
-  hyperfine --runs "$n" --warmup 1 --export-json "$k.json" "${args[@]}" >/dev/null 2>"$k.log"
+  # Every command writes a new file, as cp of our output does: none replaces one of an earlier run.
+  hyperfine --runs "$n" --warmup 1 --prepare "rm -f $outputs" --export-json "$k.json" "${args[@]}" >/dev/null 2>"$k.log"
   : > "$k.mem"
   for i in "${!labels[@]}"; do
+    rm -f $outputs
     /usr/bin/time -f %M -o kb sh -c "${commands[$i]}" >/dev/null 2>&1
     printf '%s\t%s\n' "${labels[$i]}" "$(tail -1 kb)" >> "$k.mem"
   done
@@ -85,7 +88,7 @@ for j in $jobs; do
       job "tindra, 100 replicates of 200 x 20,000" "$runs" \
         "ours: tindra" "$bin/tindra -l 20000 -n 100 -o o.fas t.fas" \
         "floor: cp" "cp t-out.fas c.fas" \
-        "peer: seqboot" "cd sb && rm -f outfile && $seqboot < answers" ;;
+        "peer: seqboot" "cd sb && $seqboot < answers" ;;
     tindra-wide)
       "$build/bench/make_alignment" --seed 1 w.fas 1000 30000
       mkdir -p sbw && awk -v n=1000 -v c=30000 'BEGIN { print n, c } /^>/ { name = sprintf("s%-9d", ++i); next } { print name $0 }' \
@@ -95,7 +98,7 @@ for j in $jobs; do
       job "tindra, 13 replicates of 1,000 x 30,000" "$runs" \
         "ours: tindra" "$bin/tindra -l 30000 -n 13 -o o.fas w.fas" \
         "floor: cp" "cp w-out.fas c.fas" \
-        "peer: seqboot" "cd sbw && rm -f outfile && $seqboot < answers" ;;
+        "peer: seqboot" "cd sbw && $seqboot < answers" ;;
     skelby)
       [ -e skelby-in.fas ] || "$build/bench/make_alignment" --seed 1 skelby-in.fas 50 30000
       "$bin/skelby" -s 1 -w 200 -o s-out.txt skelby-in.fas 2>/dev/null

@@ -4,6 +4,8 @@
 #include <cmath>
 #include <stdexcept>
 
+#include <sys/mman.h>
+
 #include "Parallel.h"
 
 namespace skelby {
@@ -27,6 +29,15 @@ constexpr std::uint32_t kHalf = 8;
 constexpr std::uint32_t kLanes = 2 * kHalf;
 using TFloatLanes = float __attribute__((vector_size(4 * kHalf)));
 using TIntLanes = std::int32_t __attribute__((vector_size(4 * kHalf)));
+
+// Advises the system to back the whole 2 MB pages within [at, at + bytes) by huge pages.
+void AskForHugePages(void* at, std::size_t bytes) {
+  constexpr std::uintptr_t kHuge = std::uintptr_t{2} << 20;
+  const auto begin = (reinterpret_cast<std::uintptr_t>(at) + kHuge - 1) & ~(kHuge - 1);
+  const auto end = (reinterpret_cast<std::uintptr_t>(at) + bytes) & ~(kHuge - 1);
+  // Only advice: where it is not taken, the pages are the ordinary ones.
+  if (begin < end) ::madvise(reinterpret_cast<void*>(begin), end - begin, MADV_HUGEPAGE);
+}
 
 float FromQuarters(std::uint32_t quarters) { return static_cast<float>(quarters) * 0.25f; }
 
@@ -343,6 +354,14 @@ void AnalyseTile(const TScoreTable& table, const TWindowPlan& plan, std::uint32_
   if (windows >= 256) {
     tile.Stride = (std::size_t{windows} + 15) / 16 * 16;
     if (tile.Stride / 16 % 2 == 0) tile.Stride += 16;
+  }
+  if (tile.Values.capacity() < 2 * tile.Half()) {
+    // The report reads a tile's rows across the pairs, each pair's values a page or more from
+    // the last: in pages of 2 MB, where the system gives them on request, those reads stay
+    // within the address cache.
+    tile.Values = ASingle();
+    tile.Values.reserve(2 * tile.Half());
+    AskForHugePages(tile.Values.data(), tile.Values.capacity() * sizeof(float));
   }
   tile.Values.resize(2 * tile.Half());
   float* const withGaps = tile.Values.data();

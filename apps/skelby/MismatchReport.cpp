@@ -121,7 +121,7 @@ void WriteRows(const TWindowPlan& plan, const TScanTile& tile, TTextStream& text
                // The tile holds a pair's windows side by side and the rows run across the pairs, so
                // the piece's values are first copied in row order, a few rows at a time: then each
                // value read takes one step along a line instead of a line and a page of its own.
-               constexpr std::uint64_t kRowsAtOnce = 16;
+               constexpr std::uint64_t kRowsAtOnce = 64;
                ASingle& values = worker.Values;
                values.resize(2 * (end - begin));
                for (std::uint64_t r0 = firstRow; r0 < endRow;) {
