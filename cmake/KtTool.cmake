@@ -12,12 +12,12 @@ function(kt_add_tool tool)
   add_library(${tool}_logic STATIC ${ARG_LOGIC})
   kt_tool_header(${tool} ${CMAKE_CURRENT_BINARY_DIR}/info)
   target_include_directories(${tool}_logic PUBLIC ${CMAKE_CURRENT_SOURCE_DIR} ${CMAKE_CURRENT_BINARY_DIR}/info)
-  target_link_libraries(${tool}_logic PUBLIC ${ARG_LIBS} ktui)
+  target_link_libraries(${tool}_logic PUBLIC ${ARG_LIBS} ktcli)
 
   # Every tool's program is the one apps/main.cpp; KT_TOOL names the tool and its namespace.
   add_executable(${tool} ${PROJECT_SOURCE_DIR}/apps/main.cpp)
   target_compile_definitions(${tool} PRIVATE KT_TOOL=${tool})
-  target_link_libraries(${tool} PRIVATE ${tool}_logic)
+  target_link_libraries(${tool} PRIVATE ${tool}_logic ktstart)
   set_property(GLOBAL APPEND PROPERTY KT_TOOLS ${tool})
 
   if(KT_GUI)

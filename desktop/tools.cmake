@@ -12,7 +12,7 @@ kt_tool_info(tindra TITLE Tindra VERSION 1.0 GENERIC "Alignment Bootstrap"
              SUMMARY "resample the columns of a FASTA alignment with replacement"
              KEYWORDS FASTA alignment bootstrap resample replicate)
 kt_tool_info(veltra TITLE Veltra VERSION 0.01 VERSION_IN_CAPTION GENERIC "Alignment Annotator"
-             SUMMARY "annotate an alignment with binding sites and conserved windows and save it as RTF, HTML or text"
+             SUMMARY "annotate an alignment with binding sites and conserved windows and save it as RTF, HTML, SVG or text"
              KEYWORDS FASTA alignment "binding site" conservation annotate RTF)
 kt_tool_info(pellow TITLE Pellow VERSION 0.01 VERSION_IN_CAPTION GENERIC "Bitmap Framer"
              SUMMARY "frame an 8-bit BMP image with a band carrying ruler tick marks"

@@ -9,7 +9,7 @@
 #include <string>
 
 #include "FuzzCheck.h"
-#include "ktio/ktfile.h"
+#include "ktio/IoError.h"
 
 // The name under which the reader finds `size` bytes of `data`.
 inline const std::string& FuzzInputFile(const std::uint8_t* data, std::size_t size) {

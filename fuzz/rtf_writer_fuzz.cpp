@@ -1,5 +1,7 @@
 // A document built and marked by the bytes, checked against a model that keeps one format per
 // character, then written as RTF and read back strictly: the same lines and formats must return.
+// The same document as SVG, read back strictly (well-formed, every byte escaped), must show every
+// cell as that RTF does; so must the document and a legend after it.
 #include <array>
 #include <cstdint>
 #include <functional>
@@ -8,7 +10,9 @@
 
 #include "FuzzCheck.h"
 #include "RtfReader.h"
+#include "SvgReader.h"
 #include "ktRE/RtfWriter.h"
+#include "ktRE/SvgWriter.h"
 #include "ktRE/ktRE.h"
 
 namespace {
@@ -154,5 +158,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const TRtfContent read = ReadRtfStrict(rtf);
   Check(read.Lines == expected.Lines && read.Formats == expected.Formats);
   Check(read.FontName == "Courier New");
+
+  // The picture, once of the document alone and once with the document as its own legend.
+  for (const TFigure figure : {TFigure(doc), TFigure(doc, &doc)}) {
+    std::string svg, both;
+    WriteSvg(figure, "<&\"\x01\x80>", [&](std::string_view piece) { svg += piece; });
+    WriteRtf(figure, [&](std::string_view piece) { both += piece; });
+    const TSvgContent drawn = ReadSvgStrict(svg);
+    Check(drawn.Title == "<&\"\x01\x80>");
+    Check(drawn.Rows == CellsOf(ReadRtfStrict(both), TabStopCells(doc), drawn.Columns));
+  }
   return 0;
 }

@@ -24,6 +24,7 @@ class TDroppedFileHost : public TUiHost {
   std::optional<std::uint32_t> AskColour(std::uint32_t start) override { return host_.AskColour(start); }
   void ShowError(const std::string& text) override { host_.ShowError(text); }
   void ShowMessage(const std::string& text) override { host_.ShowMessage(text); }
+  void ShowNote(const std::string& text) override { host_.ShowNote(text); }
   void SetBusy(bool busy) override { host_.SetBusy(busy); }
 
  private:

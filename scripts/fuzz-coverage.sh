@@ -16,7 +16,7 @@ declare -A parsers=(
   [bmp_reader_fuzz]="lib/ktImage/ktBmp.cpp"
   [skelby_engine_fuzz]="apps/skelby/MismatchEngine.cpp"
   [skelby_floattext_fuzz]="apps/skelby/FloatText.cpp"
-  [rtf_writer_fuzz]="lib/ktRE/TRichDocument.cpp lib/ktRE/RtfWriter.cpp"
+  [rtf_writer_fuzz]="lib/ktRE/TRichDocument.cpp lib/ktRE/RtfWriter.cpp lib/ktRE/SvgWriter.cpp lib/ktRE/MarkupOut.cpp"
   [score_file_fuzz]="apps/veltra/ScoreFile.cpp apps/veltra/TableText.cpp lib/kttf/kttf.cpp"
   [tf_file_fuzz]="apps/veltra/TFFile.cpp apps/veltra/TableText.cpp"
 )

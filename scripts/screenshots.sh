@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Renders every tool's window offscreen, after a representative action on examples/, to
-# docs/screenshots/<tool>.png (shown in the README), and Veltra's RTF in blocks of 60 columns as
-# LibreOffice lays it out, to docs/screenshots/veltra-rtf.png. Usage: screenshots.sh [BUILD_DIR]
+# docs/screenshots/<tool>.png (shown in the README), Veltra's RTF in blocks of 60 columns as
+# LibreOffice lays it out, to docs/screenshots/veltra-rtf.png, and Veltra's SVG in blocks of 60
+# columns with its key as rsvg-convert draws it, to docs/screenshots/veltra-svg.png.
+# Usage: screenshots.sh [BUILD_DIR]
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 build=${1:-$top/build}
@@ -17,3 +19,8 @@ trap 'rm -rf "$work"' EXIT
 soffice "-env:UserInstallation=file://$work/profile" --headless --convert-to pdf --outdir "$work" \
   "$work/promoters.rtf" >/dev/null
 pdftoppm -png -r 120 -singlefile -x 40 -y 40 -W 960 -H 500 "$work/promoters.pdf" "$top/docs/screenshots/veltra-rtf"
+
+# The SVG picture with its key, drawn by rsvg-convert.
+"$build/bin/veltra" --block 60 -o "$work/promoters.svg" "$top/examples/veltra/promoters.fas" \
+  "$top/examples/veltra/scores.txt" "$top/examples/veltra/sites.txt"
+rsvg-convert -o "$top/docs/screenshots/veltra-svg.png" "$work/promoters.svg"

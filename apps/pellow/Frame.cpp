@@ -1,7 +1,10 @@
 #include "Frame.h"
 
+#include <algorithm>
+#include <array>
 #include <limits>
 
+#include "ktio/ktio.h"
 #include "ktio/numtext.h"
 
 namespace pellow {
@@ -85,27 +88,73 @@ std::pair<std::int32_t, std::int32_t> FramedSize(const TBitmap& source, const Fr
   return {static_cast<std::int32_t>(bigW), static_cast<std::int32_t>(bigH)};
 }
 
-std::unique_ptr<TBitmap> MakeFrame(const TBitmap& source, const FrameParams& params) {
+namespace {
+// How many pixels use each palette slot.
+using TSlotCounts = std::array<std::uint64_t, 256>;
+
+TSlotCounts CountSlots(const TBitmap& source) {
+  TSlotCounts counts{};
+  for (std::int32_t y = 0; y < source.Height(); ++y) {
+    const std::uint8_t* row = source.ScanLine(y);
+    for (std::int32_t x = 0; x < source.Width(); ++x) ++counts[row[x]];
+  }
+  return counts;
+}
+}  // namespace
+
+TFrameSlots FreeSlots(const TBitmap& source) {
+  const TSlotCounts counts = CountSlots(source);
+  std::array<std::uint8_t, 3> found{};
+  std::size_t n = 0;
+  for (std::size_t slot = counts.size(); slot-- > 0 && n < found.size();) {
+    if (counts[slot] == 0) found[found.size() - 1 - n++] = static_cast<std::uint8_t>(slot);
+  }
+  if (n < found.size()) {
+    const auto used = std::count_if(counts.begin(), counts.end(), [](std::uint64_t c) { return c > 0; });
+    throw EFrameRefused("The image uses " + std::to_string(used) +
+                        " of the 256 palette slots, leaving fewer than three for the frame and mark colours: "
+                        "no frame was made.");
+  }
+  return {found[0], found[1], found[2]};
+}
+
+std::uint64_t RecolouredPixels(const TBitmap& source, const FrameParams& params) {
+  const TSlotCounts counts = CountSlots(source);
+  const TPalette& palette = source.Palette();
+  std::uint64_t changed = 0;
+  const std::pair<std::uint8_t, std::uint32_t> taken[] = {
+      {FrameSlot, params.FrameColour}, {MajorSlot, params.MajorColour}, {MinorSlot, params.MinorColour}};
+  for (const auto& [slot, colour] : taken) {
+    // A slot past the end of the palette shows black.
+    const TPaletteEntry was = slot < palette.size() ? palette[slot] : TPaletteEntry{};
+    if (was.peRed != RedOf(colour) || was.peGreen != GreenOf(colour) || was.peBlue != BlueOf(colour)) {
+      changed += counts[slot];
+    }
+  }
+  return changed;
+}
+
+std::unique_ptr<TBitmap> MakeFrame(const TBitmap& source, const FrameParams& params, const TFrameSlots& slots) {
   const auto [bigW, bigH] = FramedSize(source, params);
   const std::int32_t f = params.FrameSize;
   auto d = NewBitmap8(bigW, bigH);
 
   PalRecord record;
   GetPaletteEntries(source.Palette(), 0, 256, record.palPalEntry.data());
-  SetPalColour(record, FrameSlot, params.FrameColour);
-  SetPalColour(record, MajorSlot, params.MajorColour);
-  SetPalColour(record, MinorSlot, params.MinorColour);
+  SetPalColour(record, slots.Frame, params.FrameColour);
+  SetPalColour(record, slots.Major, params.MajorColour);
+  SetPalColour(record, slots.Minor, params.MinorColour);
   d->SetPalette(CreatePalette256(record));
-  FillBitmap(d.get(), FrameSlot);
+  FillBitmap(d.get(), slots.Frame);
 
   const std::int64_t first = std::int64_t{f} + params.FirstOffset;
   if (params.UseMinor) {
-    HorzMarks(*d, first, bigH - 1 - f, params.MinorInset, MinorSlot, params.MinorEvery);
-    VertMarks(*d, first, bigW - 1 - f, params.MinorInset, MinorSlot, params.MinorEvery);
+    HorzMarks(*d, first, bigH - 1 - f, params.MinorInset, slots.Minor, params.MinorEvery);
+    VertMarks(*d, first, bigW - 1 - f, params.MinorInset, slots.Minor, params.MinorEvery);
   }
   if (params.UseMajor) {
-    HorzMarks(*d, first, bigH - 1 - f, params.MajorInset, MajorSlot, params.MajorEvery);
-    VertMarks(*d, first, bigW - 1 - f, params.MajorInset, MajorSlot, params.MajorEvery);
+    HorzMarks(*d, first, bigH - 1 - f, params.MajorInset, slots.Major, params.MajorEvery);
+    VertMarks(*d, first, bigW - 1 - f, params.MajorInset, slots.Major, params.MajorEvery);
   }
   CopyBlock(&source, {0, 0, source.Width() - 1, source.Height() - 1}, {f, f}, d.get());
   return d;

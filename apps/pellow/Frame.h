@@ -65,12 +65,28 @@ class EFrameRefused : public std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
+// The palette slots the band and the two families of marks are drawn with.
+struct TFrameSlots {
+  std::uint8_t Frame = FrameSlot;
+  std::uint8_t Major = MajorSlot;
+  std::uint8_t Minor = MinorSlot;
+};
+
+// How many of the source's pixels show another colour once framed with the colours in slots 10
+// to 12: those that use one of these slots, where the source showed another colour.
+std::uint64_t RecolouredPixels(const TBitmap& source, const FrameParams& params);
+
+// The three highest slots that no pixel of the source uses, in rising order. Refuses
+// (EFrameRefused) an image that leaves fewer than three free.
+TFrameSlots FreeSlots(const TBitmap& source);
+
 // The width and height of the framed image. Refuses (EFrameRefused) a source that is not
 // palette-indexed, a negative frame size and a result too large to make.
 std::pair<std::int32_t, std::int32_t> FramedSize(const TBitmap& source, const FrameParams& params);
 
-// The source enlarged by the frame band with its marks; the refusals of FramedSize.
-std::unique_ptr<TBitmap> MakeFrame(const TBitmap& source, const FrameParams& params);
+// The source enlarged by the frame band with its marks, its colours in `slots`; the refusals of
+// FramedSize.
+std::unique_ptr<TBitmap> MakeFrame(const TBitmap& source, const FrameParams& params, const TFrameSlots& slots = {});
 
 // One family of marks: full lines across the bitmap at start, start + step, ... up to end,
 // `inset` pixels in from both edges. Nothing with a step below 1 (it would never end).

@@ -21,13 +21,14 @@ bool TPellow::LoadBmp() {
   return true;
 }
 
-bool TPellow::MakeFrameFromLoaded(const TFrameInputs& inputs) {
+bool TPellow::MakeFrameFromLoaded(const TFrameInputs& inputs, bool keepColours) {
   const bool allRead = ReadFrameParams(inputs, params_, host_);
   if (loaded_) {
     const TBusy busy(host_);
     FramedSize(*loaded_, params_);  // a refused frame leaves the display as it was
-    displayed_ = loaded_;           // the previous frame goes before the next one is made
-    displayed_ = MakeFrame(*loaded_, params_);
+    const TFrameSlots slots = keepColours ? FreeSlots(*loaded_) : TFrameSlots{};
+    displayed_ = loaded_;  // the previous frame goes before the next one is made
+    displayed_ = MakeFrame(*loaded_, params_, slots);
   }
   return allRead;
 }

@@ -29,8 +29,10 @@ class TPellow {
   // "Load BMP". Returns whether a file was loaded and put on display.
   bool LoadBmp();
   // "Make Frame": reads the parameters, then frames the loaded image whatever that reported.
-  // Returns whether every parameter was read.
-  bool MakeFrameFromLoaded(const TFrameInputs& inputs);
+  // Returns whether every parameter was read. The frame's colours go into slots 10 to 12, or,
+  // with keepColours, into the highest slots no pixel of the image uses, so that every pixel
+  // keeps its colour (refused when fewer than three are free).
+  bool MakeFrameFromLoaded(const TFrameInputs& inputs, bool keepColours = false);
   void CheckPal();  // "Check Pal"
   void SaveBmp();   // "Save BMP"
   void About();     // "(c)"

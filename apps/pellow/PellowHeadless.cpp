@@ -3,7 +3,7 @@
 #include <functional>
 
 #include "Pellow.h"
-#include "ktui/Headless.h"
+#include "ktcli/Headless.h"
 
 namespace pellow {
 
@@ -13,6 +13,26 @@ std::optional<std::uint32_t> WebColour(const std::string& text) {
   if (text.size() != 6 || text.find_first_not_of("0123456789abcdefABCDEF") != std::string::npos) return std::nullopt;
   const auto rgb = static_cast<std::uint32_t>(std::stoul(text, nullptr, 16));
   return ((rgb >> 16) & 0xFF) | (rgb & 0xFF00) | ((rgb & 0xFF) << 16);
+}
+
+// A colour value as "RRGGBB".
+std::string WebText(std::uint32_t colour) {
+  static constexpr char kHex[] = "0123456789ABCDEF";
+  std::string text;
+  for (const unsigned shift : {0u, 8u, 16u}) {
+    const unsigned byte = (colour >> shift) & 0xFF;
+    text += {kHex[byte >> 4], kHex[byte & 0xF]};
+  }
+  return text;
+}
+
+std::string OnOff(bool on) { return on ? "on" : "off"; }
+
+std::string RecolouredText(std::uint64_t pixels) {
+  const bool one = pixels == 1;
+  return std::to_string(pixels) + (one ? " pixel of the image uses" : " pixels of the image use") +
+         " palette slots 10 to 12 and " + (one ? "takes" : "take") +
+         " the frame and mark colours (--keep-colours keeps their colours)";
 }
 
 // A text option: the edit's initial text unless given; given, it is one change of the edit,
@@ -28,40 +48,45 @@ struct TEditOption {
 
 int RunHeadless(int argc, char** argv) {
   CLI::App app(kDescription, "pellow");
+  // Every default is the window's, as TFrameInputs starts.
   TFrameInputs in;
-  std::string frameColour = "FFFFFF";
-  std::string majorColour = "000000";
-  std::string minorColour = "808080";
+  std::string frameColour = WebText(in.frameColour);
+  std::string majorColour = WebText(in.majorColour);
+  std::string minorColour = WebText(in.minorColour);
   bool noFrame = false;
+  bool keepColours = false;
   bool swatch = false;
   std::string out;
   std::string input;
   TEditOption edits[] = {
-      {"--frame-size", "\"Frame Sz\" (default 5)", &in.frameSizeText,
-       [&in](TPellow& p) { p.CheckWholeEdit(in.frameSizeText); }},
-      {"--first-mark", "\"1st Mark\" (default 1)", &in.firstMarkText,
+      {"--frame-size", "\"Frame Sz\"", &in.frameSizeText, [&in](TPellow& p) { p.CheckWholeEdit(in.frameSizeText); }},
+      {"--first-mark", "\"1st Mark\"", &in.firstMarkText,
        [&in](TPellow& p) { p.CheckFirstMarkEdit(in.firstMarkText); }},
-      {"--major-every", "\"Major Mark Every\" (default 100)", &in.majorEveryText,
+      {"--major-every", "\"Major Mark Every\"", &in.majorEveryText,
        [&in](TPellow& p) { p.CheckWholeEdit(in.majorEveryText); }},
-      {"--minor-every", "\"Minor Mark Every\" (default 10)", &in.minorEveryText,
+      {"--minor-every", "\"Minor Mark Every\"", &in.minorEveryText,
        [&in](TPellow& p) { p.CheckWholeEdit(in.minorEveryText); }},
-      {"--major-length", "\"Major Mark Length\" (default 4)", &in.majorLengthText,
+      {"--major-length", "\"Major Mark Length\"", &in.majorLengthText,
        [&in](TPellow& p) { p.CheckLengthEdit(in.majorLengthText, in.frameSizeText); }},
-      {"--minor-length", "\"Minor Mark Length\" (default 2)", &in.minorLengthText,
+      {"--minor-length", "\"Minor Mark Length\"", &in.minorLengthText,
        [&in](TPellow& p) { p.CheckLengthEdit(in.minorLengthText, in.frameSizeText); }},
   };
-  for (auto& e : edits) e.option = app.add_option(e.name, *e.text, e.help);
-  app.add_option("--frame-colour", frameColour, "\"Frame Col\" as RRGGBB (default FFFFFF)");
-  app.add_option("--major-colour", majorColour, "\"Major Mark Col\" as RRGGBB (default 000000)");
-  app.add_option("--minor-colour", minorColour, "\"Minor Mark Col\" as RRGGBB (default 808080)");
-  app.add_flag("--major,!--no-major", in.useMajor, "\"Use Major Marks\" (default on)");
-  app.add_flag("--minor,!--no-minor", in.useMinor, "\"Use Minor Marks\" (default off)");
-  app.add_flag("--no-frame", noFrame, "Save the loaded image without making a frame");
+  for (auto& e : edits) e.option = app.add_option(e.name, *e.text, e.help)->capture_default_str();
+  app.add_option("--frame-colour", frameColour, "\"Frame Col\" as RRGGBB")->capture_default_str();
+  app.add_option("--major-colour", majorColour, "\"Major Mark Col\" as RRGGBB")->capture_default_str();
+  app.add_option("--minor-colour", minorColour, "\"Minor Mark Col\" as RRGGBB")->capture_default_str();
+  app.add_flag("--major,!--no-major", in.useMajor, "\"Use Major Marks\" (default " + OnOff(in.useMajor) + ")");
+  app.add_flag("--minor,!--no-minor", in.useMinor, "\"Use Minor Marks\" (default " + OnOff(in.useMinor) + ")");
+  CLI::Option* noFrameOption = app.add_flag("--no-frame", noFrame, "Save the loaded image without making a frame");
+  app.add_flag("--keep-colours", keepColours,
+               "Keep every pixel's colour: the frame and mark colours go into the three highest palette slots "
+               "that no pixel uses, not into 10 to 12 (whose pixels take them otherwise, as stderr then says)")
+      ->excludes(noFrameOption);
   app.add_flag("--swatch", swatch, "Save the 16 x 16 view of the palette (\"Check Pal\")");
   app.add_option("-o,--output", out, "Output BMP file, - for standard output")->required()->check(ktcli::NotEmpty());
   app.add_option("input", input, "8-bit BMP file, by name and not compressed")->required();
   ktcli::SetExample(app, "pellow --frame-size 12 --major-every 25 --major-length 8 -o gel-framed.bmp gel.bmp");
-  if (const int code = ktcli::Parse(app, argc, argv, "pellow", kVersion); code >= 0) return code;
+  if (const auto code = ktcli::Parse(app, argc, argv, "pellow", kVersion)) return *code;
 
   const std::pair<const std::string*, std::uint32_t*> colours[] = {
       {&frameColour, &in.frameColour}, {&majorColour, &in.majorColour}, {&minorColour, &in.minorColour}};
@@ -74,19 +99,26 @@ int RunHeadless(int argc, char** argv) {
   TQueuedUiHost host("pellow");
   if (!ktcli::CheckFiles(host, {input}, {out})) return ktcli::kExitMessage;
   TPellow pellow(host, {});
+  bool written = false;
   RunGuarded(host, [&] {
     host.QueueFile(input);
     pellow.LoadBmp();
     for (const auto& e : edits) {
       if (e.option->count() > 0) e.check(pellow);
     }
-    // Without previous parameters to fall back on, unreadable ones stop the run.
-    if (!noFrame && !pellow.MakeFrameFromLoaded(in)) return;
+    if (!noFrame) {
+      // Without previous parameters to fall back on, unreadable ones stop the run.
+      if (!pellow.MakeFrameFromLoaded(in, keepColours)) return;
+      const std::uint64_t changed = keepColours ? 0 : RecolouredPixels(*pellow.Loaded(), pellow.Params());
+      if (changed > 0) host.ShowMessage(RecolouredText(changed));
+    }
     if (swatch) pellow.CheckPal();
     host.QueueFile(out);
     pellow.SaveBmp();
+    written = true;
   });
-  return ktcli::ExitStatus(host);
+  // Warnings after which the image was still written leave the exit status 0.
+  return written ? ktcli::kExitDone : ktcli::ExitStatus(host);
 }
 
 }  // namespace pellow

@@ -1,6 +1,6 @@
 #include "TForm1.h"
 
-#include "ktio/ktfile.h"
+#include "ktio/FileNames.h"
 #include "ui_TForm1.h"
 
 namespace pellow {

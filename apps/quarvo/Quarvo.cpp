@@ -1,8 +1,50 @@
 #include "Quarvo.h"
 
-#include "ktio/ktfile.h"
+#include "ktio/FormatByName.h"
+#include "ktio/InputFile.h"
+#include "ktio/OutputFile.h"
 
 namespace quarvo {
+
+namespace {
+
+const char* KindName(TResidueKind kind) {
+  switch (kind) {
+    case TResidueKind::Dna:
+      return "DNA";
+    case TResidueKind::Rna:
+      return "RNA";
+    case TResidueKind::Protein:
+      break;
+  }
+  return "protein";
+}
+
+std::string Evidence(const TResidueGuess& guess) {
+  const std::string record = "record " + IntStr(static_cast<std::uint32_t>(guess.record));
+  switch (guess.kind) {
+    case TResidueKind::Dna:
+      return "every residue is a nucleotide code";
+    case TResidueKind::Rna:
+      return record + " holds U and none holds T";
+    case TResidueKind::Protein:
+      break;
+  }
+  return record + " holds " + std::string(1, guess.residue) + ", which is no nucleotide code";
+}
+
+}  // namespace
+
+std::optional<TFormat> TQuarvo::FormatOfName(const std::string& fileName) {
+  return FormatByName<TFormat>(fileName, {{".nex", TFormat::Nexus},
+                                          {".nexus", TFormat::Nexus},
+                                          {".nxs", TFormat::Nexus},
+                                          {".fas", TFormat::Fasta},
+                                          {".fasta", TFormat::Fasta},
+                                          {".fa", TFormat::Fasta},
+                                          {".phy", TFormat::Phylip},
+                                          {".phylip", TFormat::Phylip}});
+}
 
 void TQuarvo::LoadSeq() {
   const auto name = host_.AskOpenFile({});
@@ -21,26 +63,89 @@ std::optional<std::string> TQuarvo::AskSaveName() {
 }
 
 void TQuarvo::MakeNex(bool protein, bool removeGapColumns, bool quoteNames) {
-  if (set_.Count == 0) {
-    host_.ShowMessage(kNothingLoaded);
-    return;
-  }
-  const auto name = AskSaveName();
-  if (!name) return;
-  set_.SeqType = protein ? 3 : 0;
-  if (removeGapColumns) set_.RemoveGapOnlyColumns();
-  set_.SaveNexus(*name, quoteNames);
+  TWriteOptions options;
+  options.type = protein ? TTypeChoice::Protein : TTypeChoice::Dna;
+  options.removeGapColumns = removeGapColumns;
+  options.quoteNames = quoteNames;
+  Write(options);
 }
 
 void TQuarvo::MakeFas(bool removeGapColumns) {
+  TWriteOptions options;
+  options.format = TFormat::Fasta;
+  options.removeGapColumns = removeGapColumns;
+  Write(options);
+}
+
+std::uint8_t TQuarvo::CheckedSeqType(TTypeChoice choice) {
+  const TResidueGuess guess = GuessResidueKind(set_);
+  TResidueKind chosen = guess.kind;
+  if (choice == TTypeChoice::Dna) chosen = TResidueKind::Dna;
+  if (choice == TTypeChoice::Rna) chosen = TResidueKind::Rna;
+  if (choice == TTypeChoice::Protein) chosen = TResidueKind::Protein;
+  if (chosen != guess.kind) {
+    host_.ShowMessage(std::string("The sequences look like ") + KindName(guess.kind) + " (" + Evidence(guess) +
+                      "), but " + KindName(chosen) + " was chosen");
+  }
+  switch (chosen) {
+    case TResidueKind::Dna:
+      return kSeqTypeDna;
+    case TResidueKind::Rna:
+      return kSeqTypeRna;
+    case TResidueKind::Protein:
+      break;
+  }
+  return kSeqTypeProtein;
+}
+
+bool TQuarvo::CheckNames(const TWriteOptions& options) {
+  const TNameReader reader = options.format == TFormat::Nexus ? TNameReader::Nexus : TNameReader::Phylip;
+  const char* const format = options.format == TFormat::Nexus ? "NEXUS" : "PHYLIP";
+  if (const std::size_t dot = FirstRecordHolding(set_, '.'); dot != 0) {
+    host_.ShowNote("Record " + IntStr(static_cast<std::uint32_t>(dot)) + " (" + std::string(set_.Seqs[dot - 1].Name) +
+                   ") holds \".\", which is no residue: " + format +
+                   " readers refuse it or take it for the residue of the first sequence");
+  }
+  if (options.names.safeNames) return true;
+  const auto names = NamesOf(set_);
+  if (options.refuseEqualNames || options.format == TFormat::Phylip) {
+    if (const std::string refusal = NameRefusal(names, reader); !refusal.empty()) {
+      host_.ShowError(refusal);
+      return false;
+    }
+  }
+  if (!options.quoteNames) {
+    if (const std::string hint = NameHint(names, reader); !hint.empty()) host_.ShowNote(hint);
+  }
+  return true;
+}
+
+void TQuarvo::Write(const TWriteOptions& options) {
   if (set_.Count == 0) {
     host_.ShowMessage(kNothingLoaded);
     return;
   }
   const auto name = AskSaveName();
   if (!name) return;
-  if (removeGapColumns) set_.RemoveGapOnlyColumns();
-  set_.SaveFasta(*name, false);
+  if (options.format == TFormat::Nexus) set_.SeqType = CheckedSeqType(options.type);
+  if (options.format != TFormat::Fasta && !CheckNames(options)) return;
+  if (options.removeGapColumns) set_.RemoveGapOnlyColumns();
+  const std::vector<std::string> names = NamesToWrite(NamesOf(set_), options.names, options.format == TFormat::Phylip);
+  WriteFileStreamed(*name, false, [&](const TChunkSink& sink) {
+    switch (options.format) {
+      case TFormat::Nexus:
+        set_.WriteNexus(sink, options.quoteNames, names);
+        break;
+      case TFormat::Fasta:
+        set_.WriteFasta(sink, names);
+        break;
+      case TFormat::Phylip:
+        set_.WritePhylip(sink, options.names.phylipStrict, names);
+        break;
+    }
+  });
+  // Read after writing: padding moves the set's text, and the views with it.
+  if (!options.names.namesMap.empty() && !names.empty()) SaveNamesMap(options.names.namesMap, NamesOf(set_), names);
 }
 
 void TQuarvo::About() { host_.ShowMessage(kAbout); }

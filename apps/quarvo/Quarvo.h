@@ -1,10 +1,12 @@
 #pragma once
 // Quarvo's handlers, free of any window: load FASTA files into one set that lives as long as
-// the program, write it as NEXUS or FASTA.
+// the program, write it as NEXUS, FASTA or PHYLIP.
 
+#include <optional>
 #include <string>
 
 #include "ToolInfo.h"
+#include "ktSeq/SafeNames.h"
 #include "ktSeq/ktSeq.h"
 #include "ktui/TUiHost.h"
 
@@ -12,21 +14,47 @@ namespace quarvo {
 
 inline constexpr const char* kNothingLoaded = "No sequences are loaded, so nothing was written.";
 
+enum class TFormat { Nexus, Fasta, Phylip };
+// The type a NEXUS declares: the residues' own (auto) or the one chosen.
+enum class TTypeChoice { Auto, Dna, Rna, Protein };
+
+// How the set is written. The window's two buttons fill only format, type and removeGapColumns;
+// the rest is the command line's.
+struct TWriteOptions {
+  TFormat format = TFormat::Nexus;
+  TTypeChoice type = TTypeChoice::Dna;  // NEXUS only
+  bool removeGapColumns = false;
+  bool quoteNames = false;  // NEXUS only: names that are no plain NEXUS word in quotes
+  TNameOptions names;
+  // Refuse a NEXUS with two equal names (a PHYLIP is always refused); the window writes them.
+  bool refuseEqualNames = false;
+};
+
 class TQuarvo {
  public:
   explicit TQuarvo(TUiHost& host) : host_(host) {}
+
+  // The format an output's name stands for: .nex, .nexus, .nxs; .fas, .fasta, .fa; .phy, .phylip.
+  static std::optional<TFormat> FormatOfName(const std::string& fileName);
 
   void LoadSeq();  // "LoadSeq"
   // "Make NEX"; quoteNames (never from the window) quotes the names that are no plain NEXUS word.
   void MakeNex(bool protein, bool removeGapColumns, bool quoteNames = false);
   void MakeFas(bool removeGapColumns);  // "Make FAS"
-  void About();                         // "(c)"
+  // Either button, or PHYLIP: asks where to, then writes. A chosen type that the residues
+  // contradict is said before writing, and the set is written as chosen.
+  void Write(const TWriteOptions& options);
+  void About();  // "(c)"
 
   const TSeqSet& Set() const { return set_; }
 
  private:
   // The one save dialog of both writers: it offers the name chosen last.
   std::optional<std::string> AskSaveName();
+  // Says so when the chosen type is not what the residues hold; returns the type to write.
+  std::uint8_t CheckedSeqType(TTypeChoice choice);
+  // Refuses (false) names the readers of the output cannot take; remarks on the rest.
+  bool CheckNames(const TWriteOptions& options);
 
   TUiHost& host_;
   TSeqSet set_;

@@ -1,56 +1,60 @@
 #include "QuarvoHeadless.h"
 
-#include <filesystem>
+#include <map>
 
 #include "Quarvo.h"
-#include "ktui/Headless.h"
+#include "ktcli/Headless.h"
+#include "ktcli/NameOptions.h"
 
 namespace quarvo {
 
-namespace {
-// The format named by the output's extension; empty when it names none.
-std::string FormatOfName(const std::string& out) {
-  std::string ext = std::filesystem::path(out).extension().string();
-  for (char& c : ext) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  if (ext == ".nex" || ext == ".nexus" || ext == ".nxs") return "nexus";
-  if (ext == ".fas" || ext == ".fasta" || ext == ".fa") return "fasta";
-  return {};
-}
-}  // namespace
-
 int RunHeadless(int argc, char** argv) {
   CLI::App app(kDescription, "quarvo");
-  std::string format;
-  std::string type = "dna";
-  bool removeGaps = false;
-  bool quoteNames = false;
+  const std::map<std::string, TFormat> formats{
+      {"nexus", TFormat::Nexus}, {"fasta", TFormat::Fasta}, {"phylip", TFormat::Phylip}};
+  const std::map<std::string, TTypeChoice> types{{"auto", TTypeChoice::Auto},
+                                                 {"dna", TTypeChoice::Dna},
+                                                 {"rna", TTypeChoice::Rna},
+                                                 {"protein", TTypeChoice::Protein}};
+  std::optional<TFormat> format;
+  TWriteOptions options;
+  options.type = TTypeChoice::Auto;
+  options.refuseEqualNames = true;
   std::string out;
   std::vector<std::string> inputs;
-  app.add_option("-f,--format", format, "Output format (default: from OUT's extension)")
-      ->check(CLI::IsMember({"nexus", "fasta"}));
-  app.add_option("-t,--type", type, "Sequence type written into NEXUS")->check(CLI::IsMember({"dna", "protein"}));
-  app.add_flag("-g,--remove-gap-columns", removeGaps, "Remove the columns that hold only gaps");
-  app.add_flag("-q,--quote-names", quoteNames,
+  app.add_option("-f,--format", format, "Output format: nexus, fasta or phylip (default: from OUT's extension)")
+      ->transform(CLI::CheckedTransformer(formats));
+  app.add_option("-t,--type", options.type,
+                 "Sequence type written into NEXUS: auto (default: protein when a residue is no nucleotide code, "
+                 "RNA when U appears and T does not, else DNA), dna, rna or protein")
+      ->transform(CLI::CheckedTransformer(types));
+  app.add_flag("-g,--remove-gap-columns", options.removeGapColumns, "Remove the columns that hold only gaps");
+  app.add_flag("-q,--quote-names", options.quoteNames,
                "NEXUS only: names with blanks or punctuation in single quotes, for NEXUS readers that need it");
+  ktcli::AddNameOptions(app, options.names);
   app.add_option("-o,--output", out, "Output file, - for standard output")->required()->check(ktcli::NotEmpty());
   app.add_option("inputs", inputs,
                  "FASTA files, loaded in this order: plain or gzip-compressed, - for standard input (once)")
       ->required();
   ktcli::SetExample(app, "quarvo -o apes_and_monkeys.nex great_apes.fas monkeys.fas");
-  if (const int code = ktcli::Parse(app, argc, argv, "quarvo", kVersion); code >= 0) return code;
-  if (const int code = ktcli::ReadStandardInputOnce(app, "quarvo", inputs); code >= 0) return code;
+  if (const auto code = ktcli::Parse(app, argc, argv, "quarvo", kVersion)) return *code;
+  if (const auto code = ktcli::ReadStandardInputOnce(app, "quarvo", inputs)) return *code;
 
-  if (format.empty()) format = FormatOfName(out);
-  if (format.empty()) {
+  if (!format) format = TQuarvo::FormatOfName(out);
+  if (!format) {
     return ktcli::UsageError(app, "quarvo",
-                             "cannot tell the format from the name " + out + ": give -f nexus or -f fasta");
+                             "cannot tell the format from the name " + out + ": give -f nexus, fasta or phylip");
   }
-  if (quoteNames && format != "nexus") {
+  options.format = *format;
+  if (options.quoteNames && options.format != TFormat::Nexus) {
     return ktcli::UsageError(app, "quarvo", "-q (--quote-names) applies to NEXUS output only");
+  }
+  if (const auto code = ktcli::CheckNameOptions(app, "quarvo", options.names, options.format == TFormat::Phylip, out)) {
+    return *code;
   }
 
   TQueuedUiHost host("quarvo");
-  if (!ktcli::CheckFiles(host, inputs, {out})) return ktcli::kExitMessage;
+  if (!ktcli::CheckFiles(host, inputs, ktcli::OutputsWithMap(out, options.names))) return ktcli::kExitMessage;
   TQuarvo quarvo(host);
   RunGuarded(host, [&] {
     for (const auto& in : inputs) {
@@ -58,11 +62,7 @@ int RunHeadless(int argc, char** argv) {
       quarvo.LoadSeq();
     }
     host.QueueFile(out);
-    if (format == "nexus") {
-      quarvo.MakeNex(type == "protein", removeGaps, quoteNames);
-    } else {
-      quarvo.MakeFas(removeGaps);
-    }
+    quarvo.Write(options);
   });
   return ktcli::ExitStatus(host);
 }

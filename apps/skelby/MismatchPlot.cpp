@@ -1,8 +1,15 @@
 #include "MismatchPlot.h"
 
+#include <fnmatch.h>
+
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdio>
+#include <stdexcept>
+#include <string_view>
+
+#include "ktio/cp1252.h"
 
 namespace skelby {
 
@@ -13,6 +20,13 @@ constexpr double kChartHeight = 380;
 constexpr double kLeft = 80, kRight = 250, kTop = 50, kBottom = 60;  // margins of the plot area
 constexpr double kPlotWidth = kWidth - kLeft - kRight;
 constexpr double kPlotHeight = kChartHeight - kTop - kBottom;
+constexpr double kLegendX = kLeft + kPlotWidth + 20;
+constexpr double kLegendSize = 12;
+constexpr double kLegendTextWidth = kWidth - (kLegendX + 30) - 8;  // to the canvas's edge, less a margin
+constexpr double kTitleSize = 16;
+constexpr double kTitleEm = kTitleSize * 1.17;  // bold faces run about a sixth wider
+constexpr double kTitleWidth = kWidth - kLeft - 8;
+constexpr const char* kBandColours[] = {"#9ecae1", "#fdae6b"};  // by measure drawn
 constexpr const char* kColours[] = {"#1f77b4", "#ff7f0e", "#2ca02c", "#d62728", "#9467bd",
                                     "#8c564b", "#e377c2", "#7f7f7f", "#bcbd22", "#17becf"};
 static_assert(std::size(kColours) >= TMismatchPlot::kNamedPairs);
@@ -41,18 +55,84 @@ std::pair<std::uint32_t, std::size_t> DecodeUtf8(std::string_view s, std::size_t
   return {code, valid ? length : 0};
 }
 
-// A name as XML character data: markup characters escaped, and control characters and bytes
-// that are not UTF-8 shown as "?".
-std::string XmlText(std::string_view s) {
+// What a text shows, character by character.
+using TChars = std::u32string;
+
+// A sequence name shows its bytes as code page 1252, as the windows show them.
+TChars NameChars(std::string_view name) {
+  TChars chars;
+  for (const char c : name) chars.push_back(Cp1252ToUnicode(static_cast<unsigned char>(c)));
+  return chars;
+}
+
+// A file name is UTF-8, as the file dialogs show it; a byte that is not shows as "?".
+TChars FileNameChars(std::string_view name) {
+  TChars chars;
+  for (std::size_t i = 0; i < name.size();) {
+    const auto c = static_cast<unsigned char>(name[i]);
+    const auto [code, length] = c < 0x80 ? std::pair<std::uint32_t, std::size_t>{c, 1} : DecodeUtf8(name, i);
+    chars.push_back(length > 0 ? code : U'?');
+    i += length > 0 ? length : 1;
+  }
+  return chars;
+}
+
+// A character's advance in ems, at least that of common sans-serif faces (the widest of which,
+// DejaVu Sans, is what SVG renderers on Linux draw with), so that a text estimated to fit does.
+double EmWidth(char32_t c) {
+  if (c == U'\u2030') return 1.4;
+  if (c == U'\u00C6' || c == U'\u00E6' || c == U'\u0152' || c == U'\u0153') return 1.1;
+  if (c >= 0xC0 && c <= 0xFF) return 0.84;  // accented letters, as wide as their base letters
+  if (c >= 0x80) return 1.0;
+  if (std::string_view("mwMW@%").find(static_cast<char>(c)) != std::string_view::npos) return 1.0;
+  if ((c >= 'A' && c <= 'Z' && c != 'I' && c != 'J') ||
+      std::string_view("#&+<=>^~").find(static_cast<char>(c)) != std::string_view::npos) {
+    return 0.84;
+  }
+  if (std::string_view("ijlIJftr!'|.,:;` ()[]/\\-").find(static_cast<char>(c)) != std::string_view::npos) return 0.42;
+  return 0.64;
+}
+
+double TextWidth(const TChars& text, double fontSize) {
+  double ems = 0;
+  for (const char32_t c : text) ems += EmWidth(c);
+  return ems * fontSize;
+}
+
+constexpr char32_t kEllipsis = U'\u2026';
+
+// The text cut with an ellipsis so that it takes at most `limit` pixels: its start kept, or with
+// keepEnd its end.
+TChars Shortened(const TChars& text, double limit, double fontSize, bool keepEnd = false) {
+  if (TextWidth(text, fontSize) <= limit) return text;
+  double room = limit - EmWidth(kEllipsis) * fontSize;
+  std::size_t kept = 0;
+  for (; kept < text.size(); ++kept) {
+    room -= EmWidth(keepEnd ? text[text.size() - 1 - kept] : text[kept]) * fontSize;
+    if (room < 0) break;
+  }
+  return keepEnd ? kEllipsis + text.substr(text.size() - kept) : text.substr(0, kept) + kEllipsis;
+}
+
+void AppendUtf8(std::string& out, char32_t c) {
+  if (c < 0x80) {
+    out += static_cast<char>(c);
+  } else if (c < 0x800) {
+    out += {static_cast<char>(0xC0 | (c >> 6)), static_cast<char>(0x80 | (c & 0x3F))};
+  } else if (c < 0x10000) {
+    out += {static_cast<char>(0xE0 | (c >> 12)), static_cast<char>(0x80 | ((c >> 6) & 0x3F)),
+            static_cast<char>(0x80 | (c & 0x3F))};
+  } else {
+    out += {static_cast<char>(0xF0 | (c >> 18)), static_cast<char>(0x80 | ((c >> 12) & 0x3F)),
+            static_cast<char>(0x80 | ((c >> 6) & 0x3F)), static_cast<char>(0x80 | (c & 0x3F))};
+  }
+}
+
+// Characters as XML character data in UTF-8: markup characters escaped, control characters,
+// which XML cannot hold, shown as "?".
+std::string XmlText(const TChars& text) {
   std::string out;
-  for (std::size_t i = 0; i < s.size();) {
-    const auto c = static_cast<unsigned char>(s[i]);
-    if (c >= 0x80) {
-      const std::size_t length = DecodeUtf8(s, i).second;
-      out.append(length > 0 ? s.substr(i, length) : "?");
-      i += length > 0 ? length : 1;
-      continue;
-    }
+  for (const char32_t c : text) {
     switch (c) {
       case '&':
         out += "&amp;";
@@ -67,12 +147,53 @@ std::string XmlText(std::string_view s) {
         out += "&quot;";
         break;
       default:
-        out += c < 0x20 || c == 0x7F ? '?' : static_cast<char>(c);
+        AppendUtf8(out, c < 0x20 || c == 0x7F ? U'?' : c);
     }
-    ++i;
   }
   return out;
 }
+
+// A text element's content that shows `shown` and gives the whole text as its title.
+std::string Titled(const TChars& whole, const TChars& shown) {
+  return "<title>" + XmlText(whole) + "</title>" + XmlText(shown);
+}
+
+// The parts of a text cut at every `at` that no backslash makes plain, at most `most` parts;
+// the backslashes stay, for fnmatch.
+std::vector<std::string> SplitPlain(std::string_view text, char at, std::size_t most) {
+  std::vector<std::string> parts(1);
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if (text[i] == '\\' && i + 1 < text.size()) {
+      parts.back() += text.substr(i++, 2);
+    } else if (text[i] == at && parts.size() < most) {
+      parts.emplace_back();
+    } else {
+      parts.back() += text[i];
+    }
+  }
+  return parts;
+}
+
+struct TPairPattern {
+  std::string Item, First, Second;
+};
+
+// The items of a --plot-pairs text; empty ones (",," or a comma at the end) are left out.
+std::vector<TPairPattern> PairPatterns(std::string_view text) {
+  std::vector<TPairPattern> patterns;
+  for (std::string& item : SplitPlain(text, ',', std::string::npos)) {
+    if (item.empty()) continue;
+    std::vector<std::string> sides = SplitPlain(item, ':', 2);
+    if (sides.size() == 1) sides.emplace_back("*");
+    patterns.push_back({std::move(item), std::move(sides[0]), std::move(sides[1])});
+  }
+  return patterns;
+}
+
+const char* MeasureName(TPlotMeasure m) { return m == TPlotMeasure::Gaps ? "S+Gaps" : "S-Gaps"; }
+
+// The dashes of the second measure's lines, when both are drawn.
+std::string LineDash(std::size_t measure) { return measure == 1 ? " stroke-dasharray=\"6 3\"" : ""; }
 
 // A tick spacing of 1, 2 or 5 times a power of ten giving about `ticks` ticks over `range`.
 double TickSpacing(double range, int ticks) {
@@ -86,12 +207,49 @@ double TickSpacing(double range, int ticks) {
 
 }  // namespace
 
-TMismatchPlot::TMismatchPlot(const TSeqSet& set, std::uint32_t step)
-    : step_(step), pairCount_(PairCount(set.Count)), averages_(set.Count >= 3) {
+TMismatchPlot::TMismatchPlot(const TSeqSet& set, std::uint32_t step, const TPlotChoice& choice)
+    : step_(step),
+      inputName_(choice.InputName == "-" ? "standard input" : choice.InputName),
+      pairCount_(PairCount(set.Count)),
+      drawnCount_(0),
+      averages_(set.Count >= 3) {
+  if (choice.Measure != TPlotMeasure::NoGaps) measures_.push_back(TPlotMeasure::Gaps);
+  if (choice.Measure != TPlotMeasure::Gaps) measures_.push_back(TPlotMeasure::NoGaps);
+  const std::vector<TPairPattern> patterns = PairPatterns(choice.Pairs);
+  if (patterns.empty()) {
+    drawnCount_ = pairCount_;
+    for (std::uint64_t p = 0; p < pairCount_ && pairCount_ <= kDrawnPairs; ++p) drawn_.push_back(p);
+  } else {
+    // Which sequences each side of each item matches, so that the pairs need no matching.
+    std::vector<std::vector<std::array<bool, 2>>> matches(patterns.size(), std::vector<std::array<bool, 2>>(set.Count));
+    for (std::size_t k = 0; k < patterns.size(); ++k) {
+      for (std::uint32_t i = 0; i < set.Count; ++i) {
+        const std::string name(set.Seqs[i].Name);
+        matches[k][i] = {::fnmatch(patterns[k].First.c_str(), name.c_str(), 0) == 0,
+                         ::fnmatch(patterns[k].Second.c_str(), name.c_str(), 0) == 0};
+      }
+    }
+    std::vector<bool> matched(patterns.size());
+    TPair pair;
+    for (std::uint64_t p = 0; p < pairCount_; ++p, NextPair(pair)) {
+      bool picked = false;
+      for (std::size_t k = 0; k < patterns.size(); ++k) {
+        const auto& a = matches[k][pair.First];
+        const auto& b = matches[k][pair.Second];
+        if ((a[0] && b[1]) || (a[1] && b[0])) matched[k] = picked = true;
+      }
+      if (picked && ++drawnCount_ <= kDrawnPairs) drawn_.push_back(p);
+    }
+    if (drawnCount_ > kDrawnPairs) drawn_.clear();
+    for (std::size_t k = 0; k < patterns.size(); ++k) {
+      if (!matched[k]) throw std::runtime_error("--plot-pairs: no pair of sequences matches " + patterns[k].Item);
+    }
+  }
   if (!Named()) return;
-  TPair pair;
-  for (std::uint64_t p = 0; p < pairCount_; ++p, NextPair(pair))
-    labels_.push_back(std::string(set.Seqs[pair.First].Name) + "/" + std::string(set.Seqs[pair.Second].Name));
+  for (const std::uint64_t p : drawn_) {
+    const TPair pair = PairAt(p);
+    names_.emplace_back(set.Seqs[pair.First].Name, set.Seqs[pair.Second].Name);
+  }
 }
 
 void TMismatchPlot::Observe(const TWindowPlan& plan, const TScanTile& tile) {
@@ -99,26 +257,36 @@ void TMismatchPlot::Observe(const TWindowPlan& plan, const TScanTile& tile) {
     TChart& chart = charts_.emplace_back();
     chart.WindowLength = plan.Length;
     chart.Every = std::max<std::uint32_t>(1, (plan.Count + kMaxPoints - 1) / kMaxPoints);
-    chart.Pairs.resize(pairCount_ <= kDrawnPairs ? pairCount_ : 0);
+    chart.Series.resize(measures_.size());
+    for (TSeries& series : chart.Series) series.Pairs.resize(drawn_.size());
   }
   TChart& chart = charts_.back();
   if (tile.FirstPair == 0) tileSamples_ = chart.Starts.size();
+  // The drawn pairs among the tile's.
+  const auto first = std::lower_bound(drawn_.begin(), drawn_.end(), tile.FirstPair);
+  const auto last = std::lower_bound(first, drawn_.end(), tile.FirstPair + tile.Pairs);
   std::size_t sample = tileSamples_;
   for (std::uint32_t r = 0; r < tile.Windows; ++r) {
     const std::uint32_t window = tile.FirstWindow + r;
     if (window % chart.Every != 0 && window + 1 != plan.Count) continue;
-    if (tile.FirstPair == 0) {
-      chart.Starts.push_back(plan.Start(window) + 1);
-      chart.Low.push_back(1);
-      chart.High.push_back(0);
+    if (tile.FirstPair == 0) chart.Starts.push_back(plan.Start(window) + 1);
+    for (std::size_t m = 0; m < measures_.size(); ++m) {
+      TSeries& series = chart.Series[m];
+      const bool gaps = measures_[m] == TPlotMeasure::Gaps;
+      const auto value = [&](std::uint64_t p) { return gaps ? tile.WithGapsAt(p, r) : tile.WithoutGapsAt(p, r); };
+      if (tile.FirstPair == 0) {
+        series.Low.push_back(1);
+        series.High.push_back(0);
+      }
+      for (std::uint64_t p = 0; p < tile.Pairs; ++p) {
+        series.Low[sample] = std::min(series.Low[sample], value(p));
+        series.High[sample] = std::max(series.High[sample], value(p));
+      }
+      for (auto d = first; d != last; ++d) {
+        series.Pairs[static_cast<std::size_t>(d - drawn_.begin())].push_back(value(*d - tile.FirstPair));
+      }
+      if (tile.HasAverages()) series.Average.push_back(gaps ? tile.AvgWithGaps[r] : tile.AvgWithoutGaps[r]);
     }
-    for (std::uint64_t p = 0; p < tile.Pairs; ++p) {
-      const float v = tile.WithGapsAt(p, r);
-      chart.Low[sample] = std::min(chart.Low[sample], v);
-      chart.High[sample] = std::max(chart.High[sample], v);
-      if (tile.FirstPair + p < chart.Pairs.size()) chart.Pairs[tile.FirstPair + p].push_back(v);
-    }
-    if (tile.HasAverages()) chart.Average.push_back(tile.AvgWithGaps[r]);
     ++sample;
   }
 }
@@ -132,11 +300,14 @@ double TMismatchPlot::TFrame::Y(double value) const { return Top + kTop + (1 - v
 void TMismatchPlot::DrawChart(const TChart& chart, double top, std::string& svg) const {
   const double x0 = static_cast<double>(chart.Starts.front());
   const TFrame frame{x0, std::max(1.0, static_cast<double>(chart.Starts.back()) - x0), top};
-  svg += "<g>\n<text x=\"" + Num(kLeft) + "\" y=\"" + Num(top + 30) + "\" font-size=\"16\" font-weight=\"bold\">" +
-         "Window length " + std::to_string(chart.WindowLength) + ", step " + std::to_string(step_) + "</text>\n";
+  const std::string what = ": window length " + std::to_string(chart.WindowLength) + ", step " + std::to_string(step_);
+  const TChars whole = FileNameChars(inputName_);
+  const TChars name = Shortened(whole, kTitleWidth - TextWidth(FileNameChars(what), kTitleEm), kTitleEm, true);
+  svg += "<g>\n<text x=\"" + Num(kLeft) + "\" y=\"" + Num(top + 30) + "\" font-size=\"" + Num(kTitleSize, 0) +
+         "\" font-weight=\"bold\">" + Titled(whole, name) + what + "</text>\n";
   DrawAxes(chart, frame, svg);
   DrawSeries(chart, frame, svg);
-  DrawLegend(chart, frame, svg);
+  DrawLegend(frame, svg);
   svg += "</g>\n";
 }
 
@@ -163,11 +334,14 @@ void TMismatchPlot::DrawAxes(const TChart& chart, const TFrame& frame, std::stri
   svg += "<text x=\"" + Num(kLeft + kPlotWidth / 2) + "\" y=\"" + Num(frame.Y(0) + 45) +
          "\" text-anchor=\"middle\" font-size=\"13\">Window start</text>\n";
   const double midY = frame.Y(0.5);
+  const std::string measure = measures_.size() == 2                ? "Mismatch, S+Gaps and S-Gaps"
+                              : measures_[0] == TPlotMeasure::Gaps ? "Mismatch with gaps (S+Gaps)"
+                                                                   : "Mismatch without gaps (S-Gaps)";
   svg += "<text x=\"" + Num(kLeft - 50) + "\" y=\"" + Num(midY) + "\" transform=\"rotate(-90 " + Num(kLeft - 50) + " " +
-         Num(midY) + ")\" text-anchor=\"middle\" font-size=\"13\">Mismatch with gaps (S+Gaps)</text>\n";
+         Num(midY) + ")\" text-anchor=\"middle\" font-size=\"13\">" + measure + "</text>\n";
 }
 
-// The band of the pairs' range, the pairs, the average on top.
+// Per measure the band of all pairs' range, the pairs drawn, the average on top.
 void TMismatchPlot::DrawSeries(const TChart& chart, const TFrame& frame, std::string& svg) const {
   // One sample gives a short level stroke, so that it shows.
   auto points = [&](const std::vector<float>& values) {
@@ -177,47 +351,89 @@ void TMismatchPlot::DrawSeries(const TChart& chart, const TFrame& frame, std::st
     if (values.size() == 1) text += Num(frame.X(chart.Starts[0]) + 6) + "," + Num(frame.Y(values[0]));
     return text;
   };
-  if (!Named()) {
-    std::string band;
-    for (std::size_t i = 0; i < chart.Low.size(); ++i)
-      band += Num(frame.X(chart.Starts[i])) + "," + Num(frame.Y(chart.Low[i])) + " ";
-    for (std::size_t i = chart.High.size(); i-- > 0;)
-      band += Num(frame.X(chart.Starts[i])) + "," + Num(frame.Y(chart.High[i])) + " ";
-    svg += "<polygon points=\"" + band + "\" fill=\"#9ecae1\" fill-opacity=\"0.5\" stroke=\"none\"/>\n";
-  }
   // The more pairs, the fainter each, so that together they stay a light shade.
   const std::string faint = "stroke=\"#555555\" stroke-opacity=\"" +
-                            Num(std::clamp(10.0 / static_cast<double>(pairCount_), 0.05, 0.3), 2) +
+                            Num(std::clamp(10.0 / static_cast<double>(drawnCount_), 0.05, 0.3), 2) +
                             "\" stroke-width=\"0.8\"";
-  for (std::size_t p = 0; p < chart.Pairs.size(); ++p) {
-    const std::string style = Named() ? std::string("stroke=\"") + kColours[p] + "\" stroke-width=\"1.5\"" : faint;
-    svg += "<polyline fill=\"none\" " + style + " points=\"" + points(chart.Pairs[p]) + "\"/>\n";
+  for (std::size_t m = 0; m < measures_.size(); ++m) {
+    const TSeries& series = chart.Series[m];
+    const std::string dash = LineDash(m);
+    if (!Named()) {
+      std::string band;
+      for (std::size_t i = 0; i < series.Low.size(); ++i)
+        band += Num(frame.X(chart.Starts[i])) + "," + Num(frame.Y(series.Low[i])) + " ";
+      for (std::size_t i = series.High.size(); i-- > 0;)
+        band += Num(frame.X(chart.Starts[i])) + "," + Num(frame.Y(series.High[i])) + " ";
+      svg +=
+          "<polygon points=\"" + band + "\" fill=\"" + kBandColours[m] + "\" fill-opacity=\"0.5\" stroke=\"none\"/>\n";
+    }
+    for (std::size_t p = 0; p < series.Pairs.size(); ++p) {
+      const std::string style = Named() ? std::string("stroke=\"") + kColours[p] + "\" stroke-width=\"1.5\"" : faint;
+      std::string title;
+      if (Named()) {
+        title = "<title>" + XmlText(NameChars(names_[p].first) + U'/' + NameChars(names_[p].second)) + " " +
+                MeasureName(measures_[m]) + "</title>";
+      }
+      svg += "<polyline fill=\"none\" " + style + dash + " points=\"" + points(series.Pairs[p]) + "\">" + title +
+             "</polyline>\n";
+    }
   }
-  if (averages_) {
-    svg += "<polyline fill=\"none\" stroke=\"black\" stroke-width=\"2.5\" points=\"" + points(chart.Average) + "\"/>\n";
+  if (!averages_) return;
+  for (std::size_t m = 0; m < measures_.size(); ++m) {
+    svg += "<polyline fill=\"none\" stroke=\"black\" stroke-width=\"2.5\"" + LineDash(m) + " points=\"" +
+           points(chart.Series[m].Average) + "\"><title>Average " + MeasureName(measures_[m]) + "</title></polyline>\n";
   }
 }
 
-void TMismatchPlot::DrawLegend(const TChart& chart, const TFrame& frame, std::string& svg) const {
-  std::vector<std::pair<std::string, std::string>> entries;  // swatch style, text
+void TMismatchPlot::DrawLegend(const TFrame& frame, std::string& svg) const {
+  struct TEntry {
+    std::string style;  // of the swatch
+    std::string text;   // XML
+  };
+  std::vector<TEntry> entries;
+  const bool both = measures_.size() == 2;
   if (Named()) {
-    for (std::size_t p = 0; p < labels_.size(); ++p) {
-      entries.emplace_back(std::string("stroke=\"") + kColours[p] + "\" stroke-width=\"1.5\"", XmlText(labels_[p]));
+    const TChars slash = U"/";
+    for (std::size_t p = 0; p < names_.size(); ++p) {
+      // Both names stay readable: the one that needs more than half the room gives way first.
+      const TChars a = NameChars(names_[p].first);
+      const TChars b = NameChars(names_[p].second);
+      const double room = kLegendTextWidth - TextWidth(slash, kLegendSize);
+      const double half = room / 2;
+      const double wa = TextWidth(a, kLegendSize);
+      const double wb = TextWidth(b, kLegendSize);
+      const double limitA = wb <= half ? room - wb : half;
+      const double limitB = wa <= half ? room - wa : half;
+      entries.push_back(
+          {std::string("stroke=\"") + kColours[p] + "\" stroke-width=\"1.5\"",
+           Titled(a + slash + b, Shortened(a, limitA, kLegendSize) + slash + Shortened(b, limitB, kLegendSize))});
     }
   } else {
-    entries.emplace_back("stroke=\"#9ecae1\" stroke-width=\"8\"",
-                         "range of the " + std::to_string(pairCount_) + " pairs");
-    if (!chart.Pairs.empty())
-      entries.emplace_back("stroke=\"#555555\" stroke-opacity=\"0.4\" stroke-width=\"1\"", "each pair");
+    for (std::size_t m = 0; m < measures_.size(); ++m) {
+      entries.push_back({std::string("stroke=\"") + kBandColours[m] + "\" stroke-width=\"8\"",
+                         "range of the " + std::to_string(pairCount_) + " pairs" +
+                             (both ? std::string(", ") + MeasureName(measures_[m]) : std::string())});
+    }
+    if (!drawn_.empty()) {
+      entries.push_back({"stroke=\"#555555\" stroke-opacity=\"0.4\" stroke-width=\"1\"",
+                         drawnCount_ == pairCount_ ? std::string("each pair")
+                                                   : "each of the " + std::to_string(drawnCount_) + " pairs picked"});
+    }
   }
-  if (averages_) entries.emplace_back("stroke=\"black\" stroke-width=\"2.5\"", "Average");
-  const double legendX = kLeft + kPlotWidth + 20;
+  if (averages_) entries.push_back({"stroke=\"black\" stroke-width=\"2.5\"", "Average"});
+  if (both) {
+    for (std::size_t m = 0; m < measures_.size(); ++m) {
+      entries.push_back({"stroke=\"#555555\" stroke-width=\"1.5\"" + LineDash(m),
+                         std::string(MeasureName(measures_[m])) +
+                             (measures_[m] == TPlotMeasure::Gaps ? " (with gaps)" : " (without gaps)")});
+    }
+  }
   for (std::size_t i = 0; i < entries.size(); ++i) {
     const double y = frame.Y(1) + 10 + 20 * static_cast<double>(i);
-    svg += "<line x1=\"" + Num(legendX) + "\" y1=\"" + Num(y) + "\" x2=\"" + Num(legendX + 24) + "\" y2=\"" + Num(y) +
-           "\" " + entries[i].first + "/>\n";
-    svg += "<text x=\"" + Num(legendX + 30) + "\" y=\"" + Num(y + 4) + "\" font-size=\"12\">" + entries[i].second +
-           "</text>\n";
+    svg += "<line x1=\"" + Num(kLegendX) + "\" y1=\"" + Num(y) + "\" x2=\"" + Num(kLegendX + 24) + "\" y2=\"" + Num(y) +
+           "\" " + entries[i].style + "/>\n";
+    svg += "<text x=\"" + Num(kLegendX + 30) + "\" y=\"" + Num(y + 4) + "\" font-size=\"" + Num(kLegendSize, 0) +
+           "\">" + entries[i].text + "</text>\n";
   }
 }
 

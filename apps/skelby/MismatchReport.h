@@ -12,8 +12,8 @@
 #include "FloatText.h"
 #include "MismatchEngine.h"
 #include "ktSeq/ktSeq.h"
+#include "ktio/OutputFile.h"
 #include "ktio/Shard.h"
-#include "ktio/ktfile.h"
 
 namespace skelby {
 

@@ -3,7 +3,7 @@
 #include "MismatchPlot.h"
 #include "MismatchReport.h"
 #include "ktSeq/ktSeq.h"
-#include "ktio/ktfile.h"
+#include "ktio/OutputFile.h"
 #include "ktio/numtext.h"
 
 namespace skelby {
@@ -141,7 +141,7 @@ void TSkelby::Work(const std::string& stepText, const std::string& lengthsText, 
   options.Shard = extras.Shard;
   std::optional<TMismatchPlot> plot;
   if (!extras.PlotFile.empty()) {
-    plot.emplace(set, *step);
+    plot.emplace(set, *step, TPlotChoice{inputFile_, extras.PlotMeasure, extras.PlotPairs});
     options.Observe = [&plot](const TWindowPlan& plan, const TScanTile& tile) { plot->Observe(plan, tile); };
   }
   {

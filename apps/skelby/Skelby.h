@@ -7,12 +7,18 @@
 #include <vector>
 
 #include "MismatchEngine.h"
+#include "MismatchPlot.h"
 #include "ToolInfo.h"
 #include "ktio/Shard.h"
 #include "ktio/ktio.h"
 #include "ktui/TUiHost.h"
 
 namespace skelby {
+
+// The initial texts of "Slide window by x nt per round" and "Length of sliding window in nt",
+// which the command line starts from too.
+inline constexpr const char* kDefaultStep = "1";
+inline constexpr const char* kDefaultWindowLengths = "25";
 
 // The window lengths of a text holding at least one comma: blanks removed, runs of commas
 // merged, then one length per piece; a piece that is not a whole number gives 0.
@@ -29,8 +35,10 @@ class TProgress {
 // What "Work" takes beyond the window's controls; the command line sets them.
 struct TWorkExtras {
   unsigned Threads = 0;  // 0: one per core
-  std::string PlotFile;  // an SVG chart of the with-gaps measure, when not empty
-  TShard Shard;          // only this piece of the report (the chart needs all of it)
+  std::string PlotFile;  // an SVG chart, when not empty
+  TPlotMeasure PlotMeasure = TPlotMeasure::Gaps;
+  std::string PlotPairs;  // the pairs the chart draws (TPlotChoice); empty: all
+  TShard Shard;           // only this piece of the report (the chart needs all of it)
   TProgress* Progress = nullptr;
 };
 

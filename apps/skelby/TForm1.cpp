@@ -1,5 +1,6 @@
 #include "TForm1.h"
 
+#include "ktio/FileNames.h"
 #include "ui_TForm1.h"
 
 namespace skelby {

@@ -8,7 +8,8 @@
 #include <emmintrin.h>
 #endif
 
-#include "ktio/ktfile.h"
+#include "ktio/InputFile.h"
+#include "ktio/OutputFile.h"
 
 namespace tindra {
 
@@ -96,11 +97,25 @@ void GatherGroup(const std::uint64_t* tile, const std::uint32_t* cols, std::uint
 
 }  // namespace
 
-TResampler::TResampler(const TSeqSet& set) : set_(set), columns_(set.MaxLength()) {
+std::string FastaHead(std::string_view name) {
+  std::string head;
+  head.reserve(name.size() + 3);
+  head += '>';
+  head += name;
+  head += "\r\n";
+  return head;
+}
+
+TResampler::TResampler(const TSeqSet& set, std::vector<std::string> heads)
+    : set_(set), heads_(std::move(heads)), columns_(set.MaxLength()) {
   const auto& seqs = set.Seqs;
   if (seqs.empty() ||
       std::any_of(seqs.begin(), seqs.end(), [this](const TSeq& s) { return s.Seq.size() != columns_; })) {
     throw std::logic_error("resampling needs a padded set without empty sequences");
+  }
+  if (heads_.empty()) {
+    heads_.reserve(seqs.size());
+    for (const auto& s : seqs) heads_.push_back(FastaHead(s.Name));
   }
   tiles_.assign((seqs.size() + 7) / 8 * std::size_t{columns_}, 0);
   for (std::size_t i = 0; i < seqs.size(); ++i) {
@@ -134,13 +149,13 @@ void TResampler::WriteDrawnOnce(std::uint32_t length, TRandomStream& random, TWr
   // gathered into their places, so that the buffer is passed on without being copied again.
   // A buffer holds at least one group of eight.
   const std::size_t count = set_.Seqs.size();
-  auto entryBytes = [&](std::size_t i) { return 1 + set_.Seqs[i].Name.size() + 2 + length + 2; };
+  auto groupBytes = [&](std::size_t first) {
+    std::size_t bytes = 0;
+    for (std::size_t i = first; i < std::min(count, first + 8); ++i) bytes += heads_[i].size() + length + 2;
+    return bytes;
+  };
   std::size_t capacity = kOutChunk;
-  for (std::size_t first = 0; first < count; first += 8) {
-    std::size_t group = 0;
-    for (std::size_t i = first; i < std::min(count, first + 8); ++i) group += entryBytes(i);
-    capacity = std::max(capacity, group);
-  }
+  for (std::size_t first = 0; first < count; first += 8) capacity = std::max(capacity, groupBytes(first));
   // Where the rows past the last sequence go: their characters are not written anywhere.
   const auto spare = std::make_unique_for_overwrite<char[]>(length);
   // Only grown, never cleared: a buffer taken back holds nearly as much as it will, so that
@@ -149,10 +164,7 @@ void TResampler::WriteDrawnOnce(std::uint32_t length, TRandomStream& random, TWr
   buffer.resize(capacity);
   std::size_t used = 0;
   for (std::size_t first = 0; first < count; first += 8) {
-    const std::size_t end = std::min(count, first + 8);
-    std::size_t group = 0;
-    for (std::size_t i = first; i < end; ++i) group += entryBytes(i);
-    if (used + group > capacity) {
+    if (used + groupBytes(first) > capacity) {
       buffer.resize(used);
       out.Put(std::move(buffer));
       buffer = out.Take();
@@ -161,16 +173,12 @@ void TResampler::WriteDrawnOnce(std::uint32_t length, TRandomStream& random, TWr
     }
     char* rows[8];
     for (std::size_t r = 0; r < 8; ++r) {
-      if (first + r >= end) {
+      if (first + r >= count) {
         rows[r] = spare.get();
         continue;
       }
-      const std::string_view name = set_.Seqs[first + r].Name;
-      char* at = buffer.data() + used;
-      *at++ = '>';
-      at = std::copy(name.begin(), name.end(), at);
-      *at++ = '\r';
-      *at++ = '\n';
+      const std::string& head = heads_[first + r];
+      char* at = std::copy(head.begin(), head.end(), buffer.data() + used);
       rows[r] = at;
       at[length] = '\r';
       at[length + 1] = '\n';
@@ -186,19 +194,16 @@ void TResampler::WriteReplayed(std::uint32_t length, TRandomStream& random, TWri
   ADWord cols(kDrawChunk);
   const TRandomStream start = random;
   for (std::size_t i = 0; i < set_.Seqs.size(); ++i) {
-    const TSeq seq = set_.Seqs[i];
+    const std::string_view seq = set_.Seqs[i].Seq;
     std::string buffer = out.Take();
-    buffer.clear();
-    buffer += '>';
-    buffer += seq.Name;
-    buffer += "\r\n";
+    buffer.assign(heads_[i]);
     TRandomStream stream = start;
     for (std::uint32_t done = 0; done < length;) {
       const std::uint32_t n = std::min(kDrawChunk, length - done);
       for (std::uint32_t j = 0; j < n; ++j) cols[j] = stream.RandomIndex(columns_);
       const std::size_t at = buffer.size();
       buffer.resize(at + n);
-      for (std::uint32_t j = 0; j < n; ++j) buffer[at + j] = seq.Seq[cols[j]];
+      for (std::uint32_t j = 0; j < n; ++j) buffer[at + j] = seq[cols[j]];
       done += n;
       if (done < length && buffer.size() >= kOutChunk) {
         out.Put(std::move(buffer));

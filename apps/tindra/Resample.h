@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "ktSeq/ktSeq.h"
+#include "ktio/OutputFile.h"
 #include "ktio/WriteBehind.h"
-#include "ktio/ktfile.h"
 #include "kttf/kttf.h"
 
 namespace tindra {
@@ -36,15 +36,20 @@ std::string ResampleRefusal(const TSeqSet& set, const std::string& fileName);
 // Bytes of replicates that may wait to be written while the next are drawn.
 inline constexpr std::size_t kWriteBehindBytes = std::size_t{16} << 20;
 
+// ">" + name + CR LF: the line a FASTA record starts with.
+std::string FastaHead(std::string_view name);
+
 // A set made ready for any number of resamplings. The set must be padded, pass
 // ResampleRefusal and outlive the resampler.
 class TResampler {
  public:
-  explicit TResampler(const TSeqSet& set);
+  // heads: what each sequence's line of drawn characters follows, one per sequence; empty:
+  // the FASTA header ">" + Name + CR LF.
+  explicit TResampler(const TSeqSet& set, std::vector<std::string> heads = {});
 
-  // Draws `length` columns and writes, for every sequence in order, ">" + Name + CR LF, its
-  // characters at the drawn columns and CR LF. One draw serves all sequences, so the stream
-  // advances by exactly `length` steps.
+  // Draws `length` columns and writes, for every sequence in order, its head, its characters
+  // at the drawn columns and CR LF. One draw serves all sequences, so the stream advances by
+  // exactly `length` steps.
   void Write(std::uint32_t length, TRandomStream& random, const TChunkSink& sink) const;
   // The same bytes, written by `out`'s thread while the next are drawn.
   void Write(std::uint32_t length, TRandomStream& random, TWriteBehind& out) const;
@@ -54,6 +59,7 @@ class TResampler {
   void WriteReplayed(std::uint32_t length, TRandomStream& random, TWriteBehind& out) const;
 
   const TSeqSet& set_;
+  std::vector<std::string> heads_;
   std::uint32_t columns_;
   // The sequences in groups of eight, one word per column: byte r of word g * columns_ + c is
   // character c + 1 of sequence 8 g + r (0 past the last sequence). One draw then moves the

@@ -1,11 +1,18 @@
 #include "Tindra.h"
 
+#include <algorithm>
 #include <limits>
 
-#include "ktio/ktfile.h"
+#include "ktio/FormatByName.h"
+#include "ktio/OutputFile.h"
 #include "ktio/numtext.h"
 
 namespace tindra {
+
+TFormat TTindra::FormatOfName(const std::string& fileName) {
+  return FormatByName<TFormat>(fileName, {{".phy", TFormat::Phylip}, {".phylip", TFormat::Phylip}})
+      .value_or(TFormat::Fasta);
+}
 
 void TTindra::ChooseInputFile() {
   TFileQuestion question;
@@ -14,28 +21,21 @@ void TTindra::ChooseInputFile() {
   if (const auto path = AskExistingFile(host_, question)) inputFile_ = *path;
 }
 
-void TTindra::Resample(const std::string& lengthText, std::uint32_t replicates, const TShard& shard) {
+void TTindra::Resample(const std::optional<std::string>& lengthText, std::uint32_t replicates, const TShard& shard,
+                       const TOutput& output) {
   if (!CheckInput(host_, inputFile_)) return;
   TSeqSet set;
   set.LoadFasta(inputFile_);
+  const std::uint32_t columns = set.MaxLength();
+  const auto shorter = static_cast<std::uint32_t>(
+      std::count_if(set.Seqs.begin(), set.Seqs.end(), [columns](const TSeq& s) { return s.Seq.size() < columns; }));
   set.PadToMaxLength();
   if (const std::string refusal = ResampleRefusal(set, inputFile_); !refusal.empty()) {
     host_.ShowError(refusal);
     return;
   }
-  const auto value = TextToInt64(lengthText);
-  if (!value) {
-    host_.ShowError("Not a valid number: " + lengthText);
-    return;
-  }
-  if (*value <= 0) {
-    host_.ShowError(kLengthNotPositive);
-    return;
-  }
-  if (*value > std::numeric_limits<std::uint32_t>::max()) {
-    host_.ShowError(kLengthTooLarge);
-    return;
-  }
+  const auto length = Length(lengthText, columns);
+  if (!length) return;
   TFileQuestion question;
   question.proposedName = kProposedName;
   question.askOverwrite = true;
@@ -45,11 +45,56 @@ void TTindra::Resample(const std::string& lengthText, std::uint32_t replicates, 
     host_.ShowError(kNoOutputName);
     return;
   }
-  Write(set, static_cast<std::uint32_t>(*value), replicates, shard, *fileName);
+  // Said once the output is there, so that a refusal stays the only word.
+  if (Write(set, *length, replicates, shard, *fileName, output) && shorter > 0) {
+    host_.ShowNote(IntStr(shorter) + " of " + IntStr(set.Count) + " sequences were shorter than the longest (" +
+                   IntStr(columns) + " characters) and were padded with - to its length");
+  }
 }
 
-void TTindra::Write(const TSeqSet& set, std::uint32_t length, std::uint32_t replicates, const TShard& shard,
-                    const std::string& fileName) {
+std::optional<std::uint32_t> TTindra::Length(const std::optional<std::string>& lengthText, std::uint32_t columns) {
+  if (!lengthText) return columns;
+  const auto value = TextToInt64(*lengthText);
+  if (!value) {
+    host_.ShowError("Not a valid number: " + *lengthText);
+    return std::nullopt;
+  }
+  if (*value <= 0) {
+    host_.ShowError(kLengthNotPositive);
+    return std::nullopt;
+  }
+  if (*value > std::numeric_limits<std::uint32_t>::max()) {
+    host_.ShowError(kLengthTooLarge);
+    return std::nullopt;
+  }
+  return static_cast<std::uint32_t>(*value);
+}
+
+std::vector<std::string> TTindra::Heads(const TSeqSet& set, const TOutput& output, std::vector<std::string>& names) {
+  const bool phylip = output.format == TFormat::Phylip;
+  const auto own = NamesOf(set);
+  if (phylip && !output.names.safeNames) {
+    if (const std::string refusal = NameRefusal(own, TNameReader::Phylip); !refusal.empty()) {
+      host_.ShowError(refusal);
+      return {};
+    }
+    if (const std::string hint = NameHint(own, TNameReader::Phylip); !hint.empty()) host_.ShowNote(hint);
+  }
+  names = NamesToWrite(own, output.names, phylip);
+  std::vector<std::string_view> written = own;
+  if (!names.empty()) written.assign(names.begin(), names.end());
+  if (phylip) return PhylipNameFields(written, output.names.phylipStrict);
+  std::vector<std::string> heads;
+  heads.reserve(written.size());
+  for (const auto n : written) heads.push_back(FastaHead(n));
+  return heads;
+}
+
+bool TTindra::Write(const TSeqSet& set, std::uint32_t length, std::uint32_t replicates, const TShard& shard,
+                    const std::string& fileName, const TOutput& output) {
+  std::vector<std::string> names;
+  std::vector<std::string> heads = Heads(set, output, names);
+  if (heads.empty()) return false;
   // A run uses up its draws whether or not they reach the file, so the next run goes on from
   // the same place in the stream either way. Each replicate takes `length` draws, so a shard
   // starts that many times its first replicate into the stream.
@@ -59,12 +104,18 @@ void TTindra::Write(const TSeqSet& set, std::uint32_t length, std::uint32_t repl
   draws.Skip(length * first);
   random_.Skip(std::uint64_t{length} * replicates);
   const TBusy busy(host_);
-  const TResampler resampler(set);
+  const TResampler resampler(set, std::move(heads));
+  const std::string dataSetHead = output.format == TFormat::Phylip ? PhylipHead(set.Seqs.size(), length) : "";
   WriteFileStreamed(fileName, false, [&](const TChunkSink& sink) {
     TWriteBehind out(sink, kWriteBehindBytes);
-    for (std::uint64_t r = first; r < end; ++r) resampler.Write(length, draws, out);
+    for (std::uint64_t r = first; r < end; ++r) {
+      if (!dataSetHead.empty()) out.Put(dataSetHead);
+      resampler.Write(length, draws, out);
+    }
     out.Finish();
   });
+  if (!output.names.namesMap.empty() && !names.empty()) SaveNamesMap(output.names.namesMap, NamesOf(set), names);
+  return true;
 }
 
 void TTindra::About() { host_.ShowMessage(kAbout); }

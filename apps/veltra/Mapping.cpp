@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <bit>
 
-#include "ktio/ktfile.h"
+#include "ktio/InputFile.h"
 #include "ktui/TUiHost.h"
 
 namespace veltra {

@@ -3,7 +3,7 @@
 #include <QSignalBlocker>
 #include <filesystem>
 
-#include "ktio/ktfile.h"
+#include "ktio/FileNames.h"
 #include "ui_TForm1.h"
 
 namespace veltra {

@@ -2,9 +2,14 @@
 
 #include "Annotate.h"
 #include "Blocks.h"
+#include "Legend.h"
+#include "ktRE/HtmlWriter.h"
 #include "ktRE/RtfWriter.h"
+#include "ktRE/SvgWriter.h"
 #include "ktRE/ktRE.h"
-#include "ktio/ktfile.h"
+#include "ktio/FormatByName.h"
+#include "ktio/InputFile.h"
+#include "ktio/OutputFile.h"
 #include "ktio/numtext.h"
 
 namespace veltra {
@@ -18,6 +23,20 @@ std::string ThresholdFormat(long double value) { return FloatStrWD(value, 5, 3);
 std::optional<std::size_t> ThresholdIndex(const TConserved& conserved, std::int32_t item) {
   if (item < 0 || static_cast<std::size_t>(item) >= conserved.Thresholds.size()) return std::nullopt;
   return static_cast<std::size_t>(item);
+}
+
+TViewFormat FormatOf(const std::optional<std::string>& named, const std::string& out) {
+  if (named) {
+    return *named == "html"   ? TViewFormat::Html
+           : *named == "svg"  ? TViewFormat::Svg
+           : *named == "text" ? TViewFormat::Text
+                              : TViewFormat::Rtf;
+  }
+  return FormatByName<TViewFormat>(out, {{".html", TViewFormat::Html},
+                                         {".htm", TViewFormat::Html},
+                                         {".svg", TViewFormat::Svg},
+                                         {".txt", TViewFormat::Text}})
+      .value_or(TViewFormat::Rtf);
 }
 
 }  // namespace
@@ -104,10 +123,49 @@ void TVeltra::SaveRtf() {
   question.askOverwrite = true;
   const auto fileName = host_.AskSaveFile(question);
   if (!fileName) return;
-  WriteFileStreamed(*fileName, false, [&](const TChunkSink& sink) { WriteRtf(view_, sink); });
+  WriteView(*fileName, TViewFormat::Rtf, std::nullopt, false);
+}
+
+void TVeltra::SaveView(const std::string& out, const std::optional<std::string>& format,
+                       std::optional<std::uint32_t> block, std::optional<bool> legend) {
+  const TViewFormat chosen = FormatOf(format, out);
+  WriteView(out, chosen, block, legend.value_or(chosen == TViewFormat::Html || chosen == TViewFormat::Svg));
+}
+
+void TVeltra::WriteView(const std::string& out, TViewFormat format, std::optional<std::uint32_t> block,
+                        bool legend) const {
+  const TRichDocument blocks = block ? Blocks(*block) : TRichDocument();
+  const TRichDocument key = legend ? Legend() : TRichDocument();
+  const TFigure figure(block ? blocks : view_, legend ? &key : nullptr);
+  WriteFileStreamed(out, false, [&](const TChunkSink& sink) {
+    switch (format) {
+      case TViewFormat::Rtf:
+        WriteRtf(figure, sink);
+        break;
+      case TViewFormat::Html:
+        WriteHtml(figure, kTitle, sink);
+        break;
+      case TViewFormat::Svg:
+        WriteSvg(figure, kTitle, sink);
+        break;
+      case TViewFormat::Text:
+        figure.View.WritePlainText(sink);
+        if (figure.Legend) figure.Legend->WritePlainText(sink);
+        break;
+    }
+  });
 }
 
 TRichDocument TVeltra::Blocks(std::uint32_t columns) const { return BlockView(view_, seqLines_, columns); }
+
+TRichDocument TVeltra::Legend() const {
+  std::vector<std::pair<std::string, std::string>> criteria;
+  for (std::size_t k = 0; k < criteriaOn_.size() && k < conserved_.ScoreNames.size(); ++k) {
+    const auto threshold = ThresholdText(static_cast<std::int32_t>(k));
+    if (criteriaOn_[k] && threshold) criteria.emplace_back(conserved_.ScoreNames[k], *threshold);
+  }
+  return veltra::Legend(tfSets_, criteria);
+}
 
 void TVeltra::About() { host_.ShowMessage(kAbout); }
 

@@ -26,6 +26,9 @@ inline constexpr const char* kSitesDone = "TF binding site annotation completed.
 inline constexpr const char* kWindowsDone = "Conservation plotting completed.";
 inline constexpr const char* kNoMemory = "Not enough memory to annotate";
 
+// The forms the annotated view is saved in.
+enum class TViewFormat { Rtf, Html, Svg, Text };
+
 class TVeltra {
  public:
   // programDir: where the open dialogs start.
@@ -46,6 +49,12 @@ class TVeltra {
   void Annotate();
   // "Save RTF": the view as it is, under a name the user chooses.
   void SaveRtf();
+  // The view saved under `out` in the format named (rtf, html, svg or text; none: the one that
+  // the name's extension says, .html or .htm, .svg, .txt, else RTF), as blocks of `block` columns
+  // when given (BlockView), with the key after it (Legend) when `legend` says so, and by default
+  // in HTML and SVG only. RTF of the view as it is without the key is what "Save RTF" writes.
+  void SaveView(const std::string& out, const std::optional<std::string>& format, std::optional<std::uint32_t> block,
+                std::optional<bool> legend);
   void About();
 
   // The check list's ticks were changed: `ticked(k)` tells whether criterion k is ticked now.
@@ -59,6 +68,8 @@ class TVeltra {
 
   // The annotated view as blocks of `columns` alignment columns (BlockView).
   TRichDocument Blocks(std::uint32_t columns) const;
+  // The key to the view (Legend): the sets read in, and the criteria ticked with their thresholds.
+  TRichDocument Legend() const;
 
   // The view; the window shows it and reports the user's selection into it, which is read out
   // into the status text.
@@ -78,6 +89,7 @@ class TVeltra {
 
  private:
   void ChooseFile(std::string& fileName);
+  void WriteView(const std::string& out, TViewFormat format, std::optional<std::uint32_t> block, bool legend) const;
   void SelectionChange();
   void SetStatus(std::string text);
 

@@ -1,15 +1,13 @@
 #include "VeltraHeadless.h"
 
-#include <filesystem>
 #include <optional>
 #include <vector>
 
 #include "TableText.h"
 #include "Veltra.h"
-#include "ktRE/HtmlWriter.h"
-#include "ktRE/RtfWriter.h"
-#include "ktio/ktfile.h"
-#include "ktui/Headless.h"
+#include "ktcli/Headless.h"
+#include "ktio/FileNames.h"
+#include "ktio/InputFile.h"
 
 namespace veltra {
 
@@ -52,45 +50,6 @@ bool SetThreshold(TVeltra& veltra, TUiHost& host, const std::string& assignment)
   return true;
 }
 
-enum class TFormat { Rtf, Html, Text };
-
-// The format asked for: by --format (or --text), else by the output's name, ".html" and ".htm"
-// HTML, ".txt" plain text, anything else RTF.
-TFormat OutputFormat(const std::optional<std::string>& named, bool text, const std::string& out) {
-  if (text || named == "text") return TFormat::Text;
-  if (named) return *named == "html" ? TFormat::Html : TFormat::Rtf;
-  const std::string extension = UpperCaseAscii(std::filesystem::path(out).extension().string());
-  if (extension == ".HTML" || extension == ".HTM") return TFormat::Html;
-  if (extension == ".TXT") return TFormat::Text;
-  return TFormat::Rtf;
-}
-
-// Writes the annotated view (in blocks when `block` is given) to `out` in `format`. RTF of the
-// whole view is what "Save RTF" saves, and goes through it.
-void WriteView(TVeltra& veltra, TQueuedUiHost& host, const std::string& out, TFormat format,
-               std::optional<std::uint32_t> block) {
-  if (format == TFormat::Rtf && !block) {
-    host.QueueFile(out);
-    veltra.SaveRtf();
-    return;
-  }
-  const TRichDocument blocks = block ? veltra.Blocks(*block) : TRichDocument();
-  const TRichDocument& shown = block ? blocks : veltra.View();
-  WriteFileStreamed(out, false, [&](const TChunkSink& sink) {
-    switch (format) {
-      case TFormat::Rtf:
-        WriteRtf(shown, sink);
-        break;
-      case TFormat::Html:
-        WriteHtml(shown, kTitle, sink);
-        break;
-      case TFormat::Text:
-        shown.WritePlainText(sink);
-        break;
-    }
-  });
-}
-
 }  // namespace
 
 int RunHeadless(int argc, char** argv) {
@@ -117,11 +76,16 @@ int RunHeadless(int argc, char** argv) {
       ->check(ktcli::WholeNumber(1, UINT32_MAX));
   std::optional<std::string> formatName;
   app.add_option("--format", formatName,
-                 "Output format: rtf, html (one standalone page) or text (default: from OUT's extension, "
-                 ".html/.htm or .txt, else rtf)")
-      ->type_name("rtf|html|text")
-      ->check(CLI::IsMember({"rtf", "html", "text"}));
+                 "Output format: rtf, html (one standalone page), svg (one picture) or text (default: from OUT's "
+                 "extension, .html/.htm, .svg or .txt, else rtf)")
+      ->type_name("rtf|html|svg|text")
+      ->check(CLI::IsMember({"rtf", "html", "svg", "text"}));
   app.add_flag("--text", text, "The same as --format text");
+  bool withLegend = false, withoutLegend = false;
+  auto* legendFlag = app.add_flag("--legend", withLegend,
+                                  "Write the key to the colours and marks after the view (html and svg do "
+                                  "by default, rtf and text only with this)");
+  app.add_flag("--no-legend", withoutLegend, "Leave the key out of html and svg")->excludes(legendFlag);
   app.add_option("-o,--output", out, "Output file, - for standard output")
       ->capture_default_str()
       ->check(ktcli::NotEmpty());
@@ -132,14 +96,12 @@ int RunHeadless(int argc, char** argv) {
   app.add_option("sites", sites, "Binding-site (TF) file: plain or gzip-compressed, or - (one input at most)")
       ->required();
   ktcli::SetExample(app, "veltra -o promoters.rtf promoters.fas scores.txt sites.txt");
-  if (const int code = ktcli::Parse(app, argc, argv, "veltra", kVersion); code >= 0) return code;
-  if (const int code = ktcli::ReadStandardInputOnce(app, "veltra", {alignment, scores, sites}); code >= 0) return code;
+  if (const auto code = ktcli::Parse(app, argc, argv, "veltra", kVersion)) return *code;
+  if (const auto code = ktcli::ReadStandardInputOnce(app, "veltra", {alignment, scores, sites})) return *code;
 
   TQueuedUiHost host("veltra");
-  // A missing input is left to the window's own words ("Missing file(s)!").
-  if (!ktcli::CheckFiles(host, {alignment, scores, sites}, {out}, ktcli::TMissingInput::LeaveToTool)) {
-    return ktcli::kExitMessage;
-  }
+  // The inputs are checked where the window checks them, in its words ("Missing file(s)!").
+  if (!ktcli::CheckOutputs(host, {alignment, scores, sites}, {out})) return ktcli::kExitMessage;
   TVeltra veltra(host, ProgramDir());
   RunGuarded(host, [&] {
     host.QueueFile(alignment);
@@ -157,7 +119,8 @@ int RunHeadless(int argc, char** argv) {
     veltra.Annotate();
     // An annotation that could not be made writes nothing.
     if (!veltra.Annotated()) return;
-    WriteView(veltra, host, out, OutputFormat(formatName, text, out), block);
+    const auto legend = withLegend ? std::optional(true) : withoutLegend ? std::optional(false) : std::nullopt;
+    veltra.SaveView(out, text ? std::optional<std::string>("text") : formatName, block, legend);
   });
   return ktcli::ExitStatus(host);
 }

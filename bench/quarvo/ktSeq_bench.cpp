@@ -1,4 +1,5 @@
-// The sequence library on a large alignment: reading, gap-column removal, NEXUS writing.
+// The sequence library on a large alignment: reading, gap-column removal, NEXUS writing and the
+// look at the residues that picks the NEXUS data type, which comes before every headless write.
 // The alignment is made in memory: 1000 sequences of 30,000 columns in lines of 60.
 #include <benchmark/benchmark.h>
 
@@ -60,6 +61,14 @@ void BM_WriteNexus(benchmark::State& state) {
   state.SetBytesProcessed(static_cast<std::int64_t>(bytes));
 }
 BENCHMARK(BM_WriteNexus)->Unit(benchmark::kMillisecond);
+
+void BM_GuessResidueKind(benchmark::State& state) {
+  TSeqSet set;
+  set.AddFastaText(AlignmentText());
+  for (auto _ : state) benchmark::DoNotOptimize(GuessResidueKind(set));
+  state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(set.MaxLength()) * set.Count);
+}
+BENCHMARK(BM_GuessResidueKind)->Unit(benchmark::kMillisecond);
 }  // namespace
 
 BENCHMARK_MAIN();

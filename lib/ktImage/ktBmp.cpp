@@ -4,6 +4,8 @@
 #include <cstring>
 #include <string>
 
+#include "ktio/InputFile.h"
+
 namespace {
 
 constexpr std::uint32_t kRgb = 0;
@@ -241,8 +243,9 @@ TBitmap ReadBmp(std::string_view data) {
   if (data.size() < kFileHeaderSize + 4) Fail("the file header is truncated");
   const std::uint32_t pixelOffset = U32(data, 10);
   const THeader h = ReadHeader(data);
-  const TPixelFormat format = FormatOf(h);
+  // First: JPEG and PNG data declare a depth of 0.
   CheckCompression(h);
+  const TPixelFormat format = FormatOf(h);
   const std::int64_t height = h.height < 0 ? -h.height : h.height;
   if (h.width <= 0 || height == 0) Fail("the image size " + Num(h.width) + " x " + Num(h.height) + " is not valid");
   if (!TBitmap::SizeFits(format, h.width, height)) {
@@ -266,18 +269,16 @@ TBitmap ReadBmp(std::string_view data) {
   return bitmap;
 }
 
-void WriteBmp(const TBitmap& bitmap, const TChunkSink& sink) {
-  const std::int32_t width = bitmap.Width();
-  const std::int32_t height = bitmap.Height();
-  if (width == 0 || height == 0) throw EInvalidGraphic("an empty image cannot be written as BMP");
-  const TPixelFormat format = bitmap.PixelFormat();
-  const int bits = BitsPerPixel(format);
-  const bool withMasks = bitmap.Masks() != DefaultMasks(format);
+namespace {
+
+// The file header, the information header (with the channel masks where they are not the
+// format's own) and the palette, for rows of `stride` bytes.
+std::string BmpHead(const TBitmap& bitmap, int bits, std::uint32_t stride) {
+  const bool withMasks = bitmap.Masks() != DefaultMasks(bitmap.PixelFormat());
   const std::uint32_t headerSize = withMasks ? kV4HeaderSize : kInfoHeaderSize;
   const auto colours = static_cast<std::uint32_t>(bitmap.Palette().size());
-  const auto stride = static_cast<std::uint32_t>(Stride(width, bits));
   // Within 32 bits: the pixel bytes are bounded by TBitmap::kMaxPixelBytes.
-  const std::uint32_t imageBytes = stride * static_cast<std::uint32_t>(height);
+  const std::uint32_t imageBytes = stride * static_cast<std::uint32_t>(bitmap.Height());
   const std::uint32_t offset = kFileHeaderSize + headerSize + 4 * colours;
 
   std::string head;
@@ -287,8 +288,8 @@ void WriteBmp(const TBitmap& bitmap, const TChunkSink& sink) {
   Put32(head, 0);
   Put32(head, offset);
   Put32(head, headerSize);
-  Put32(head, static_cast<std::uint32_t>(width));
-  Put32(head, static_cast<std::uint32_t>(height));  // positive: rows bottom-up
+  Put32(head, static_cast<std::uint32_t>(bitmap.Width()));
+  Put32(head, static_cast<std::uint32_t>(bitmap.Height()));  // positive: rows bottom-up
   Put16(head, 1);
   Put16(head, static_cast<std::uint32_t>(bits));
   Put32(head, withMasks ? kBitFields : kRgb);
@@ -306,26 +307,39 @@ void WriteBmp(const TBitmap& bitmap, const TChunkSink& sink) {
   for (const TPaletteEntry& e : bitmap.Palette()) {
     head += {static_cast<char>(e.peBlue), static_cast<char>(e.peGreen), static_cast<char>(e.peRed), '\0'};
   }
-  sink(head);
+  return head;
+}
 
+// Row `y` as the file holds it, padded to its stride: below 8 bits, several pixels to a byte.
+void PackRow(const TBitmap& bitmap, std::int32_t y, int bits, std::string& row) {
+  const std::uint8_t* src = bitmap.ScanLine(y);
+  if (bits >= 8) {
+    std::memcpy(row.data(), src, static_cast<std::size_t>(bitmap.RowBytes()));
+    return;
+  }
+  std::fill(row.begin(), row.end(), '\0');
+  const int perByte = 8 / bits;
+  const int mask = (1 << bits) - 1;
+  for (std::int32_t x = 0; x < bitmap.Width(); ++x) {
+    const int shift = 8 - bits * (x % perByte + 1);
+    row[static_cast<std::size_t>(x / perByte)] |= static_cast<char>((src[x] & mask) << shift);
+  }
+}
+
+}  // namespace
+
+void WriteBmp(const TBitmap& bitmap, const TChunkSink& sink) {
+  if (bitmap.Width() == 0 || bitmap.Height() == 0) throw EInvalidGraphic("an empty image cannot be written as BMP");
+  const int bits = BitsPerPixel(bitmap.PixelFormat());
+  const auto stride = static_cast<std::uint32_t>(Stride(bitmap.Width(), bits));
+  sink(BmpHead(bitmap, bits, stride));
   if (bits >= 8 && static_cast<std::uint32_t>(bitmap.RowBytes()) == stride) {
     sink(bitmap.RowsBottomUp());  // rows that need no padding go out in one piece
     return;
   }
   std::string row(stride, '\0');
-  for (std::int32_t y = height - 1; y >= 0; --y) {
-    const std::uint8_t* src = bitmap.ScanLine(y);
-    if (bits >= 8) {
-      std::memcpy(row.data(), src, static_cast<std::size_t>(bitmap.RowBytes()));
-    } else {
-      std::fill(row.begin(), row.end(), '\0');
-      const int perByte = 8 / bits;
-      const int mask = (1 << bits) - 1;
-      for (std::int32_t x = 0; x < width; ++x) {
-        const int shift = 8 - bits * (x % perByte + 1);
-        row[static_cast<std::size_t>(x / perByte)] |= static_cast<char>((src[x] & mask) << shift);
-      }
-    }
+  for (std::int32_t y = bitmap.Height() - 1; y >= 0; --y) {
+    PackRow(bitmap, y, bits, row);
     sink(row);
   }
 }

@@ -21,7 +21,7 @@
 #include <string_view>
 
 #include "ktImage.h"
-#include "ktio/ktfile.h"
+#include "ktio/OutputFile.h"
 
 // A file that is not a BMP this reader takes.
 class EInvalidGraphic : public std::runtime_error {

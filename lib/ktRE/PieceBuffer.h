@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "ktio/ktfile.h"
+#include "ktio/OutputFile.h"
 
 class TPieceBuffer {
  public:

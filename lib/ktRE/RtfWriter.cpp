@@ -27,13 +27,13 @@ std::uint32_t Packed(TRgb rgb) { return std::uint32_t{rgb.R} | std::uint32_t{rgb
 // The colour table: each shown colour once, numbered from 1 in order of first use.
 class TColorTable {
  public:
-  explicit TColorTable(const TRichDocument& view) {
-    for (std::size_t line = 0; line < view.LineCount(); ++line) {
-      view.ForEachRun(line, [this](std::size_t, std::size_t, const TCharFormat& format) {
+  explicit TColorTable(const TFigure& figure) {
+    figure.ForEachLine([this](const TRichDocument& doc, std::size_t line) {
+      doc.ForEachRun(line, [this](std::size_t, std::size_t, const TCharFormat& format) {
         if (format.Color) Add(*format.Color);
         if (format.BackColor) Add(*format.BackColor);
       });
-    }
+    });
   }
   std::size_t IndexOf(TREColor color) const { return index_.at(Packed(ShownRgb(color))); }
   const std::vector<TRgb>& Entries() const { return entries_; }
@@ -99,8 +99,8 @@ void OpenGroup(TRtfOut& out, const TCharFormat& format, const TColorTable& color
 
 }  // namespace
 
-void WriteRtf(const TRichDocument& view, const TChunkSink& sink) {
-  const TColorTable colors(view);
+void WriteRtf(const TFigure& figure, const TChunkSink& sink) {
+  const TColorTable colors(figure);
   TRtfOut out(sink);
   out.Put("{\\rtf1\\ansi\\ansicpg1252\\deff0{\\fonttbl{\\f0\\fmodern\\fcharset0 ");
   out.Put(kREFontName);
@@ -114,11 +114,11 @@ void WriteRtf(const TRichDocument& view, const TChunkSink& sink) {
   out.Put("}\n");
   // Every paragraph's one tab stop lies where the window puts it, so that every line's text after
   // its name starts at one place; the page takes the widest line, which does not wrap.
-  const std::size_t tabCells = TabStopCells(view);
+  const std::size_t tabCells = TabStopCells(figure.View);
   std::size_t widest = 0;
-  for (std::size_t line = 0; line < view.LineCount(); ++line) {
-    widest = std::max(widest, CellOf(view.LineText(line), view.LineText(line).size(), tabCells));
-  }
+  figure.ForEachLine([&](const TRichDocument& doc, std::size_t line) {
+    widest = std::max(widest, CellOf(doc.LineText(line), doc.LineText(line).size(), tabCells));
+  });
   const std::size_t paper = std::clamp(CellTwips(widest + 1) + 2 * kMarginTwips, kLetterLongTwips, kWidestPageTwips);
   out.Put("\\paperw", paper);
   out.Put("\\paperh", kLetterShortTwips);
@@ -134,9 +134,9 @@ void WriteRtf(const TRichDocument& view, const TChunkSink& sink) {
 
   const TCharFormat plain;
   TCharFormat open = plain;  // the format of the group being written; the default outside one
-  for (std::size_t line = 0; line < view.LineCount(); ++line) {
-    const std::string_view text = view.LineText(line);
-    view.ForEachRun(line, [&](std::size_t start, std::size_t end, const TCharFormat& format) {
+  figure.ForEachLine([&](const TRichDocument& doc, std::size_t line) {
+    const std::string_view text = doc.LineText(line);
+    doc.ForEachRun(line, [&](std::size_t start, std::size_t end, const TCharFormat& format) {
       if (format != open) {
         if (open != plain) out.Put("}");
         if (format != plain) OpenGroup(out, format, colors);
@@ -145,7 +145,7 @@ void WriteRtf(const TRichDocument& view, const TChunkSink& sink) {
       out.Text(text.substr(start, std::min(end, text.size()) - start));
       if (end > text.size()) out.Put("\\par\n");
     });
-  }
+  });
   if (open != plain) out.Put("}");
   out.Put("}");
   out.Flush();

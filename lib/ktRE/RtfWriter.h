@@ -18,9 +18,9 @@
 // \tab; backslashes and braces are escaped; bytes below 0x20 and from 0x80 on are \'hh, taken
 // as code page 1252.
 
-#include "ktRE/TRichDocument.h"
-#include "ktio/ktfile.h"
+#include "ktRE/Figure.h"
+#include "ktio/OutputFile.h"
 
-// The whole document, handed to `sink` in pieces of bounded size, byte for byte the same for the
-// same document.
-void WriteRtf(const TRichDocument& view, const TChunkSink& sink);
+// The whole document (and its legend after it), handed to `sink` in pieces of bounded size, byte
+// for byte the same for the same document.
+void WriteRtf(const TFigure& figure, const TChunkSink& sink);

@@ -1,6 +1,7 @@
 #include "TRichDocument.h"
 
 #include <algorithm>
+#include <cstdio>
 
 namespace {
 
@@ -21,6 +22,12 @@ TRgb ShownRgb(TREColor color) {
   h *= 0xC2B2AE35u;
   h ^= h >> 16;
   return {Channel(h & 0xFF), Channel((h >> 8) & 0xFF), Channel((h >> 16) & 0xFF)};
+}
+
+std::string HexRgb(TRgb rgb) {
+  char text[8];
+  std::snprintf(text, sizeof text, "#%02x%02x%02x", rgb.R, rgb.G, rgb.B);
+  return text;
 }
 
 namespace {

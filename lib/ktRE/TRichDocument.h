@@ -55,6 +55,8 @@ struct TRgb {
 // bits: distinct values almost always get distinct colours, and every channel stays between
 // 0x20 and 0xBF so that the colour shows both as text on white and as a background.
 TRgb ShownRgb(TREColor color);
+// The colour as the web writes it: "#rrggbb", in small letters.
+std::string HexRgb(TRgb rgb);
 
 class TRichDocument {
  public:

@@ -7,11 +7,12 @@
 #include <deque>
 #include <functional>
 #include <iterator>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
 
-#include "ktio/ktfile.h"
+#include "ktio/OutputFile.h"
 #include "ktio/ktio.h"
 
 // One sequence of a set: views into the set's storage, valid until the set next changes (a
@@ -108,10 +109,16 @@ class TSeqArray {
   std::deque<TEntry> index_;
 };
 
+// The set's sequence types. The window's radio group gives 0 or 3; 1 and 2 write the DNA line as
+// 0 does, so RNA, which only the command line asks for, has a code of its own.
+inline constexpr std::uint8_t kSeqTypeDna = 0;
+inline constexpr std::uint8_t kSeqTypeProtein = 3;
+inline constexpr std::uint8_t kSeqTypeRna = 4;
+
 class TSeqSet {
  public:
   TSeqArray Seqs;
-  std::uint8_t SeqType = 0;  // 0 DNA, 3 protein
+  std::uint8_t SeqType = 0;  // kSeqTypeDna, kSeqTypeProtein or kSeqTypeRna
   std::uint32_t Count = 0;
 
   // Appends the records of a FASTA file; returns how many it read (0 when the file cannot be
@@ -138,10 +145,39 @@ class TSeqSet {
   void SaveFasta(const std::string& fileName, bool append) const;
   // quoteNames: every name that is not a plain NEXUS word goes in single quotes (NexusName).
   void SaveNexus(const std::string& fileName, bool quoteNames = false);
-  // The bytes the writers put into the file, piece by piece (the NEXUS form pads the set).
-  void WriteFasta(const TChunkSink& sink) const;
-  void WriteNexus(const TChunkSink& sink, bool quoteNames = false);
+  // The bytes the writers put into the file, piece by piece (the NEXUS and PHYLIP forms pad the
+  // set). `names`, when not empty, are written in place of the records' own, one per record.
+  void WriteFasta(const TChunkSink& sink, std::span<const std::string> names = {}) const;
+  void WriteNexus(const TChunkSink& sink, bool quoteNames = false, std::span<const std::string> names = {});
+  // Sequential PHYLIP: the line "COUNT LENGTH", then a line per record: its name field
+  // (PhylipNameFields) and its residues. The names must suit the form (no blank; at most
+  // kPhylipStrictNameLength characters in the strict one).
+  void WritePhylip(const TChunkSink& sink, bool strict, std::span<const std::string> names = {});
 };
+
+// The name field of strict PHYLIP: exactly this many characters, the name padded with blanks.
+inline constexpr std::size_t kPhylipStrictNameLength = 10;
+// The first line of a PHYLIP data set of `count` sequences of `length` residues, with its CR LF.
+std::string PhylipHead(std::size_t count, std::uint32_t length);
+// What comes before each record's residues: the strict field, or in the relaxed form the name
+// padded to the longest name and one blank more, so the residues start in one column.
+std::vector<std::string> PhylipNameFields(const std::vector<std::string_view>& names, bool strict);
+// The records' names in order.
+std::vector<std::string_view> NamesOf(const TSeqSet& set);
+
+// What the residues of a set say it holds: protein when one is no nucleotide code (IUPAC codes
+// and U; gaps, "?" and "." aside), else RNA when U appears and T does not, else DNA. `record`
+// (from 1) and `residue` are the evidence: the first residue that is no nucleotide code, or the
+// first U; 0 for DNA.
+enum class TResidueKind { Dna, Rna, Protein };
+struct TResidueGuess {
+  TResidueKind kind = TResidueKind::Dna;
+  std::size_t record = 0;
+  char residue = 0;
+};
+TResidueGuess GuessResidueKind(const TSeqSet& set);
+// The first record (from 1) whose sequence holds `c`; 0 when none does.
+std::size_t FirstRecordHolding(const TSeqSet& set, char c);
 
 struct TIupacBase {
   char Code;

@@ -1,9 +1,9 @@
-// TSeqSet as an alignment: length, padding, column deletion and the two writers.
+// TSeqSet as an alignment: length, padding, column deletion and the writers.
 #include <algorithm>
 #include <cstring>
 
 #include "ktSeq.h"
-#include "ktio/ktfile.h"
+#include "ktio/OutputFile.h"
 
 std::uint32_t TSeqSet::MaxLength() const {
   std::size_t longest = 0;
@@ -79,10 +79,11 @@ void TSeqSet::RemoveGapOnlyColumns() {
   });
 }
 
-void TSeqSet::WriteFasta(const TChunkSink& sink) const {
-  for (const auto& s : Seqs) {
+void TSeqSet::WriteFasta(const TChunkSink& sink, std::span<const std::string> names) const {
+  for (std::size_t i = 0; i < Seqs.size(); ++i) {
+    const TSeq s = Seqs[i];
     sink(">");
-    sink(s.Name);
+    sink(names.empty() ? s.Name : names[i]);
     sink("\r\n");
     sink(s.Seq);
     sink("\r\n");
@@ -113,7 +114,7 @@ std::string NexusName(std::string_view name) {
   return quoted;
 }
 
-void TSeqSet::WriteNexus(const TChunkSink& sink, bool quoteNames) {
+void TSeqSet::WriteNexus(const TChunkSink& sink, bool quoteNames, std::span<const std::string> names) {
   const std::uint32_t length = MaxLength();
   PadToMaxLength();
   auto line = [&sink](std::string_view a, std::string_view b = {}, std::string_view c = {}) {
@@ -127,20 +128,23 @@ void TSeqSet::WriteNexus(const TChunkSink& sink, bool quoteNames) {
   line("DIMENSIONS NTAX=", IntStr(Count), ";");
   line("TAXLABELS");
   std::string quoted;
-  auto name = [quoteNames, &quoted](std::string_view n) {
+  auto name = [&](std::size_t i) {
+    const std::string_view n = names.empty() ? Seqs[i].Name : std::string_view(names[i]);
     if (!quoteNames) return n;
     quoted = NexusName(n);
     return std::string_view(quoted);
   };
-  for (const auto& s : Seqs) line(name(s.Name));
+  for (std::size_t i = 0; i < Seqs.size(); ++i) line(name(i));
   line(";");
   line("END;");
   line("");
   line("BEGIN CHARACTERS;");
   line("DIMENSIONS NCHAR=", IntStr(length), ";");
-  line(SeqType == 3 ? "FORMAT DATATYPE=PROTEIN MISSING=? GAP=-;" : "FORMAT DATATYPE=DNA MISSING=? GAP=-;");
+  line(SeqType == kSeqTypeProtein ? "FORMAT DATATYPE=PROTEIN MISSING=? GAP=-;"
+       : SeqType == kSeqTypeRna   ? "FORMAT DATATYPE=RNA MISSING=? GAP=-;"
+                                  : "FORMAT DATATYPE=DNA MISSING=? GAP=-;");
   line("MATRIX");
-  for (const auto& s : Seqs) line(name(s.Name), "\t", s.Seq);
+  for (std::size_t i = 0; i < Seqs.size(); ++i) line(name(i), "\t", Seqs[i].Seq);
   line(";");
   line("END;");
 }
@@ -149,4 +153,45 @@ void TSeqSet::WriteNexus(const TChunkSink& sink, bool quoteNames) {
 void TSeqSet::SaveNexus(const std::string& fileName, bool quoteNames) {
   if (Count == 0) return;
   WriteFileStreamed(fileName, false, [this, quoteNames](const TChunkSink& sink) { WriteNexus(sink, quoteNames); });
+}
+
+std::string PhylipHead(std::size_t count, std::uint32_t length) {
+  return IntStr(static_cast<std::uint32_t>(count)) + " " + IntStr(length) + "\r\n";
+}
+
+std::vector<std::string> PhylipNameFields(const std::vector<std::string_view>& names, bool strict) {
+  std::size_t width = kPhylipStrictNameLength;
+  if (!strict) {
+    width = 0;
+    for (const auto n : names) width = std::max(width, n.size() + 1);
+  }
+  std::vector<std::string> fields;
+  fields.reserve(names.size());
+  for (const auto n : names) {
+    std::string field(n);
+    field.resize(std::max(width, field.size()), ' ');
+    fields.push_back(std::move(field));
+  }
+  return fields;
+}
+
+std::vector<std::string_view> NamesOf(const TSeqSet& set) {
+  std::vector<std::string_view> names;
+  names.reserve(set.Seqs.size());
+  for (const auto& s : set.Seqs) names.push_back(s.Name);
+  return names;
+}
+
+void TSeqSet::WritePhylip(const TChunkSink& sink, bool strict, std::span<const std::string> names) {
+  const std::uint32_t length = MaxLength();
+  PadToMaxLength();
+  std::vector<std::string_view> written = NamesOf(*this);
+  if (!names.empty()) written.assign(names.begin(), names.end());
+  const auto fields = PhylipNameFields(written, strict);
+  sink(PhylipHead(Seqs.size(), length));
+  for (std::size_t i = 0; i < Seqs.size(); ++i) {
+    sink(fields[i]);
+    sink(Seqs[i].Seq);
+    sink("\r\n");
+  }
 }

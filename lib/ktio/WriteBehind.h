@@ -12,7 +12,7 @@
 #include <thread>
 #include <vector>
 
-#include "ktio/ktfile.h"
+#include "ktio/OutputFile.h"
 
 class TWriteBehind {
  public:

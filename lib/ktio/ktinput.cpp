@@ -48,8 +48,7 @@ class TInflater {
 };
 
 EInOutError NotValidGzipError(const std::string& fileName) {
-  const std::string reason = "not a valid gzip file";
-  return {"Cannot read " + InputName(fileName) + ": " + reason, fileName, reason};
+  return EInOutError("Cannot read " + InputName(fileName) + ": not a valid gzip file");
 }
 
 }  // namespace

@@ -11,7 +11,7 @@
 #include <string>
 #include <string_view>
 
-#include "ktfile.h"
+#include "InputFile.h"
 
 // One input, open for reading.
 class TTextInput {

@@ -2,7 +2,8 @@
 
 #include <algorithm>
 
-#include "ktio/ktfile.h"
+#include "ktio/InputFile.h"
+#include "ktio/OutputFile.h"
 
 void Ttf::UpdateCount() { Count = static_cast<std::uint32_t>(Lines.size()); }
 

@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-#include "ktio/ktfile.h"
+#include "ktio/IoError.h"
 #include "ktio/ktinput.h"
 #include "ktio/ktio.h"
 

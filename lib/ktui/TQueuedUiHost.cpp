@@ -24,7 +24,16 @@ std::optional<std::uint32_t> TQueuedUiHost::AskColour(std::uint32_t start) {
 
 void TQueuedUiHost::Record(TKind kind, const std::string& text) {
   shown_.push_back({kind, text, busy_});
+  Echo(text);
+}
+
+void TQueuedUiHost::Echo(const std::string& text) const {
   if (!echoName_.empty()) std::cerr << echoName_ << ": " << text << '\n' << std::flush;
+}
+
+void TQueuedUiHost::ShowNote(const std::string& text) {
+  notes_.push_back(text);
+  Echo(text);
 }
 
 void TQueuedUiHost::ShowError(const std::string& text) { Record(TKind::Error, text); }

@@ -29,10 +29,13 @@ class TQueuedUiHost : public TUiHost {
   std::optional<std::uint32_t> AskColour(std::uint32_t start) override;
   void ShowError(const std::string& text) override;
   void ShowMessage(const std::string& text) override;
+  // Kept apart from the messages: a note is no message box of the window.
+  void ShowNote(const std::string& text) override;
   void SetBusy(bool busy) override { busy_ = busy; }
   bool Busy() const { return busy_; }
 
   const std::vector<TShown>& Shown() const { return shown_; }
+  const std::vector<std::string>& Notes() const { return notes_; }
   const std::vector<TFileQuestion>& FileQuestions() const { return fileQuestions_; }
   const std::vector<std::uint32_t>& ColourQuestions() const { return colourQuestions_; }
   void ClearShown() { shown_.clear(); }
@@ -40,11 +43,13 @@ class TQueuedUiHost : public TUiHost {
  private:
   std::optional<std::string> NextFile(const TFileQuestion& question);
   void Record(TKind kind, const std::string& text);
+  void Echo(const std::string& text) const;
 
   std::string echoName_;
   std::deque<std::optional<std::string>> files_;
   std::deque<std::optional<std::uint32_t>> colours_;
   std::vector<TShown> shown_;
+  std::vector<std::string> notes_;
   std::vector<TFileQuestion> fileQuestions_;
   std::vector<std::uint32_t> colourQuestions_;
   bool busy_ = false;

@@ -8,7 +8,7 @@
 #include <optional>
 #include <string>
 
-#include "ktio/ktfile.h"
+#include "ktio/InputFile.h"
 
 struct TFileQuestion {
   std::string startDir;      // folder the dialog opens in; empty: the current one
@@ -29,6 +29,9 @@ class TUiHost {
   virtual void ShowError(const std::string& text) = 0;
   // Plain message box captioned with the program's title.
   virtual void ShowMessage(const std::string& text) = 0;
+  // A remark for the command line's user (stderr), which the window keeps to itself: it stops
+  // nothing and leaves the exit status as it is.
+  virtual void ShowNote(const std::string& /*text*/) {}
   // A long piece of work starts or ends (the window shows a busy cursor).
   virtual void SetBusy(bool /*busy*/) {}
 };

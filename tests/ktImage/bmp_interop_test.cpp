@@ -6,6 +6,7 @@
 
 #include "TestFiles.h"
 #include "ktImage/ktBmp.h"
+#include "ktio/InputFile.h"
 
 namespace {
 

@@ -230,6 +230,9 @@ TEST(ReadBmp, RefusesHostileFilesWithTheReason) {
       {"2 bits per pixel", WithU32(good, 28, 2), "unsupported depth of 2 bits per pixel"},
       {"64 bits per pixel", WithU32(good, 28, 64), "unsupported depth of 64 bits per pixel"},
       {"JPEG inside", WithU32(good, 30, 4), "JPEG or PNG data inside a BMP file is not supported"},
+      // As JPEG and PNG files inside a BMP are written: a depth of 0 (bytes 28-29), compression 4 or 5.
+      {"JPEG inside, depth 0", WithU32(good, 28, 4 << 16), "JPEG or PNG data inside a BMP file is not supported"},
+      {"PNG inside, depth 0", WithU32(good, 28, 5 << 16), "JPEG or PNG data inside a BMP file is not supported"},
       {"unknown compression", WithU32(good, 30, 9), "unknown compression 9"},
       {"RLE4 on 8 bits", WithU32(good, 30, 2), "compression 2 does not go with 8 bits per pixel"},
       {"more than 256 colours", WithU32(good, 46, 300), "the colour table has 300 entries, more than 256"},

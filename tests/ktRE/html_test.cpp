@@ -6,30 +6,22 @@
 
 #include <string>
 
+#include "Collected.h"
 #include "HtmlReader.h"
 #include "RtfReader.h"
-#include "ktRE/RtfWriter.h"
 #include "ktRE/ktRE.h"
 
 namespace {
 
 std::string Html(const TRichDocument& doc) {
-  std::string out;
-  WriteHtml(doc, "A <title>", [&](std::string_view piece) { out += piece; });
-  return out;
-}
-
-std::string Rtf(const TRichDocument& doc) {
-  std::string out;
-  WriteRtf(doc, [&](std::string_view piece) { out += piece; });
-  return out;
+  return Collected([&](const TChunkSink& sink) { WriteHtml(doc, "A <title>", sink); });
 }
 
 // The HTML and the RTF of the document read back: the same lines, and every character in the
 // same colours and styles (the breaks, which show nowhere in a page, left out).
 void ExpectHtmlAsRtf(const TRichDocument& doc) {
   const THtmlContent html = ReadHtmlStrict(Html(doc));
-  const TRtfContent rtf = ReadRtfStrict(Rtf(doc));
+  const TRtfContent rtf = ReadRtfStrict(WrittenRtf(doc));
   EXPECT_EQ(html.TabSize, static_cast<int>(TabStopCells(doc)));
   EXPECT_EQ(html.FontPixels, kREFontPixels);
   ASSERT_EQ(html.Lines, rtf.Lines);
@@ -40,13 +32,7 @@ void ExpectHtmlAsRtf(const TRichDocument& doc) {
 }
 
 TEST(HtmlWriter, SmallPageExactly) {
-  TRichDocument doc;
-  doc.AppendLine("s> \tACGT");
-  doc.AppendLine("<&>\"\x80\x01");
-  REStyleRange(doc, 0, 4, 2, kREUnderline | kREStrikeOut);
-  REColorRange(doc, 0, 4, 2, 0xFF0000);
-  REAddStyleRange(doc, 0, 4, 1, kREBold | kREItalic);
-  REBackColorRange(doc, 0, 5, 3, 0x00FFFF);
+  const TRichDocument doc = SmallMarked();
   EXPECT_EQ(Html(doc),
             "<!DOCTYPE html>\n<html>\n<head>\n<meta charset=\"utf-8\">\n<title>A &lt;title&gt;</title>\n</head>\n"
             "<body>\n<pre style=\"font-family:'Courier New',monospace;font-size:15px;tab-size:4;-moz-tab-size:4;\">\n"

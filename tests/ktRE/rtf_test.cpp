@@ -10,14 +10,8 @@
 
 namespace {
 
-std::string Rtf(const TRichDocument& doc) {
-  std::string out;
-  WriteRtf(doc, [&](std::string_view piece) { out += piece; });
-  return out;
-}
-
 void ExpectReadBackSame(const TRichDocument& doc) {
-  const TRtfContent read = ReadRtfStrict(Rtf(doc));
+  const TRtfContent read = ReadRtfStrict(WrittenRtf(doc));
   const TRtfContent held = ShownContent(doc);
   EXPECT_EQ(read.FontName, "Courier New");
   EXPECT_EQ(read.FontHalfPoints, 22);
@@ -33,7 +27,7 @@ TEST(RtfWriter, SmallDocumentExactly) {
   REColorRange(doc, 0, 5, 2, 0xFF0000);
   REAddStyleRange(doc, 0, 5, 1, kREBold);
   REBackColorRange(doc, 0, 6, 3, 0x00FFFF);
-  EXPECT_EQ(Rtf(doc),
+  EXPECT_EQ(WrittenRtf(doc),
             "{\\rtf1\\ansi\\ansicpg1252\\deff0{\\fonttbl{\\f0\\fmodern\\fcharset0 Courier New;}}\n"
             "{\\colortbl;\\red0\\green0\\blue255;\\red255\\green255\\blue0;}\n"
             "\\paperw15840\\paperh12240\\margl720\\margr720\\margt720\\margb720\\landscape\n"
@@ -64,7 +58,7 @@ TEST(RtfWriter, ThePageTakesTheWidestLineAndTheTabStopLiesPastTheLongestName) {
   for (const auto& c : cases) {
     TRichDocument doc;
     for (const auto& l : c.lines) doc.AppendLine(l);
-    const TRtfContent read = ReadRtfStrict(Rtf(doc));
+    const TRtfContent read = ReadRtfStrict(WrittenRtf(doc));
     EXPECT_EQ(read.TabStop, c.tabStop) << c.lines.size();
     EXPECT_EQ(read.PaperWidth, c.paperWidth) << c.lines.size();
     EXPECT_EQ(read.PaperHeight, 12240);
@@ -75,7 +69,7 @@ TEST(RtfWriter, ThePageTakesTheWidestLineAndTheTabStopLiesPastTheLongestName) {
 TEST(RtfWriter, HandMadeDocumentsReadBackTheSame) {
   TRichDocument empty;
   ExpectReadBackSame(empty);
-  EXPECT_TRUE(ReadRtfStrict(Rtf(empty)).Lines.empty());
+  EXPECT_TRUE(ReadRtfStrict(WrittenRtf(empty)).Lines.empty());
 
   ExpectReadBackSame(MarkedEveryWay());
 }
@@ -86,7 +80,7 @@ TEST(RtfWriter, EqualFormatsShareOneGroup) {
   doc.AppendLine(std::string(1000, 'T'));
   for (std::size_t c = 0; c < 1000; ++c) REAddStyleRange(doc, 0, c, 1, kREBold);
   for (std::size_t c = 0; c < 1000; c += 2) REColorRange(doc, 1, c, 2, 0xFF);
-  const std::string rtf = Rtf(doc);
+  const std::string rtf = WrittenRtf(doc);
   EXPECT_EQ(ReadRtfStrict(rtf).FormatGroups, 2u);
   EXPECT_NE(rtf.find("{\\b " + std::string(1000, 'G') + "}\\par"), std::string::npos);
 }

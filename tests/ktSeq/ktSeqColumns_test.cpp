@@ -5,7 +5,7 @@
 #include "LiteralSeq.h"
 #include "TestFiles.h"
 #include "ktSeq/ktSeq.h"
-#include "ktio/ktfile.h"
+#include "ktio/IoError.h"
 
 namespace {
 using TRecords = std::vector<std::pair<std::string, std::string>>;
@@ -221,4 +221,58 @@ TEST(Writers, UnwritableFileIsAnErrorNamingIt) {
     EXPECT_EQ(std::string(e.what()), "Cannot write " + bad + ": No such file or directory");
   }
   EXPECT_THROW(set.SaveNexus(dir.Path().string()), EInOutError);
+}
+
+TEST(Writers, PhylipSequentialStrictAndRelaxed) {
+  TSeqSet set = SetOf(TRecords{{"Homo_sapiens", "ACGT"}, {"b", "AC"}});
+  std::string relaxed;
+  set.WritePhylip([&relaxed](std::string_view piece) { relaxed.append(piece); }, false);
+  // Padded as the NEXUS writer pads; the residues start in one column, one blank past the longest name.
+  EXPECT_EQ(relaxed, "2 4\r\nHomo_sapiens ACGT\r\nb            AC--\r\n");
+  const std::vector<std::string> names{"Homo_sapie", "b_2"};
+  std::string strict;
+  set.WritePhylip([&strict](std::string_view piece) { strict.append(piece); }, true, names);
+  EXPECT_EQ(strict, "2 4\r\nHomo_sapieACGT\r\nb_2       AC--\r\n");
+}
+
+TEST(Writers, OtherNamesAndTheRnaLine) {
+  TSeqSet set = SetOf(TRecords{{"a b", "ACGU"}});
+  set.SeqType = kSeqTypeRna;
+  const std::vector<std::string> names{"a_b"};
+  std::string nexus;
+  set.WriteNexus([&nexus](std::string_view piece) { nexus.append(piece); }, false, names);
+  EXPECT_NE(nexus.find("TAXLABELS\r\na_b\r\n;"), std::string::npos);
+  EXPECT_NE(nexus.find("FORMAT DATATYPE=RNA MISSING=? GAP=-;\r\nMATRIX\r\na_b\tACGU\r\n"), std::string::npos);
+  std::string fasta;
+  set.WriteFasta([&fasta](std::string_view piece) { fasta.append(piece); }, names);
+  EXPECT_EQ(fasta, ">a_b\r\nACGU\r\n");
+}
+
+TEST(GuessResidueKind, NucleotideCodesOrNot) {
+  const struct {
+    AString seqs;
+    TResidueKind kind;
+    std::size_t record;
+    char residue;
+  } rows[] = {
+      {{"ACGT-N?", "RYKMSWBDHV~."}, TResidueKind::Dna, 0, 0},
+      {{"ACG-", "ACGU"}, TResidueKind::Rna, 2, 'U'},
+      {{"ACGU", "ACGT"}, TResidueKind::Dna, 0, 0},  // U beside T: DNA
+      {{"ACGT", "MKVLE"}, TResidueKind::Protein, 2, 'L'},
+      {{"ACGTX"}, TResidueKind::Protein, 1, 'X'},
+      {{"ACG*"}, TResidueKind::Protein, 1, '*'},
+      {{"----"}, TResidueKind::Dna, 0, 0},
+      // Past the first eight residues, which are looked at together.
+      {{"ACGTACGTACGTACGTACGTA", "ACGAACGAACGAACGAE"}, TResidueKind::Protein, 2, 'E'},
+      {{"ACGAACGAACGAACGAU"}, TResidueKind::Rna, 1, 'U'},
+      {{"ACGAACGAACGAACGAU", "ACGAACGAACGAACGAACGAACGAT"}, TResidueKind::Dna, 0, 0},
+  };
+  for (const auto& row : rows) {
+    const TResidueGuess guess = GuessResidueKind(SetOf(row.seqs));
+    EXPECT_EQ(guess.kind, row.kind) << row.seqs[0];
+    EXPECT_EQ(guess.record, row.record) << row.seqs[0];
+    EXPECT_EQ(guess.residue, row.residue) << row.seqs[0];
+  }
+  EXPECT_EQ(FirstRecordHolding(SetOf(AString{"AC", "A.C", "."}), '.'), 2u);
+  EXPECT_EQ(FirstRecordHolding(SetOf(AString{"AC"}), '.'), 0u);
 }

@@ -3,7 +3,7 @@
 #include <string>
 #include <string_view>
 
-#include "ktio/ktfile.h"
+#include "ktio/IoError.h"
 #include "ktio/ktinput.h"
 
 // The message of the EInOutError that `action` throws; empty when it throws none.

@@ -155,16 +155,88 @@ TEST(MakeFrame, RefusesWhatItCannotDraw) {
 }
 
 TEST(MakeFrame, FramesAFourBitImageAsItsIndicesStand) {
-  TBitmap four;
-  four.SetPixelFormat(TPixelFormat::pf4bit);
-  four.SetWidth(1);
-  four.SetHeight(1);
-  four.SetPalette(TPalette(16, TPaletteEntry{7, 7, 7, 0}));
-  four.ScanLine(0)[0] = 5;
-  const auto d = MakeFrame(four, Params(1, 1, 1, 1));
+  const auto d = MakeFrame(pellow_test::FourBit(1, 5), Params(1, 1, 1, 1));
   EXPECT_EQ(d->PixelFormat(), TPixelFormat::pf8bit);
   EXPECT_EQ(d->ScanLine(1)[1], 5);
   EXPECT_EQ(d->Palette()[15], (TPaletteEntry{7, 7, 7, 0}));
+}
+
+TEST(MakeFrame, OtherSlotsLeaveSlotsTenToTwelveAsTheSourceHasThem) {
+  const TBitmap source = pellow_test::UsesFrameSlots();
+  FrameParams p = Params(1, 1, 2, 1, true, 1, 1);
+  p.MajorColour = 0x010203;
+  p.MinorColour = 0x040506;
+  const auto d = MakeFrame(source, p, {200, 201, 202});
+  for (std::uint8_t slot = 0; slot < 16; ++slot) EXPECT_EQ(d->Palette()[slot], source.Palette()[slot]) << +slot;
+  EXPECT_EQ(d->Palette()[200], (TPaletteEntry{255, 255, 255, 1}));
+  EXPECT_EQ(d->Palette()[201], (TPaletteEntry{3, 2, 1, 1}));
+  EXPECT_EQ(d->Palette()[202], (TPaletteEntry{6, 5, 4, 1}));
+  // The band, a major mark at image column 0, a minor one at column 1; the image as it was.
+  EXPECT_EQ(d->ScanLine(0)[0], 200);
+  EXPECT_EQ(d->ScanLine(0)[1], 201);
+  EXPECT_EQ(d->ScanLine(0)[2], 202);
+  for (std::int32_t y = 0; y < 2; ++y) {
+    for (std::int32_t x = 0; x < 5; ++x) EXPECT_EQ(d->ScanLine(y + 1)[x + 1], source.ScanLine(y)[x]);
+  }
+}
+
+TEST(FreeSlots, TakesTheHighestThreeNoPixelUses) {
+  TBitmap b = *NewBitmap8(256, 1);
+  const auto useAllBut = [&b](std::initializer_list<int> free) {
+    for (int i = 0; i < 256; ++i) b.ScanLine(0)[i] = static_cast<std::uint8_t>(i);
+    // A used index stands in for each free one.
+    for (const int f : free) b.ScanLine(0)[f] = 0;
+  };
+  const struct {
+    std::initializer_list<int> free;
+    TFrameSlots slots;
+  } cases[] = {
+      {{255, 254, 253, 252}, {253, 254, 255}},
+      {{3, 200, 17, 9}, {9, 17, 200}},
+      {{1, 2, 3}, {1, 2, 3}},
+  };
+  for (const auto& c : cases) {
+    useAllBut(c.free);
+    const TFrameSlots s = FreeSlots(b);
+    EXPECT_EQ(std::vector<int>({s.Frame, s.Major, s.Minor}),
+              std::vector<int>({c.slots.Frame, c.slots.Major, c.slots.Minor}));
+  }
+  useAllBut({5, 250});
+  try {
+    FreeSlots(b);
+    ADD_FAILURE() << "slots found";
+  } catch (const EFrameRefused& e) {
+    EXPECT_STREQ(e.what(),
+                 "The image uses 254 of the 256 palette slots, leaving fewer than three for the frame and mark "
+                 "colours: no frame was made.");
+  }
+}
+
+TEST(RecolouredPixels, CountsThePixelsWhoseSlotTakesAnotherColour) {
+  const TBitmap source = pellow_test::UsesFrameSlots();
+  TBitmap shortPalette = source;
+  shortPalette.SetPalette(TPalette(11, TPaletteEntry{0, 0, 0, 0}));  // 11 and 12 show black
+  const auto colours = [](std::uint32_t frame, std::uint32_t major, std::uint32_t minor) {
+    FrameParams p = Params(1, 1, 1, 1);
+    p.FrameColour = frame;
+    p.MajorColour = major;
+    p.MinorColour = minor;
+    return p;
+  };
+  const struct {
+    const char* name;
+    const TBitmap& image;
+    FrameParams params;
+    std::uint64_t changed;
+  } cases[] = {
+      {"white frame over the white 10", source, colours(0xFFFFFF, 0, 0x808080), 3},
+      {"another frame colour", source, colours(0xFFFFFE, 0, 0x808080), 6},
+      {"the major colour slot 11 had", source, colours(0xFFFFFF, 0x4F64B0, 0x808080), 2},
+      {"slots past the palette show black", shortPalette, colours(0, 0, 0x808080), 2},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(RecolouredPixels(c.image, c.params), c.changed) << c.name;
+  }
 }
 
 TEST(FrameInt, ReadsThirtyTwoBitWholeNumbers) {

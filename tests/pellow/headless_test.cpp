@@ -6,6 +6,7 @@
 #include "PellowFixtures.h"
 #include "TestFiles.h"
 #include "ktImage/ktBmp.h"
+#include "ktio/InputFile.h"
 
 namespace {
 
@@ -110,7 +111,7 @@ TEST_F(PellowHeadless, EditWarningsGoToStderrAndTheRunGoesOn) {
     std::vector<std::string> args = c.args;
     args.insert(args.end(), {"-o", out_, in_});
     const auto r = Run(args);
-    EXPECT_EQ(r.exitCode, *c.err == '\0' ? 0 : 1);
+    EXPECT_EQ(r.exitCode, 0);  // the image was written
     EXPECT_EQ(r.err, c.err);
     EXPECT_TRUE(Exists(out_));
   }
@@ -164,9 +165,63 @@ TEST_F(PellowHeadless, AnImageThatIsNot8BitIsSavedOnlyAsLoaded) {
   EXPECT_EQ(r.err, "pellow: Not an 8-bit image!!!\npellow: Only an 8-bit image can be framed.\n");
   EXPECT_FALSE(Exists(out_));
   r = Run({"--no-frame", "-o", out_, in24});
-  EXPECT_EQ(r.exitCode, 1);
+  EXPECT_EQ(r.exitCode, 0);
   EXPECT_EQ(r.err, "pellow: Not an 8-bit image!!!\n");
   EXPECT_EQ(ReadText(out_), ReadText(in24));
+}
+
+TEST_F(PellowHeadless, AFourBitImageWarnsAndIsFramedWithExitZero) {
+  const std::string in4 = dir_ / "four.bmp";
+  pellow_test::FourBit(2, 15).SaveToFile(in4);
+  const auto r = Run({"--frame-size", "1", "-o", out_, in4});
+  EXPECT_EQ(r.exitCode, 0);
+  EXPECT_EQ(r.err, "pellow: Not an 8-bit image!!!\n");
+  const TBitmap b = Output();
+  EXPECT_EQ(b.PixelFormat(), TPixelFormat::pf8bit);
+  EXPECT_EQ(b.ScanLine(1)[2], 15);
+}
+
+TEST_F(PellowHeadless, PixelsInTheFrameSlotsAreToldOrKeptWithKeepColours) {
+  const std::string in = dir_ / "slots.bmp";
+  pellow_test::UsesFrameSlots().SaveToFile(in);
+  // White over the white slot 10 changes nothing; slots 11 and 12 take black and grey.
+  auto r = Run({"--frame-size", "1", "-o", out_, in});
+  EXPECT_EQ(r.exitCode, 0);
+  EXPECT_EQ(r.err,
+            "pellow: 3 pixels of the image use palette slots 10 to 12 and take the frame and mark colours "
+            "(--keep-colours keeps their colours)\n");
+  EXPECT_EQ(Output().Palette()[11], (TPaletteEntry{0, 0, 0, 0}));
+  r = Run({"--frame-size", "1", "--frame-colour", "FFFFFE", "--major-colour", "B0644F", "-o", out_, in});
+  EXPECT_EQ(r.err,
+            "pellow: 5 pixels of the image use palette slots 10 to 12 and take the frame and mark colours "
+            "(--keep-colours keeps their colours)\n");
+  r = Run({"--frame-size", "1", "--minor-colour", "C0643F", "-o", out_, in});
+  EXPECT_EQ(r.err,
+            "pellow: 1 pixel of the image uses palette slots 10 to 12 and takes the frame and mark colours "
+            "(--keep-colours keeps their colours)\n");
+
+  r = Run({"--frame-size", "1", "--keep-colours", "-o", out_, in});
+  EXPECT_EQ(r.exitCode, 0);
+  EXPECT_EQ(r.err, "");
+  const TBitmap kept = Output();
+  EXPECT_EQ(kept.ScanLine(0)[0], 253);
+  EXPECT_EQ(kept.Palette()[253], (TPaletteEntry{255, 255, 255, 0}));
+  EXPECT_EQ(kept.Palette()[11], pellow_test::UsesFrameSlots().Palette()[11]);
+
+  // Every slot in use: refused, nothing written.
+  TBitmap full = *NewBitmap8(256, 1);
+  for (int i = 0; i < 256; ++i) full.ScanLine(0)[i] = static_cast<std::uint8_t>(i);
+  full.SetPalette(TPalette(256));
+  const std::string fullName = dir_ / "full.bmp";
+  full.SaveToFile(fullName);
+  std::filesystem::remove(out_);
+  r = Run({"--keep-colours", "-o", out_, fullName});
+  EXPECT_EQ(r.exitCode, 1);
+  EXPECT_EQ(r.err,
+            "pellow: The image uses 256 of the 256 palette slots, leaving fewer than three for the frame and mark "
+            "colours: no frame was made.\n");
+  EXPECT_FALSE(Exists(out_));
+  EXPECT_EQ(Run({"--keep-colours", "--no-frame", "-o", out_, in}).exitCode, 2);
 }
 
 TEST_F(PellowHeadless, SwatchSavesThePaletteView) {

@@ -91,6 +91,8 @@ TEST_F(PellowWindow, StartsAsDesigned) {
   EXPECT_EQ(form_.windowTitle(), "Pellow 0.01");
   EXPECT_EQ(form_.size(), QSize(681, 466));
   EXPECT_EQ(form_.pos(), QPoint(0, 0));
+  // The edits, boxes and panels start as the command line does.
+  const TFrameInputs kStart;
   const struct {
     QWidget* widget;
     QRect place;
@@ -100,14 +102,14 @@ TEST_F(PellowWindow, StartsAsDesigned) {
       {ui.Button1, {8, 16, 75, 25}, "Load BMP", true},
       {ui.Button2, {8, 344, 75, 25}, "Make Frame", false},
       {ui.Button3, {8, 433, 75, 25}, "Save BMP", false},
-      {ui.Edit1, {8, 80, 75, 21}, "5", true},
-      {ui.Edit2, {8, 126, 83, 21}, "1", true},
-      {ui.Edit3, {8, 202, 73, 21}, "100", true},
-      {ui.Edit4, {110, 202, 73, 21}, "10", true},
+      {ui.Edit1, {8, 80, 75, 21}, kStart.frameSizeText.c_str(), true},
+      {ui.Edit2, {8, 126, 83, 21}, kStart.firstMarkText.c_str(), true},
+      {ui.Edit3, {8, 202, 73, 21}, kStart.majorEveryText.c_str(), true},
+      {ui.Edit4, {110, 202, 73, 21}, kStart.minorEveryText.c_str(), true},
       {ui.CheckBox1, {8, 160, 97, 17}, "Use Major Marks", true},
       {ui.CheckBox2, {111, 160, 97, 17}, "Use Minor Marks", true},
-      {ui.Edit5, {8, 248, 73, 21}, "4", true},
-      {ui.Edit6, {110, 248, 73, 21}, "2", true},
+      {ui.Edit5, {8, 248, 73, 21}, kStart.majorLengthText.c_str(), true},
+      {ui.Edit6, {110, 248, 73, 21}, kStart.minorLengthText.c_str(), true},
       {ui.Button4, {111, 344, 72, 25}, "Check Pal", false},
       {ui.Button5, {160, 433, 23, 25}, "(c)", true},
       {ui.Panel1, {110, 80, 74, 21}, "", true},
@@ -136,11 +138,11 @@ TEST_F(PellowWindow, StartsAsDesigned) {
   }
   EXPECT_EQ(ClippedCaptions(form_), std::vector<std::string>{});
   EXPECT_EQ(NamelessControls(form_), std::vector<std::string>{});
-  EXPECT_TRUE(ui.CheckBox1->isChecked());
-  EXPECT_FALSE(ui.CheckBox2->isChecked());
-  EXPECT_EQ(ui.Panel1->colour(), QColor(255, 255, 255));
-  EXPECT_EQ(ui.Panel2->colour(), QColor(128, 128, 128));
-  EXPECT_EQ(ui.Panel3->colour(), QColor(0, 0, 0));
+  EXPECT_EQ(ui.CheckBox1->isChecked(), kStart.useMajor);
+  EXPECT_EQ(ui.CheckBox2->isChecked(), kStart.useMinor);
+  EXPECT_EQ(ui.Panel1->ColourValue(), kStart.frameColour);
+  EXPECT_EQ(ui.Panel2->ColourValue(), kStart.minorColour);
+  EXPECT_EQ(ui.Panel3->ColourValue(), kStart.majorColour);
   EXPECT_TRUE(host_.Shown().empty());
 }
 

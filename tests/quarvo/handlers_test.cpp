@@ -92,9 +92,6 @@ TEST(QuarvoHandlers, WriteWhatWasLoadedByteForByte) {
       {"loading twice doubles the records",
        {Load("a.fas"), Load("a.fas"), {TButton::MakeFas, "out.fas"}},
        {{"out.fas", ">a\r\nACGT\r\n>a\r\nACGT\r\n"}}},
-      {"protein changes only the format line",
-       {Load("a.fas"), Load("b.fas"), {TButton::MakeNex, "out.nex", true}},
-       {{"out.nex", WithFormat(kNexusAB, "PROTEIN")}}},
       {"gap-only columns removed stay removed",
        {Load("gappy.fas"), {TButton::MakeNex, "g.nex", false, true}, {TButton::MakeFas, "g.fas"}},
        {{"g.nex", gappyNexus}, {"g.fas", ">s1\r\nAC\r\n>s2\r\nAG\r\n"}}},
@@ -123,6 +120,33 @@ TEST(QuarvoHandlers, WriteWhatWasLoadedByteForByte) {
     EXPECT_TRUE(h.host.Shown().empty()) << h.host.Shown()[0].text;
     for (const auto& [file, bytes] : c.written) EXPECT_EQ(ReadText(h.dir / file), bytes) << file;
   }
+}
+
+// A type that the residues contradict is said in a plain message once the file is named, and
+// the set is written as chosen: the radio group decides, as it always did.
+TEST(QuarvoHandlers, AContradictedTypeIsSaidAndWrittenAsChosen) {
+  THandlers h;
+  WriteText(h.dir / "protein.fas", ">p\nMKVLE\n");
+  h.Press({Load("a.fas"), Load("b.fas"), {TButton::MakeNex, std::nullopt, true}});
+  EXPECT_TRUE(h.host.Shown().empty());  // nothing said when nothing is written
+  h.Press({{TButton::MakeNex, "out.nex", true}});
+  EXPECT_EQ(ReadText(h.dir / "out.nex"), WithFormat(kNexusAB, "PROTEIN"));
+  THandlers p;
+  WriteText(p.dir / "protein.fas", ">p\nMKVLE\n");
+  p.Press({Load("protein.fas"), {TButton::MakeNex, "dna.nex"}, {TButton::MakeNex, "protein.nex", true}});
+  EXPECT_NE(ReadText(p.dir / "dna.nex").find("DATATYPE=DNA"), std::string::npos);
+  EXPECT_NE(ReadText(p.dir / "protein.nex").find("DATATYPE=PROTEIN"), std::string::npos);
+  std::vector<std::string> shown;
+  for (const auto* host : {&h.host, &p.host}) {
+    for (const auto& s : host->Shown()) {
+      EXPECT_EQ(s.kind, TKind::Message);
+      shown.push_back(s.text);
+    }
+  }
+  EXPECT_EQ(shown, (std::vector<std::string>{
+                       "The sequences look like DNA (every residue is a nucleotide code), but protein was chosen",
+                       "The sequences look like protein (record 1 holds L, which is no nucleotide code), but DNA was "
+                       "chosen"}));
 }
 
 // What the handlers show, an error box or a plain message, "<dir>" standing for the test folder;

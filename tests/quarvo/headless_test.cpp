@@ -46,8 +46,11 @@ TEST_F(TQuarvoRun, FormatTypeAndGapOptions) {
     EXPECT_EQ(r.exitCode, 0) << row.args << r.err;
     EXPECT_EQ(ReadText(dir / row.out), row.expected) << row.args;
   }
+  // A type the residues contradict is said, as the window says it, and written as chosen.
   auto r = Quarvo("-t protein -o p.NEX a.fas");
-  EXPECT_EQ(r.exitCode, 0);
+  EXPECT_EQ(r.exitCode, 1);
+  EXPECT_EQ(r.err,
+            "quarvo: The sequences look like DNA (every residue is a nucleotide code), but protein was chosen\n");
   EXPECT_NE(ReadText(dir / "p.NEX").find("FORMAT DATATYPE=PROTEIN MISSING=? GAP=-;\r\n"), std::string::npos);
   r = Quarvo("--type dna -o d.nxs a.fas");
   EXPECT_NE(ReadText(dir / "d.nxs").find("FORMAT DATATYPE=DNA MISSING=? GAP=-;\r\n"), std::string::npos);
@@ -101,6 +104,121 @@ TEST_F(TQuarvoRun, RefusalsAndTheirExitCodes) {
   }
 }
 
+// Headless the type is told from the residues unless -t names one; the format line says it.
+TEST_F(TQuarvoRun, TypeFromTheResidues) {
+  WriteText(dir / "rna.fas", ">r1\nACGU\n>r2\nAC-u\n");
+  WriteText(dir / "protein.fas", ">p1\nMLE\n>p2\nACGT\n");  // L and E are no nucleotide codes
+  WriteText(dir / "mixed.fas", ">d\nACGT\n>r\nACGU\n");
+  const struct {
+    const char* args;
+    const char* type;
+  } rows[] = {
+      {"-o out.nex a.fas b.fas", "DNA"},
+      {"-o out.nex rna.fas", "RNA"},
+      {"-o out.nex protein.fas", "PROTEIN"},
+      {"-o out.nex mixed.fas", "DNA"},
+      {"-t auto -o out.nex rna.fas", "RNA"},
+      {"-t rna -o out.nex rna.fas", "RNA"},
+      {"--type protein -o out.nex protein.fas", "PROTEIN"},
+  };
+  for (const auto& row : rows) {
+    const auto r = Quarvo(row.args);
+    EXPECT_EQ(r.exitCode, 0) << row.args << r.err;
+    EXPECT_EQ(r.err, "") << row.args;
+    EXPECT_NE(ReadText(dir / "out.nex").find(std::string("FORMAT DATATYPE=") + row.type + " MISSING=? GAP=-;\r\n"),
+              std::string::npos)
+        << row.args;
+  }
+  // Forced against the residues: said, and written as asked.
+  const auto r = Quarvo("-t dna -o out.nex rna.fas");
+  EXPECT_EQ(r.exitCode, 1);
+  EXPECT_EQ(r.err, "quarvo: The sequences look like RNA (record 1 holds U and none holds T), but DNA was chosen\n");
+  EXPECT_NE(ReadText(dir / "out.nex").find("DATATYPE=DNA"), std::string::npos);
+}
+
+// Names that strict readers refuse: --safe-names mends them with a map back; equal names are
+// refused for NEXUS and PHYLIP, not for FASTA; the rest is a remark once on stderr, exit 0.
+TEST_F(TQuarvoRun, NamesForStrictReaders) {
+  WriteText(dir / "names.fas", ">Homo sapiens/COI\nACGT\n>it's-a|b\nAC\n>Homo sapiens/COI\nAGGT\n>d\nA.GT\n");
+  auto r = Quarvo("--safe-names --names-map map.tsv -o out.nex names.fas");
+  EXPECT_EQ(r.exitCode, 0) << r.err;
+  // The "." stays as it is, with a word on stderr.
+  EXPECT_EQ(r.err,
+            "quarvo: Record 4 (d) holds \".\", which is no residue: NEXUS readers refuse it or take it for the residue "
+            "of the first sequence\n");
+  EXPECT_EQ(ReadText(dir / "out.nex"),
+            "#NEXUS\r\nBEGIN TAXA;\r\nDIMENSIONS NTAX=4;\r\nTAXLABELS\r\nHomo_sapiens_COI\r\nit_s_a_b\r\n"
+            "Homo_sapiens_COI_2\r\nd\r\n;\r\nEND;\r\n\r\nBEGIN CHARACTERS;\r\nDIMENSIONS NCHAR=4;\r\n"
+            "FORMAT DATATYPE=DNA MISSING=? GAP=-;\r\nMATRIX\r\nHomo_sapiens_COI\tACGT\r\nit_s_a_b\tAC--\r\n"
+            "Homo_sapiens_COI_2\tAGGT\r\nd\tA.GT\r\n;\r\nEND;\r\n");
+  EXPECT_EQ(ReadText(dir / "map.tsv"),
+            "Homo sapiens/COI\tHomo_sapiens_COI\r\nit's-a|b\tit_s_a_b\r\nHomo sapiens/COI\tHomo_sapiens_COI_2\r\n"
+            "d\td\r\n");
+  const std::string equal =
+      "quarvo: Records 1 and 3 are both named \"Homo sapiens/COI\": NEXUS readers need names that differ "
+      "(--safe-names makes them unique)\n";
+  for (const char* args : {"-o refused.nex names.fas", "-q -o refused.nex names.fas"}) {
+    r = Quarvo(args);
+    EXPECT_EQ(r.exitCode, 1) << args;
+    EXPECT_EQ(r.err.substr(r.err.size() - equal.size()), equal) << args;
+    EXPECT_FALSE(std::filesystem::exists(dir / "refused.nex")) << args;
+  }
+  r = Quarvo("-o out.fas names.fas");
+  EXPECT_EQ(r.exitCode, 0);
+  EXPECT_EQ(r.err, "");
+  EXPECT_NE(ReadText(dir / "out.fas").find(">Homo sapiens/COI\r\nAGGT"), std::string::npos);
+
+  WriteText(dir / "odd.fas", ">a\nACGT\n>sp|P1|X\nACGT\n>c d\nACGT\n");
+  const std::string hint =
+      "quarvo: Names such as \"sp|P1|X\" (record 2) hold other characters than letters, digits and _, which strict "
+      "readers refuse: --safe-names makes every name a plain word, -q quotes them\n";
+  const struct {
+    const char* args;
+    std::string err;
+  } rows[] = {{"-o out.nex odd.fas", hint}, {"-q -o out.nex odd.fas", ""}, {"--safe-names -o out.nex odd.fas", ""}};
+  for (const auto& row : rows) {
+    r = Quarvo(row.args);
+    EXPECT_EQ(r.exitCode, 0) << row.args;
+    EXPECT_EQ(r.err, row.err) << row.args;
+  }
+}
+
+TEST_F(TQuarvoRun, Phylip) {
+  WriteText(dir / "long.fas", ">Homo_sapiens_1\nACGT\n>Homo_sapiens_2\nAC\n>Pan\nA-GT\n");
+  auto r = Quarvo("-o out.phy long.fas");
+  EXPECT_EQ(r.exitCode, 0) << r.err;
+  EXPECT_EQ(ReadText(dir / "out.phy"), "3 4\r\nHomo_sapiens_1 ACGT\r\nHomo_sapiens_2 AC--\r\nPan            A-GT\r\n");
+  r = Quarvo("-f phylip --phylip-strict --names-map map.tsv -o out.txt long.fas");
+  EXPECT_EQ(r.exitCode, 0) << r.err;
+  EXPECT_EQ(ReadText(dir / "out.txt"), "3 4\r\nHomo_sapieACGT\r\nHomo_sap_2AC--\r\nPan       A-GT\r\n");
+  EXPECT_EQ(ReadText(dir / "map.tsv"), "Homo_sapiens_1\tHomo_sapie\r\nHomo_sapiens_2\tHomo_sap_2\r\nPan\tPan\r\n");
+
+  WriteText(dir / "blank.fas", ">a b\nACGT\n>c\nACGT\n");
+  const struct {
+    const char* args;
+    int exitCode;
+    std::string err;
+  } rows[] = {
+      {"-o refused.phylip blank.fas", 1,
+       "quarvo: The name \"a b\" of record 1 holds a blank, where PHYLIP readers end the name (--safe-names makes "
+       "every name a plain word)\n"},
+      {"--phylip-strict -o refused.nex a.fas", 2, "quarvo: --phylip-strict applies to PHYLIP output only\n"},
+      {"-q -o refused.phy a.fas", 2, "quarvo: -q (--quote-names) applies to NEXUS output only\n"},
+      {"--names-map m.tsv -o refused.phy a.fas", 2, "quarvo: --names-map needs --safe-names or --phylip-strict\n"},
+      {"--safe-names --names-map refused.phy -o refused.phy a.fas", 2,
+       "quarvo: --names-map names the output refused.phy\n"},
+  };
+  for (const auto& row : rows) {
+    r = Quarvo(row.args);
+    EXPECT_EQ(r.exitCode, row.exitCode) << row.args;
+    EXPECT_EQ(r.err.substr(0, row.err.size()), row.err) << row.args;
+    EXPECT_FALSE(std::filesystem::exists(dir / "refused.phy")) << row.args;
+    EXPECT_FALSE(std::filesystem::exists(dir / "refused.phylip")) << row.args;
+  }
+  r = Quarvo("--safe-names -o out.phy blank.fas");
+  EXPECT_EQ(ReadText(dir / "out.phy"), "2 4\r\na_b ACGT\r\nc   ACGT\r\n");
+}
+
 TEST_F(TQuarvoRun, UnwritableOutputNamesTheFileAndTheReason) {
   const auto r = Quarvo("-o no/such/out.nex a.fas");
   EXPECT_EQ(r.exitCode, 1);
@@ -112,6 +230,8 @@ TEST_F(TQuarvoRun, HelpAndVersion) {
   EXPECT_EQ(r.exitCode, 0);
   EXPECT_NE(r.out.find("--remove-gap-columns"), std::string::npos);
   EXPECT_NE(r.out.find("--quote-names"), std::string::npos);
+  EXPECT_NE(r.out.find("--safe-names"), std::string::npos);
+  EXPECT_NE(r.out.find("--phylip-strict"), std::string::npos);
   r = Quarvo("--version");
   EXPECT_EQ(r.exitCode, 0);
   EXPECT_EQ(r.out, std::string("quarvo ") + quarvo::kVersion + "\n");

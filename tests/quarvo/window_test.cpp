@@ -116,6 +116,27 @@ TEST_F(TQuarvoWindow, RemovedColumnsStayRemoved) {
   EXPECT_EQ(ReadText(dir / "g.fas"), ">s1\r\nAC\r\n>s2\r\nAG\r\n");
 }
 
+// "DNA" on protein residues: a plain message once the file is named, then the file as chosen.
+// Equal names and names that strict readers refuse are the command line's concern: the window
+// writes them as it always did, without a word.
+TEST_F(TQuarvoWindow, ATypeTheResiduesContradictIsSaidBeforeWriting) {
+  WriteText(dir / "protein.fas", ">p 1\nMLE\n>p 1\nMLQ\n");
+  Load("protein.fas");
+  Save(ui.Button1, std::nullopt);
+  EXPECT_TRUE(host.Shown().empty());
+  Save(ui.Button1, "p.nex");
+  ASSERT_EQ(host.Shown().size(), 1u);
+  EXPECT_EQ(host.Shown()[0].kind, TQueuedUiHost::TKind::Message);
+  EXPECT_EQ(host.Shown()[0].text,
+            "The sequences look like protein (record 1 holds L, which is no nucleotide code), but DNA was chosen");
+  EXPECT_NE(ReadText(dir / "p.nex").find("DATATYPE=DNA MISSING=? GAP=-;\r\nMATRIX\r\np 1\tMLE\r\np 1\tMLQ\r\n"),
+            std::string::npos);
+  ui.RadioGroup1Item1->click();
+  Save(ui.Button1, "q.nex");
+  EXPECT_EQ(host.Shown().size(), 1u);
+  EXPECT_NE(ReadText(dir / "q.nex").find("DATATYPE=PROTEIN"), std::string::npos);
+}
+
 TEST_F(TQuarvoWindow, CancelledSaveChangesNothing) {
   Load("gappy.fas");
   ui.CheckBox1->click();

@@ -6,7 +6,7 @@
 
 #include "SkelbyFixtures.h"
 #include "TestFiles.h"
-#include "ktio/ktfile.h"
+#include "ktio/FileNames.h"
 #include "ktui/TQueuedUiHost.h"
 
 using namespace skelby;

@@ -145,6 +145,11 @@ TEST(SkelbyHeadless, MessagesAndExitCodes) {
       {"-t rna " + Quoted(fas), 2, "skelby: "},
       {"--shard 1/2 -o " + Quoted(dir / "out.txt") + " --plot " + Quoted(dir / "chart.svg") + " " + Quoted(fas), 2,
        "skelby: --plot: not with --shard: the chart needs the whole report\n"},
+      {"-w 4 -o " + Quoted(dir / "out.txt") + " --plot " + Quoted(dir / "chart.svg") +
+           " --plot-pairs 's1:s2,s?:nobody' " + Quoted(fas),
+       1, "skelby: --plot-pairs: no pair of sequences matches s?:nobody\n"},
+      {"--plot " + Quoted(dir / "chart.svg") + " --plot-measure all " + Quoted(fas), 2, "skelby: --plot-measure: "},
+      {"--plot-pairs s1:s2 " + Quoted(fas), 2, "skelby: --plot-pairs requires --plot"},
       {"-j 1.5 " + Quoted(fas), 2, "skelby: --threads: not a whole number: 1.5\n"},
       {"-j -1 " + Quoted(fas), 2, "skelby: --threads: not in the range 0 to 4294967295: -1\n"},
       {"--bogus " + Quoted(fas), 2, "skelby: "},
@@ -188,6 +193,15 @@ TEST(SkelbyHeadless, ThePlotNamingTheReportIsRefused) {
     EXPECT_NE(r.err.find("Usage"), std::string::npos) << plot;
     EXPECT_FALSE(std::filesystem::exists(dir / "r.txt")) << plot;
   }
+  // The report on standard output, by default or by name, and the chart there too.
+  for (const std::string plot : {"-", "/dev/stdout", "/proc/self/fd/1"}) {
+    for (const std::string out : {"", "-o - ", "-o /dev/stdout "}) {
+      const TRunResult r = RunCommand(dir, Skelby("-w 3 --plot " + plot + " " + out + Quoted(dir / "in.fas")));
+      EXPECT_EQ(r.exitCode, 2) << plot << " " << out;
+      EXPECT_EQ(r.err.substr(0, r.err.find('\n') + 1), "skelby: Plot file " + plot + " is also the output file\n");
+      EXPECT_EQ(r.out, "") << plot << " " << out;
+    }
+  }
 }
 
 TEST(SkelbyHeadless, ProteinAndDefaults) {
@@ -207,12 +221,19 @@ TEST(SkelbyHeadless, PlotIsWellFormedWithOneLinePerPairAndTheAverage) {
     std::uint32_t seqs;
     std::string lengths;
     std::string counts;  // polylines, polygons, charts
+    std::string more = {};
   };
   const TCase cases[] = {
       {2, "10,50", "2 0 2"},     // one pair per chart, no average
       {3, "4,10,60", "12 0 3"},  // three named pairs and the average per chart
       {12, "25", "67 1 1"},      // 66 faint pairs, the average and the band of their range
       {26, "25", "1 1 1"},       // 325 pairs: only the band and the average
+      // Three of 66 pairs picked are named; both measures double every line and the band.
+      {12, "25", "4 0 1", "--plot-pairs 'seq2:seq3,seq1[01]:seq4'"},
+      {12, "25", "134 2 1", "--plot-measure both"},
+      {26, "25", "2 2 1", "--plot-measure both"},
+      // Ten names against the 25 others, less the 45 pairs among them counted twice: 205 faint.
+      {26, "25", "206 1 1", "--plot-pairs 'seq1?:*'"},
   };
   for (const TCase& c : cases) {
     const TSeqSet random = RandomAlignment(c.seqs, 3000, c.seqs, kRealisticMix);
@@ -223,10 +244,10 @@ TEST(SkelbyHeadless, PlotIsWellFormedWithOneLinePerPairAndTheAverage) {
     }
     set.SaveFasta(dir / "in.fas", false);
     const std::string svg = dir / "plot.svg";
-    const TRunResult r = RunCommand(dir, Skelby("-s 7 -w " + c.lengths + " --plot " + Quoted(svg) + " -o " +
-                                                Quoted(dir / "out.txt") + " " + Quoted(dir / "in.fas")));
+    const TRunResult r = RunCommand(dir, Skelby("-s 7 -w " + c.lengths + " --plot " + Quoted(svg) + " " + c.more +
+                                                " -o " + Quoted(dir / "out.txt") + " " + Quoted(dir / "in.fas")));
     EXPECT_EQ(r.exitCode, 0) << r.err;
-    EXPECT_EQ(SvgCounts(dir, svg), c.counts) << c.seqs << " sequences";
+    EXPECT_EQ(SvgCounts(dir, svg), c.counts) << c.seqs << " sequences " << c.more;
   }
 }
 

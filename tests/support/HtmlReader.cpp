@@ -2,34 +2,10 @@
 
 #include <stdexcept>
 
+#include "MarkupScan.h"
 #include "ktRE/HtmlWriter.h"
-#include "ktio/cp1252.h"
 
 namespace {
-
-[[noreturn]] void Refuse(const std::string& what) { throw std::runtime_error("HTML refused: " + what); }
-
-// The text from `pos` up to `end`, which must come; `pos` moves past it.
-std::string_view Until(std::string_view html, std::size_t& pos, std::string_view end) {
-  const std::size_t at = html.find(end, pos);
-  if (at == std::string_view::npos) Refuse("no " + std::string(end));
-  const std::string_view text = html.substr(pos, at - pos);
-  pos = at + end.size();
-  return text;
-}
-
-void Expect(std::string_view html, std::size_t& pos, std::string_view text) {
-  if (html.substr(pos, text.size()) != text) Refuse("expected " + std::string(text));
-  pos += text.size();
-}
-
-TRgb Colour(std::string_view hex) {
-  if (hex.size() != 7 || hex[0] != '#') Refuse("colour " + std::string(hex));
-  const auto channel = [&](std::size_t i) {
-    return static_cast<std::uint8_t>(std::stoi(std::string(hex.substr(i, 2)), nullptr, 16));
-  };
-  return {channel(1), channel(3), channel(5)};
-}
 
 TShownFormat SpanFormat(std::string_view style) {
   TShownFormat f;
@@ -39,9 +15,9 @@ TShownFormat SpanFormat(std::string_view style) {
     const std::string_view item = style.substr(0, end);
     style.remove_prefix(end + 1);
     if (item.starts_with("color:")) {
-      f.Color = Colour(item.substr(6));
+      f.Color = HexColour(item.substr(6));
     } else if (item.starts_with("background-color:")) {
-      f.BackColor = Colour(item.substr(17));
+      f.BackColor = HexColour(item.substr(17));
     } else if (item == "font-weight:bold") {
       f.Style |= kREBold;
     } else if (item == "font-style:italic") {
@@ -58,14 +34,6 @@ TShownFormat SpanFormat(std::string_view style) {
   }
   if (f == TShownFormat{}) Refuse("span without a format");
   return f;
-}
-
-// The byte of code page 1252 that a character stands for.
-char ByteOf(char32_t u) {
-  if (u >= 0x2400 && u < 0x2420) return static_cast<char>(u - 0x2400);
-  if (u == 0x2421) return '\x7f';
-  if (const auto byte = UnicodeToCp1252(u); byte && *byte >= 0x80) return static_cast<char>(*byte);
-  Refuse("character " + std::to_string(u));
 }
 
 }  // namespace
@@ -111,20 +79,7 @@ THtmlContent ReadHtmlStrict(std::string_view html) {
       char byte = c;
       if (c == '&') {
         ++i;
-        const std::string_view entity = Until(body, i, ";");
-        if (entity == "amp") {
-          byte = '&';
-        } else if (entity == "lt") {
-          byte = '<';
-        } else if (entity == "gt") {
-          byte = '>';
-        } else if (entity == "quot") {
-          byte = '"';
-        } else if (entity.starts_with("#")) {
-          byte = ByteOf(static_cast<char32_t>(std::stoul(std::string(entity.substr(1)))));
-        } else {
-          Refuse("entity " + std::string(entity));
-        }
+        byte = EntityByte(Until(body, i, ";"));
       } else {
         if (static_cast<unsigned char>(c) >= 0x7F || (static_cast<unsigned char>(c) < 0x20 && c != '\t')) {
           Refuse("byte " + std::to_string(static_cast<unsigned char>(c)));

@@ -1,5 +1,8 @@
 #include "RtfReader.h"
 
+#include "Collected.h"
+#include "ktRE/RtfWriter.h"
+
 #include <cctype>
 #include <stdexcept>
 
@@ -305,4 +308,19 @@ TRichDocument MarkedEveryWay() {
   doc.Select(RELineIndex(doc, 1) + 20, 9);
   REAddSelStyle(doc, kREBold);
   return doc;
+}
+
+TRichDocument SmallMarked() {
+  TRichDocument doc;
+  doc.AppendLine("s> \tACGT");
+  doc.AppendLine("<&>\"\x80\x01");
+  REStyleRange(doc, 0, 4, 2, kREUnderline | kREStrikeOut);
+  REColorRange(doc, 0, 4, 2, 0xFF0000);
+  REAddStyleRange(doc, 0, 4, 1, kREBold | kREItalic);
+  REBackColorRange(doc, 0, 5, 3, 0x00FFFF);
+  return doc;
+}
+
+std::string WrittenRtf(const TFigure& figure) {
+  return Collected([&](const TChunkSink& sink) { WriteRtf(figure, sink); });
 }

@@ -11,7 +11,7 @@
 #include <string_view>
 #include <vector>
 
-#include "ktRE/TRichDocument.h"
+#include "ktRE/Figure.h"
 
 // A character's format as the reader sees it: the colours as shown, not the values behind them.
 struct TShownFormat {
@@ -45,3 +45,10 @@ TRtfContent ShownContent(const TRichDocument& view);
 // selection across breaks, colours with a high byte and plain black and white (distinct from
 // the defaults), empty lines, tabs and bytes that need escaping or the code page.
 TRichDocument MarkedEveryWay();
+
+// Two short lines, the first with a tab and marks of every kind that overlap, the second with
+// the bytes that markup escapes: the document whose exact bytes the writers' tests give.
+TRichDocument SmallMarked();
+
+// The RTF of a figure, whole.
+std::string WrittenRtf(const TFigure& figure);

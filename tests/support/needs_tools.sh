@@ -6,7 +6,8 @@
 #
 # Usage: needs_tools.sh PYTHON3 TOOL[,TOOL...] COMMAND [ARG...]
 #   PYTHON3 is the Python that runs the test's scripts; the Python modules are looked for in it.
-#   TOOL: snakemake, biopython, pillow, imagemagick, libreoffice, pdftotext.
+#   TOOL: snakemake, biopython, dendropy, mrbayes, iqtree, phylip, pillow, imagemagick, rsvg,
+#   libreoffice, pdftotext.
 set -euo pipefail
 [ $# -ge 3 ] || {
   sed -n '7,9p' "$0" | sed 's/^# \{0,1\}//' >&2
@@ -28,8 +29,13 @@ need() {
 }
 need snakemake snakemake snakemake command -v snakemake
 need biopython Biopython python3-biopython "$python3" -c 'import Bio'
+need dendropy DendroPy python3-dendropy "$python3" -c 'import dendropy'
+need mrbayes MrBayes mrbayes command -v mb
+need iqtree IQ-TREE iqtree command -v iqtree2
+need phylip PHYLIP phylip command -v phylip
 need pillow Pillow python3-pil "$python3" -c 'import PIL'
 need imagemagick ImageMagick imagemagick command -v convert
+need rsvg rsvg-convert librsvg2-bin command -v rsvg-convert
 need libreoffice "LibreOffice Writer" libreoffice-writer command -v soffice
 need pdftotext pdftotext poppler-utils command -v pdftotext
 

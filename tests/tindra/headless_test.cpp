@@ -24,8 +24,11 @@ struct THeadless {
 TEST(TindraHeadless, ReplicatesAreTheWindowsPressesInOrder) {
   THeadless h;
   const auto r = h.Run("-l 5 -n 2 '" + h.input + "'");
+  // b is padded as the window pads it; said on stderr, which is no message box: exit 0.
   EXPECT_EQ(r.exitCode, 0);
-  EXPECT_EQ(r.err, "");
+  EXPECT_EQ(r.err,
+            "tindra: 1 of 2 sequences were shorter than the longest (10 characters) and were padded with - to its "
+            "length\n");
   EXPECT_EQ(r.out, ">a\r\nAAAGG\r\n>b\r\nAA-GG\r\n>a\r\nGTCTA\r\n>b\r\n--C--\r\n");
 }
 
@@ -36,9 +39,70 @@ TEST(TindraHeadless, SeedIsTheStartingStateAndOutputGoesToTheFile) {
   EXPECT_EQ(r.exitCode, 0);
   EXPECT_EQ(r.out, "");
   EXPECT_EQ(ReadText(h.dir / "out.fas"), ">a\r\nAAGG\r\n>b\r\nA-GG\r\n");
-  // The default length is 100: two entries of 100 characters.
+  // The default length is the alignment's, a standard bootstrap: two entries of 10 characters.
   const auto d = h.Run("'" + h.input + "'");
-  EXPECT_EQ(d.out.size(), 2 * (2 + 2 + 100 + 2));
+  // Columns 1, 1, 9, 3, 3, 7, 4, 2, 4, 5, the first ten draws over ten columns.
+  EXPECT_EQ(d.out, ">a\r\nAAAGGGTCTA\r\n>b\r\nAA-GG--C--\r\n");
+}
+
+// PHYLIP: the replicates as data sets back to back, relaxed unless strict; the draws are FASTA's.
+TEST(TindraHeadless, PhylipDataSetsBackToBack) {
+  THeadless h;
+  WriteText(h.dir / "named.fas", ">Homo sapiens 1\nACGTACGTAC\n>Homo sapiens 2\nacg\n");
+  const std::string padded =
+      "tindra: 1 of 2 sequences were shorter than the longest (10 characters) and were padded with - to its length\n";
+  const struct {
+    std::string args;
+    std::string out;
+    std::string map;
+  } rows[] = {
+      {"-l 5 -n 2 -f phylip '" + h.input + "'", "2 5\r\na AAAGG\r\nb AA-GG\r\n2 5\r\na GTCTA\r\nb --C--\r\n", ""},
+      {"-l 5 -f phylip --phylip-strict '" + h.input + "'", "2 5\r\na         AAAGG\r\nb         AA-GG\r\n", ""},
+      {"-l 5 --safe-names -f phylip --phylip-strict --names-map '" + (h.dir / "map.tsv") + "' '" +
+           (h.dir / "named.fas") + "'",
+       "2 5\r\nHomo_sapieAAAGG\r\nHomo_sap_2AA-GG\r\n", "Homo sapiens 1\tHomo_sapie\r\nHomo sapiens 2\tHomo_sap_2\r\n"},
+      {"-l 5 --safe-names --names-map '" + (h.dir / "map.tsv") + "' '" + (h.dir / "named.fas") + "'",
+       ">Homo_sapiens_1\r\nAAAGG\r\n>Homo_sapiens_2\r\nAA-GG\r\n",
+       "Homo sapiens 1\tHomo_sapiens_1\r\nHomo sapiens 2\tHomo_sapiens_2\r\n"},
+  };
+  for (const auto& row : rows) {
+    std::filesystem::remove(h.dir / "map.tsv");
+    const auto r = h.Run(row.args);
+    EXPECT_EQ(r.exitCode, 0) << row.args;
+    EXPECT_EQ(r.err, padded) << row.args;
+    EXPECT_EQ(r.out, row.out) << row.args;
+    if (!row.map.empty()) {
+      EXPECT_EQ(ReadText(h.dir / "map.tsv"), row.map) << row.args;
+    }
+  }
+  // The extension names the format.
+  auto r = h.Run("-l 5 -o '" + (h.dir / "out.phy") + "' '" + h.input + "'");
+  EXPECT_EQ(ReadText(h.dir / "out.phy"), "2 5\r\na AAAGG\r\nb AA-GG\r\n");
+  // A name PHYLIP readers would split, and two equal ones, are refused; nothing is written.
+  WriteText(h.dir / "equal.fas", ">a\nACGT\n>a\nACGA\n");
+  const struct {
+    std::string args;
+    int exitCode;
+    std::string err;
+  } refused[] = {
+      {"-f phylip -o '" + (h.dir / "no.phy") + "' '" + (h.dir / "named.fas") + "'", 1,
+       "tindra: The name \"Homo sapiens 1\" of record 1 holds a blank, where PHYLIP readers end the name "
+       "(--safe-names makes every name a plain word)\n"},
+      {"-o '" + (h.dir / "no.phy") + "' '" + (h.dir / "equal.fas") + "'", 1,
+       "tindra: Records 1 and 2 are both named \"a\": PHYLIP readers need names that differ (--safe-names makes "
+       "them unique)\n"},
+      {"--phylip-strict -o '" + (h.dir / "no.fas") + "' '" + h.input + "'", 2,
+       "tindra: --phylip-strict applies to PHYLIP output only\n"},
+      {"--names-map m.tsv -o '" + (h.dir / "no.phy") + "' '" + h.input + "'", 2,
+       "tindra: --names-map needs --safe-names or --phylip-strict\n"},
+  };
+  for (const auto& row : refused) {
+    r = h.Run(row.args);
+    EXPECT_EQ(r.exitCode, row.exitCode) << row.args;
+    EXPECT_EQ(r.err.substr(0, row.err.size()), row.err) << row.args;
+    EXPECT_FALSE(std::filesystem::exists(h.dir / "no.phy")) << row.args;
+    EXPECT_FALSE(std::filesystem::exists(h.dir / "no.fas")) << row.args;
+  }
 }
 
 // The shards' files joined in order: the single run's file. Shards beyond the replicates are
@@ -124,6 +188,7 @@ TEST(TindraHeadless, ABadCommandLineIsAUsageError) {
   const auto help = h.Run("--help");
   EXPECT_EQ(help.exitCode, 0);
   EXPECT_NE(help.out.find("--replicates"), std::string::npos);
+  EXPECT_NE(help.out.find("default: the alignment's length"), std::string::npos);
   EXPECT_EQ(h.Run("--version").out, "tindra 1.0\n");
 }
 

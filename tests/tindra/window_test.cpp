@@ -11,7 +11,7 @@
 #include "Gzip.h"
 #include "TestFiles.h"
 #include "WindowHelpers.h"
-#include "ktio/ktfile.h"
+#include "ktio/FileNames.h"
 #include "ktui/TQueuedUiHost.h"
 
 namespace tindra {

@@ -7,6 +7,7 @@
 
 #include "HtmlReader.h"
 #include "RtfReader.h"
+#include "SvgReader.h"
 #include "TestFiles.h"
 
 namespace {
@@ -64,6 +65,8 @@ const char* const kExampleText =
     "chicken> \tGCTAAAGATTTAAACATAA--TAGATGTCAGGTGGGAACTTTGTGGGCAACACGTGATC----AAGGGTTCA\n"
     "chicken> \t........TATA.....gap..........Sp1.............FP3.Ebox..................\n";
 
+const std::size_t kExampleLines = 11;
+
 TEST(VeltraHeadless, TextIsTheViewAndMatchesTheRtfLines) {
   THeadless h;
   const auto text = h.Run("--text " + THeadless::Inputs());
@@ -101,31 +104,82 @@ TEST(VeltraHeadless, BlocksOfColumnsWithTheirNumbers) {
   EXPECT_EQ(ReadText(named), r.out);
 }
 
-// The same view as RTF and as HTML, whole and in blocks: every character of every line read
-// back from the page has the colours and styles that it has in the RTF.
-TEST(VeltraHeadless, HtmlShowsEveryCharacterAsTheRtfDoes) {
+// The same view as RTF, as HTML and as SVG, whole and in blocks, with the key and without:
+// every character of every line read back from the page and from the picture has the colours
+// and styles that it has in the RTF. The page and the picture carry the key unless told not to,
+// the RTF only when told to.
+TEST(VeltraHeadless, HtmlAndSvgShowEveryCharacterAsTheRtfDoes) {
   THeadless h;
   for (const std::string block : {"", "--block 60 ", "--block 7 "}) {
-    const std::string page = h.dir / "view.html";
-    const auto html = h.Run(block + "-o " + ShellQuoted(page) + " " + THeadless::Inputs());
-    const auto rtf = h.Run(block + THeadless::Inputs());
-    ASSERT_EQ(html.exitCode, 0) << html.err;
-    ASSERT_EQ(rtf.exitCode, 0) << rtf.err;
-    // --format says what the name's extension would.
-    EXPECT_EQ(h.Run(block + "--format html " + THeadless::Inputs()).out, ReadText(page)) << block;
-    const THtmlContent shown = ReadHtmlStrict(ReadText(page));
-    const TRtfContent written = ReadRtfStrict(rtf.out);
-    ASSERT_EQ(shown.Lines, written.Lines) << block;
-    for (std::size_t line = 0; line < written.Lines.size(); ++line) {
-      EXPECT_EQ(shown.Formats[line],
-                std::vector<TShownFormat>(written.Formats[line].begin(), written.Formats[line].end() - 1))
-          << block << line;
+    for (const bool legend : {true, false}) {
+      const std::string options = block + (legend ? "" : "--no-legend ");
+      const std::string page = h.dir / "view.html", picture = h.dir / "view.SVG";
+      const auto html = h.Run(options + "-o " + ShellQuoted(page) + " " + THeadless::Inputs());
+      const auto svg = h.Run(options + "-o " + ShellQuoted(picture) + " " + THeadless::Inputs());
+      const auto rtf = h.Run(block + (legend ? "--legend " : "") + THeadless::Inputs());
+      ASSERT_EQ(html.exitCode, 0) << html.err;
+      ASSERT_EQ(svg.exitCode, 0) << svg.err;
+      ASSERT_EQ(rtf.exitCode, 0) << rtf.err;
+      // --format says what the name's extension would.
+      EXPECT_EQ(h.Run(options + "--format html " + THeadless::Inputs()).out, ReadText(page)) << options;
+      EXPECT_EQ(h.Run(options + "--format svg " + THeadless::Inputs()).out, ReadText(picture)) << options;
+      const THtmlContent shown = ReadHtmlStrict(ReadText(page));
+      const TRtfContent written = ReadRtfStrict(rtf.out);
+      EXPECT_EQ(written.Lines.back().starts_with("Struck out: "), legend) << options;
+      ASSERT_EQ(shown.Lines, written.Lines) << options;
+      for (std::size_t line = 0; line < written.Lines.size(); ++line) {
+        EXPECT_EQ(shown.Formats[line],
+                  std::vector<TShownFormat>(written.Formats[line].begin(), written.Formats[line].end() - 1))
+            << options << line;
+      }
+      const TSvgContent drawn = ReadSvgStrict(ReadText(picture));
+      EXPECT_EQ(drawn.Title, "Veltra 0.01");
+      ASSERT_EQ(drawn.Rows.size(), written.Lines.size()) << options;
+      EXPECT_EQ(drawn.Rows, CellsOf(written, static_cast<std::size_t>(shown.TabSize), drawn.Columns)) << options;
     }
   }
   // --format wins over the name.
   const std::string named = h.dir / "named.html";
   EXPECT_EQ(h.Run("--format rtf -o " + ShellQuoted(named) + " " + THeadless::Inputs()).exitCode, 0);
   EXPECT_EQ(ReadText(named).substr(0, 6), "{\\rtf1");
+}
+
+// The key after the view, as the text shows it, for the criteria ticked; in the RTF each set's
+// name carries the mark its sites have in the view.
+TEST(VeltraHeadless, TheKeySaysWhatEachMarkMeans) {
+  THeadless h;
+  const std::string sets =
+      "\nKey:\n"
+      "TATA-box: binding sites underlined in #0000ff\n"
+      "Sp1: binding sites underlined in #00ff00\n"
+      "E-box: binding sites underlined in #ff0000\n"
+      "Footprint: binding sites underlined in #00ffff\n";
+  const std::string marks = "Bold: the residue matches its site\nStruck out: the residue differs from its site\n";
+  const std::pair<std::string, std::string> cases[] = {
+      {"", "Conserved window: ML < 0.050 and Cons < 3.000\n"},
+      {"-c Cons --threshold Cons=2.5 ", "Conserved window: Cons < 2.500\n"},
+      {"-c '' ", "Conserved window: none marked, no criterion ticked\n"},
+  };
+  for (const auto& [options, windows] : cases) {
+    const auto r = h.Run(options + "--legend --text " + THeadless::Inputs());
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_EQ(r.out, kExampleText + sets + windows + marks) << options;
+  }
+  EXPECT_EQ(h.Run("--text " + THeadless::Inputs()).out, kExampleText);
+
+  const TRtfContent rtf = ReadRtfStrict(h.Run("--legend " + THeadless::Inputs()).out);
+  ASSERT_EQ(rtf.Lines.size(), kExampleLines + 9);
+  // human's TATA site starts at residue 9, Sp1's GGGCGG at 31, the conserved window at 1.
+  const std::size_t body = rtf.Lines[0].find('\t') + 1;
+  const auto& human = rtf.Formats[0];
+  const auto& key = rtf.Formats;
+  EXPECT_EQ(key[kExampleLines + 2][0], (TShownFormat{human[body + 8].Color, std::nullopt, 4}));
+  EXPECT_EQ(key[kExampleLines + 3][0], (TShownFormat{human[body + 30].Color, std::nullopt, 4}));
+  EXPECT_NE(key[kExampleLines + 2][0].Color, key[kExampleLines + 3][0].Color);
+  EXPECT_EQ(key[kExampleLines + 6][0].BackColor, human[body].BackColor);
+  EXPECT_EQ(key[kExampleLines + 6][0].BackColor, kYellow);
+  EXPECT_EQ(key[kExampleLines + 7][0].Style, 1);
+  EXPECT_EQ(key[kExampleLines + 8][0].Style, 8);
 }
 
 TEST(VeltraHeadless, CriteriaAndThresholdsChooseTheWindows) {

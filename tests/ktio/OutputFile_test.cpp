@@ -1,8 +1,13 @@
-#include "ktio/ktfile.h"
+#include "ktio/OutputFile.h"
+#include "ktio/FileNames.h"
+#include "ktio/InputFile.h"
 
 #include <fcntl.h>
 #include <grp.h>
 #include <gtest/gtest.h>
+#include <sched.h>
+#include <sys/file.h>
+#include <sys/mount.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -170,8 +175,6 @@ TEST(WriteWholeFile, FailuresNameTheFileAndTheReason) {
     FAIL() << "no error";
   } catch (const EInOutError& e) {
     EXPECT_STREQ(e.what(), "Cannot write /dev/full: No space left on device");
-    EXPECT_EQ(e.FileName(), "/dev/full");
-    EXPECT_EQ(e.Reason(), "No space left on device");
   }
 }
 
@@ -442,4 +445,136 @@ TEST(ProgramDir, FolderOfTheRunningProgram) {
   ASSERT_FALSE(dir.empty());
   EXPECT_EQ(dir.back(), '/');
   EXPECT_TRUE(std::filesystem::exists(dir + "ktio_test"));
+}
+
+namespace {
+
+// Runs `action` in a child process with a new file system of `kib` KiB at `folder`, mounted in
+// a private mount namespace (so the test needs root or a user namespace); its exit status, or -1
+// where such a mount is not allowed here.
+template <typename F>
+int OnSmallFileSystem(const std::string& folder, int kib, F&& action) {
+  const pid_t child = ::fork();
+  if (child == 0) {
+    const std::string options = "size=" + std::to_string(kib) + "k";
+    if (::unshare(CLONE_NEWNS) != 0 || ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
+        ::mount("tmpfs", folder.c_str(), "tmpfs", 0, options.c_str()) != 0) {
+      ::_exit(100);
+    }
+    ::_exit(action());
+  }
+  int status = 0;
+  ::waitpid(child, &status, 0);
+  return WIFEXITED(status) && WEXITSTATUS(status) != 100 ? WEXITSTATUS(status) : -1;
+}
+
+}  // namespace
+
+// A hard-linked output is written in place: when the room for the new bytes is not there, on the
+// output's disk or in the temporary folder the bytes go to first, it is refused with the old
+// bytes whole under both names, and the message says which disk was full.
+TEST(WriteWholeFile, AFullDiskLeavesAnOutputWrittenInPlaceWhole) {
+  const std::string big(300 << 10, 'n');
+  const struct {
+    const char* name;
+    bool smallTemporaryFolder;
+    std::string contents;
+    std::string failure;  // after "Cannot write OUT: "
+  } cases[] = {
+      {"a full output disk", false, big, "No space left on device"},
+      {"a full temporary folder", true, big, "No space left on device in the temporary folder SMALL"},
+      {"room enough", false, "new", ""},
+  };
+  for (const auto& c : cases) {
+    TTempDir dir;
+    const std::string small = dir / "small";
+    std::filesystem::create_directory(small);
+    const std::string folder = c.smallTemporaryFolder ? dir.Path().string() : small;
+    const std::string out = folder + "/o.fas", twin = folder + "/l.fas", report = dir / "report";
+    const int status = OnSmallFileSystem(small, 256, [&] {
+      WriteText(out, "old");
+      if (::link(out.c_str(), twin.c_str()) != 0) return 2;
+      if (c.smallTemporaryFolder) ::setenv("TMPDIR", small.c_str(), 1);
+      const std::string failure = FailureOf([&] { WriteWholeFile(out, c.contents, false); });
+      WriteText(report, failure + "\n" + ReadText(out) + "\n" + ReadText(twin));
+      return 0;
+    });
+    if (status < 0) GTEST_SKIP() << "no private mount namespace for a small file system here";
+    ASSERT_EQ(status, 0) << c.name;
+    std::string failure = c.failure;
+    if (const auto at = failure.find("SMALL"); at != std::string::npos) failure.replace(at, 5, small);
+    const std::string expected = c.failure.empty() ? "" : "Cannot write " + out + ": " + failure;
+    const std::string kept = c.failure.empty() ? c.contents : "old";
+    EXPECT_EQ(ReadText(report), expected + "\n" + kept + "\n" + kept) << c.name;
+  }
+}
+
+// A stop signal while an in-place write puts its bytes into the file waits until they are all
+// there: both names then hold the old file or the new one, never a mix. The test stops the writer
+// the moment the file's size changes, which is when its bytes start going in.
+TEST(WriteWholeFile, AStopDuringAnInPlaceWriteLeavesOldOrNewNeverAMix) {
+  const std::string contents(64 << 20, 'n');
+  for (const int signal : {SIGINT, SIGTERM, SIGHUP}) {
+    TTempDir dir;
+    const std::string f = dir / "out.txt", twin = dir / "twin.txt";
+    WriteText(f, "old");
+    ASSERT_EQ(::link(f.c_str(), twin.c_str()), 0);
+    const pid_t child = ::fork();
+    if (child == 0) {
+      for (const int s : {SIGINT, SIGTERM, SIGHUP}) std::signal(s, SIG_DFL);
+      WriteWholeFile(f, contents, false);
+      ::_exit(0);
+    }
+    struct stat st {};
+    while (::stat(f.c_str(), &st) == 0 && st.st_size == 3) {
+    }
+    ::kill(child, signal);
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == signal) << strsignal(signal);
+    const std::string now = ReadText(f);
+    EXPECT_TRUE(now == "old" || now == contents) << strsignal(signal) << ": " << now.size() << " bytes";
+    EXPECT_EQ(ReadText(twin), now) << strsignal(signal);
+  }
+}
+
+// A write into a folder removes the temporary files that killed writers of the same user left
+// there, and nothing else: not another name, not a file written to a moment ago, not one a live
+// writer holds, not another user's.
+TEST(WriteWholeFile, LeftoversOfKilledWritersAreRemoved) {
+  TTempDir dir;
+  const struct {
+    const char* name;
+    bool removed;
+  } files[] = {
+      {".kt-abcdefgh", true},  {".kt-0123456z", true}, {".kt-abcdefg", false},  {".kt-abcdefghi", false},
+      {".kt-ABCDEFGH", false}, {"kt-abcdefgh", false}, {".kt-abcd_fgh", false},
+  };
+  const timespec anHourAgo[2] = {{::time(nullptr) - 3600, 0}, {::time(nullptr) - 3600, 0}};
+  for (const auto& file : files) {
+    WriteText(dir / file.name, "left");
+    ASSERT_EQ(::utimensat(AT_FDCWD, (dir / file.name).c_str(), anHourAgo, 0), 0);
+  }
+  const std::string fresh = dir / ".kt-fresh123";
+  WriteText(fresh, "being written");
+  const std::string held = dir / ".kt-held1234";
+  WriteText(held, "being written");
+  ASSERT_EQ(::utimensat(AT_FDCWD, held.c_str(), anHourAgo, 0), 0);
+  const int holder = ::open(held.c_str(), O_RDONLY);
+  ASSERT_EQ(::flock(holder, LOCK_EX), 0);
+  const std::string theirs = dir / ".kt-theirs12";
+  const bool root = ::geteuid() == 0;
+  if (root) {
+    WriteText(theirs, "another user's");
+    ASSERT_EQ(::chown(theirs.c_str(), 65534, 65534), 0);
+    ASSERT_EQ(::utimensat(AT_FDCWD, theirs.c_str(), anHourAgo, 0), 0);
+  }
+
+  WriteWholeFile(dir / "out.txt", "new", false);
+  for (const auto& file : files) EXPECT_EQ(std::filesystem::exists(dir / file.name), !file.removed) << file.name;
+  EXPECT_TRUE(std::filesystem::exists(fresh));
+  EXPECT_TRUE(std::filesystem::exists(held));
+  EXPECT_EQ(std::filesystem::exists(theirs), root);
+  ::close(holder);
+  EXPECT_EQ(ReadText(dir / "out.txt"), "new");
 }

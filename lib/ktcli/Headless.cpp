@@ -1,17 +1,16 @@
 #include "Headless.h"
 
-#include <sys/stat.h>
-
 #include <algorithm>
-#include <cerrno>
 #include <charconv>
 #include <climits>
 #include <iostream>
 #include <optional>
 
+#include "ktio/FileNames.h"
+
 namespace ktcli {
 
-int Parse(CLI::App& app, int argc, char** argv, const std::string& tool, const std::string& version) {
+std::optional<int> Parse(CLI::App& app, int argc, char** argv, const std::string& tool, const std::string& version) {
   app.set_version_flag("--version", tool + " " + version);
   try {
     app.parse(argc, argv);
@@ -24,7 +23,7 @@ int Parse(CLI::App& app, int argc, char** argv, const std::string& tool, const s
   } catch (const CLI::ParseError& e) {
     return UsageError(app, tool, e.what());
   }
-  return -1;
+  return std::nullopt;
 }
 
 void SetExample(CLI::App& app, const std::string& command) { app.footer("Examples:\n  " + command); }
@@ -103,21 +102,14 @@ CLI::Option* AddShardOption(CLI::App& app, TShard& shard, const std::string& hel
       ->check(valid);
 }
 
-namespace {
-
-bool Missing(const std::string& fileName) {
-  struct stat st {};
-  return ::stat(fileName.c_str(), &st) != 0 && errno == ENOENT;
-}
-
-}  // namespace
-
-bool CheckFiles(TUiHost& host, const std::vector<std::string>& inputs, const std::vector<std::string>& outputs,
-                TMissingInput missing) {
+bool CheckFiles(TUiHost& host, const std::vector<std::string>& inputs, const std::vector<std::string>& outputs) {
   for (const auto& in : inputs) {
-    if (missing == TMissingInput::LeaveToTool && Missing(in)) continue;
     if (!CheckInput(host, in)) return false;
   }
+  return CheckOutputs(host, inputs, outputs);
+}
+
+bool CheckOutputs(TUiHost& host, const std::vector<std::string>& inputs, const std::vector<std::string>& outputs) {
   for (const auto& out : outputs) {
     if (out.empty() || out == "-") continue;
     for (const auto& in : inputs) {
@@ -130,8 +122,9 @@ bool CheckFiles(TUiHost& host, const std::vector<std::string>& inputs, const std
   return true;
 }
 
-int ReadStandardInputOnce(const CLI::App& app, const std::string& tool, const std::vector<std::string>& inputs) {
-  if (std::count_if(inputs.begin(), inputs.end(), IsStandardInput) < 2) return -1;
+std::optional<int> ReadStandardInputOnce(const CLI::App& app, const std::string& tool,
+                                         const std::vector<std::string>& inputs) {
+  if (std::count_if(inputs.begin(), inputs.end(), IsStandardInput) < 2) return std::nullopt;
   return UsageError(app, tool, "- (standard input) can be given as one input only: it is read once");
 }
 

@@ -1,4 +1,4 @@
-#include "ktui/WindowModule.h"
+#include "ktstart/ProgramStart.h"
 
 #include <gtest/gtest.h>
 
