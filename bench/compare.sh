@@ -28,7 +28,7 @@ printf '%s\n' "$(nproc) cores; load average before: $(cut -d' ' -f1-3 /proc/load
 # each once more under GNU time for its peak memory. A label starts with "ours", "floor" or
 # "peer"; "floor" is cp of our output.
 count=0
-outputs="o.* c.* seqret.* seqmagick.* seqkit.* b.rtf m.bmp sb/outfile sbw/outfile vs-*/o.rtf vs-*/c.rtf"
+outputs="o.* c.* seqret.* seqmagick.* seqkit.* b.rtf m.bmp sb*/outfile vs-*/o.rtf vs-*/c.rtf"
 job() {
   local name=$1 n=$2 k=$((++count))
   shift 2
@@ -49,6 +49,24 @@ job() {
     /usr/bin/time -f %M -o kb sh -c "${commands[$i]}" >/dev/null 2>&1
     printf '%s\t%s\n' "${labels[$i]}" "$(tail -1 kb)" >> "$k.mem"
   done
+}
+
+# tindra_job NAME SEQS COLUMNS REPLICATES: tindra and seqboot making the replicates of one
+# alignment. seqboot reads sequential PHYLIP: a count line, then a name of ten characters and
+# the sequence; its menu is answered: replicates, no progress report, plain terminal, accept,
+# odd seed.
+tindra_job() {
+  local name=$1 seqs=$2 cols=$3 reps=$4
+  "$build/bench/make_alignment" --seed 1 "t$seqs.fas" "$seqs" "$cols"
+  mkdir -p "sb$seqs"
+  awk -v n="$seqs" -v c="$cols" 'BEGIN { print n, c } /^>/ { name = sprintf("s%-9d", ++i); next } { print name $0 }' \
+    "t$seqs.fas" > "sb$seqs/infile"
+  printf 'R\n%s\n2\n0\nY\n5\n' "$reps" > "sb$seqs/answers"
+  "$bin/tindra" -l "$cols" -n "$reps" -o "t$seqs-out.fas" "t$seqs.fas"
+  job "$name" "$runs" \
+    "ours: tindra" "$bin/tindra -l $cols -n $reps -o o.fas t$seqs.fas" \
+    "floor: cp" "cp t$seqs-out.fas c.fas" \
+    "peer: seqboot" "cd sb$seqs && $seqboot < answers"
 }
 
 for j in $jobs; do
@@ -79,26 +97,8 @@ for j in $jobs; do
         "floor: cp" "cp q-out.fas c.fas" \
         "peer: seqkit seq" "seqkit seq -w 0 -o seqkit.fas q.fas.gz" \
         "peer: zcat alone" "zcat q.fas.gz" ;;
-    tindra)
-      "$build/bench/make_alignment" --seed 1 t.fas 200 20000
-      mkdir -p sb && awk -v n=200 -v c=20000 'BEGIN { print n, c } /^>/ { name = sprintf("s%-9d", ++i); next } { print name $0 }' \
-        t.fas > sb/infile
-      printf 'R\n100\n2\n0\nY\n5\n' > sb/answers
-      "$bin/tindra" -l 20000 -n 100 -o t-out.fas t.fas
-      job "tindra, 100 replicates of 200 x 20,000" "$runs" \
-        "ours: tindra" "$bin/tindra -l 20000 -n 100 -o o.fas t.fas" \
-        "floor: cp" "cp t-out.fas c.fas" \
-        "peer: seqboot" "cd sb && $seqboot < answers" ;;
-    tindra-wide)
-      "$build/bench/make_alignment" --seed 1 w.fas 1000 30000
-      mkdir -p sbw && awk -v n=1000 -v c=30000 'BEGIN { print n, c } /^>/ { name = sprintf("s%-9d", ++i); next } { print name $0 }' \
-        w.fas > sbw/infile
-      printf 'R\n13\n2\n0\nY\n5\n' > sbw/answers
-      "$bin/tindra" -l 30000 -n 13 -o w-out.fas w.fas
-      job "tindra, 13 replicates of 1,000 x 30,000" "$runs" \
-        "ours: tindra" "$bin/tindra -l 30000 -n 13 -o o.fas w.fas" \
-        "floor: cp" "cp w-out.fas c.fas" \
-        "peer: seqboot" "cd sbw && $seqboot < answers" ;;
+    tindra) tindra_job "tindra, 100 replicates of 200 x 20,000" 200 20000 100 ;;
+    tindra-wide) tindra_job "tindra, 13 replicates of 1,000 x 30,000" 1000 30000 13 ;;
     skelby)
       [ -e skelby-in.fas ] || "$build/bench/make_alignment" --seed 1 skelby-in.fas 50 30000
       "$bin/skelby" -s 1 -w 200 -o s-out.txt skelby-in.fas 2>/dev/null
@@ -114,22 +114,7 @@ for j in $jobs; do
     veltra)
       "$build/bench/make_alignment" --seed 1 --gap-columns 0.05 v.fas 149 10000
       python3 "$here/veltra/make_inputs.py" --sites 1490 --sets 5 --windows 2000 v.fas v-scores.txt v-sites.txt
-      python3 - v.fas v.aln <<'PY'
-import sys
-names, seqs = [], []
-for line in open(sys.argv[1]):
-    line = line.strip()
-    if line.startswith(">"):
-        names.append(line[1:]); seqs.append("")
-    else:
-        seqs[-1] += line
-with open(sys.argv[2], "w") as f:
-    f.write("CLUSTAL W(1.5) multiple sequence alignment\n\n\n")
-    for k in range(0, len(seqs[0]), 60):
-        for n, s in zip(names, seqs):
-            f.write(f"{n:<16}{s[k:k + 60]}\n")
-        f.write("\n")
-PY
+      python3 "$here/veltra/to_clustal.py" v.fas v.aln
       "$bin/veltra" -o v-out.rtf v.fas v-scores.txt v-sites.txt
       job "veltra to RTF, 149 x 10,000 (the most BoxShade takes)" "$runs" \
         "ours: veltra" "$bin/veltra -o o.rtf v.fas v-scores.txt v-sites.txt" \
