@@ -2,6 +2,23 @@
 
 namespace skelby {
 
+namespace {
+
+thread_local bool tInWork = false;
+
+// Marks this thread as running a call's work while it lives.
+class TInWork {
+ public:
+  TInWork() { tInWork = true; }
+  ~TInWork() { tInWork = false; }
+  TInWork(const TInWork&) = delete;
+  TInWork& operator=(const TInWork&) = delete;
+};
+
+}  // namespace
+
+bool TThreadPool::InWork() { return tInWork; }
+
 TThreadPool& TThreadPool::Shared() {
   static TThreadPool pool;
   return pool;
@@ -30,7 +47,10 @@ void TThreadPool::Run(unsigned helpers, const std::function<void(unsigned)>& wor
     ++round_;
   }
   start_.notify_all();
-  work(0);
+  {
+    const TInWork mark;
+    work(0);
+  }
   std::unique_lock<std::mutex> lock(lock_);
   done_.wait(lock, [this] { return pending_ == 0; });
   work_ = nullptr;
@@ -46,7 +66,10 @@ void TThreadPool::Serve(unsigned worker) {
     if (worker > helpers_) continue;
     const std::function<void(unsigned)>& work = *work_;
     lock.unlock();
-    work(worker);
+    {
+      const TInWork mark;
+      work(worker);
+    }
     lock.lock();
     if (--pending_ == 0) done_.notify_one();
   }

@@ -24,8 +24,7 @@ inline unsigned ThreadCount(unsigned requested) {
 
 // Threads kept from one ParallelFor to the next, so that a call costs a wake-up rather than
 // the start of a thread: started when first needed, as many as the largest call asked for, and
-// ended with the program. One call at a time; a call from within a call's work would wait
-// forever.
+// ended with the program. One call at a time; calls from other threads wait their turn.
 class TThreadPool {
  public:
   static TThreadPool& Shared();
@@ -33,6 +32,9 @@ class TThreadPool {
   // Runs work(w) for w = 1 .. helpers on the pool's threads while the caller runs work(0), and
   // returns when every one has returned. `work` must not throw.
   void Run(unsigned helpers, const std::function<void(unsigned)>& work);
+  // Whether this thread is running a call's work: a ParallelFor there runs on it alone, since
+  // the pool's threads are taken.
+  static bool InWork();
 
  private:
   void Serve(unsigned worker);
@@ -57,7 +59,7 @@ void ParallelFor(unsigned threads, std::size_t count, std::size_t grain, F&& bod
   grain = std::max<std::size_t>(grain, 1);
   const std::size_t pieces = (count + grain - 1) / grain;
   const unsigned used = static_cast<unsigned>(std::min<std::size_t>(std::max(threads, 1u), pieces));
-  if (used <= 1) {
+  if (used <= 1 || TThreadPool::InWork()) {
     for (std::size_t begin = 0; begin < count; begin += grain) body(begin, std::min(count, begin + grain), 0u);
     return;
   }

@@ -242,6 +242,13 @@ TEST(ParallelFor, EveryItemOnceOnKeptThreadsAndFailuresPassedOn) {
     });
     EXPECT_TRUE(workerInRange) << threads;
     EXPECT_TRUE(std::all_of(done.begin(), done.end(), [](const std::atomic<int>& d) { return d == 1; })) << threads;
+    // A loop within a loop's piece runs on that piece's thread instead of waiting for the
+    // pool, which the outer loop holds.
+    std::atomic<int> inner{0};
+    ParallelFor(threads, 10, 1, [&](std::size_t, std::size_t, unsigned) {
+      ParallelFor(threads, 10, 1, [&](std::size_t, std::size_t, unsigned worker) { inner += worker == 0 ? 1 : 100; });
+    });
+    EXPECT_EQ(inner, 100) << threads;
     EXPECT_THROW(ParallelFor(threads, 100, 1,
                              [](std::size_t begin, std::size_t, unsigned) {
                                if (begin == 37) throw std::runtime_error("piece 37");
