@@ -3,8 +3,8 @@
 # tooltip, the first line of --help and the window's notice) and search keywords for the menu.
 # The build writes the program's ToolInfo.h from it. Its icon is <tool>.svg beside this file.
 kt_tool_info(quarvo TITLE Quarvo VERSION 1.0 GENERIC "Sequence Format Converter"
-             SUMMARY "load FASTA files into one set and write it as NEXUS or FASTA"
-             KEYWORDS FASTA NEXUS sequence alignment convert)
+             SUMMARY "load alignment files into one set and write it as NEXUS, FASTA, Clustal or Stockholm"
+             KEYWORDS FASTA NEXUS Clustal Stockholm PHYLIP sequence alignment convert)
 kt_tool_info(skelby TITLE Skelby VERSION 0.03 VERSION_IN_CAPTION GENERIC "Sliding-Window Mismatch"
              SUMMARY "report the mismatch of every pair of aligned sequences in sliding windows"
              KEYWORDS FASTA alignment mismatch distance "sliding window")

@@ -35,7 +35,7 @@ bool ReadFuzzInput(const std::uint8_t* data, std::size_t size, F&& read) {
     read(name);
     return true;
   } catch (const EInOutError& e) {
-    Check(e.FileName() == name);
+    Check(std::string(e.what()).find(name) != std::string::npos);
     return false;
   }
 }

@@ -67,14 +67,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const AString heads = Heads(set);
   auto sameHeads = [&] { Check(Heads(set) == heads); };
 
-  // The file reader gives the same records, or refuses damaged gzip data and adds nothing.
+  // The file reader gives the same records, or refuses damaged gzip data and adds nothing. It is
+  // told FASTA: a text that starts as another alignment format is the other readers' targets'.
   bool exact = true;
   const std::string bytes = FileBytes(how, text, exact);
   TSeqSet fromFile;
   fromFile.AddSeq("kept", "", "");
   try {
-    const std::uint32_t read =
-        fromFile.LoadFasta(FuzzInputFile(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()));
+    const std::uint32_t read = fromFile.LoadFasta(
+        FuzzInputFile(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()), TAlignFormat::Fasta);
     Check(read + 1 == fromFile.Count && fromFile.Count == fromFile.Seqs.size());
     AString got = Heads(fromFile);
     got.erase(got.begin());

@@ -1,12 +1,14 @@
 // Skelby's fast engine against the literal transcription on any alignment: the same bits in
-// every value. The first bytes choose the number of sequences, the step, the window length
-// and the data type; the rest, cut into equally long sequences, is the alignment.
+// every value, and so for the whole-alignment scorer of its matrix against the literal window as
+// long as the alignment. The first bytes choose the number of sequences, the step, the window
+// length and the data type; the rest, cut into equally long sequences, is the alignment.
 #include <bit>
 #include <cstdint>
 #include <string_view>
 
 #include "FuzzCheck.h"
 #include "MismatchEngine.h"
+#include "MismatchMatrix.h"
 #include "SkelbyLiteral.h"
 
 namespace {
@@ -39,5 +41,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     Check(SameBits(fast.Pairs[p].WithoutGaps, slow.Pairs[p].WithoutGaps));
   }
   Check(SameBits(fast.AvgWithGaps, slow.AvgWithGaps) && SameBits(fast.AvgWithoutGaps, slow.AvgWithoutGaps));
+
+  const skelby::TScanBlock whole = skelby::literal::AnalyseWindowLength(set, columns, columns, type);
+  const skelby::TWholeScorer scorer(set, type);
+  skelby::TPairScanner scanner;
+  skelby::TPair pair;
+  for (std::size_t p = 0; p < whole.Pairs.size(); ++p, skelby::NextPair(pair)) {
+    const skelby::TPairDistance d = scorer.Score(pair.First, pair.Second, scanner);
+    Check(SameBits({d.WithGaps}, whole.Pairs[p].WithGaps) && SameBits({d.WithoutGaps}, whole.Pairs[p].WithoutGaps));
+  }
   return 0;
 }

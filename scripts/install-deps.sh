@@ -22,11 +22,15 @@ packages=(
   fonts-urw-base35 fonts-liberation2 fonts-dejavu-core fonts-dejavu-extra
   # tests that read our outputs with other programs' readers, and the workflow example
   python3 python3-pil python3-biopython imagemagick snakemake
-  # rsvg-convert draws Skelby's SVG chart and Veltra's SVG for their checks, and the README's
-  # picture of Veltra's
+  # rsvg-convert draws Skelby's SVG chart and heatmap and Veltra's SVG for their checks, and the
+  # README's picture of Veltra's
   librsvg2-bin
-  # the tree builders and bootstrap programs that read our NEXUS and PHYLIP in the tests
-  mrbayes iqtree python3-dendropy phylip
+  # the tree builders and bootstrap programs that read our NEXUS, PHYLIP and distance matrices in
+  # the tests
+  mrbayes iqtree python3-dendropy phylip quicktree
+  # the alignment formats: EMBOSS's seqret reads our Clustal and Stockholm back, and the aligners
+  # write the files that every tool must read
+  emboss clustalo muscle mafft
   # the workflow test on a one-node Slurm cluster: the scheduler, the node daemon, the accounting
   # daemon and its database, the MUNGE authentication they share
   slurm-wlm slurmdbd munge mariadb-server

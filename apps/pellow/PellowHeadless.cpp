@@ -1,6 +1,7 @@
 #include "PellowHeadless.h"
 
 #include <functional>
+#include <vector>
 
 #include "Pellow.h"
 #include "ktcli/Headless.h"
@@ -44,11 +45,9 @@ struct TEditOption {
   std::function<void(TPellow&)> check;
   CLI::Option* option = nullptr;
 };
-}  // namespace
-
-int RunHeadless(int argc, char** argv) {
-  CLI::App app(kDescription, "pellow");
-  // Every default is the window's, as TFrameInputs starts.
+// What the command line holds; every default is the window's, as TFrameInputs starts. It stays
+// where it is made: its edits point into it.
+struct TOptions {
   TFrameInputs in;
   std::string frameColour = WebText(in.frameColour);
   std::string majorColour = WebText(in.majorColour);
@@ -58,7 +57,12 @@ int RunHeadless(int argc, char** argv) {
   bool swatch = false;
   std::string out;
   std::string input;
-  TEditOption edits[] = {
+  std::vector<TEditOption> edits;
+};
+
+void AddOptions(CLI::App& app, TOptions& o) {
+  TFrameInputs& in = o.in;
+  o.edits = {
       {"--frame-size", "\"Frame Sz\"", &in.frameSizeText, [&in](TPellow& p) { p.CheckWholeEdit(in.frameSizeText); }},
       {"--first-mark", "\"1st Mark\"", &in.firstMarkText,
        [&in](TPellow& p) { p.CheckFirstMarkEdit(in.firstMarkText); }},
@@ -71,25 +75,52 @@ int RunHeadless(int argc, char** argv) {
       {"--minor-length", "\"Minor Mark Length\"", &in.minorLengthText,
        [&in](TPellow& p) { p.CheckLengthEdit(in.minorLengthText, in.frameSizeText); }},
   };
-  for (auto& e : edits) e.option = app.add_option(e.name, *e.text, e.help)->capture_default_str();
-  app.add_option("--frame-colour", frameColour, "\"Frame Col\" as RRGGBB")->capture_default_str();
-  app.add_option("--major-colour", majorColour, "\"Major Mark Col\" as RRGGBB")->capture_default_str();
-  app.add_option("--minor-colour", minorColour, "\"Minor Mark Col\" as RRGGBB")->capture_default_str();
+  for (auto& e : o.edits) e.option = app.add_option(e.name, *e.text, e.help)->capture_default_str();
+  app.add_option("--frame-colour", o.frameColour, "\"Frame Col\" as RRGGBB")->capture_default_str();
+  app.add_option("--major-colour", o.majorColour, "\"Major Mark Col\" as RRGGBB")->capture_default_str();
+  app.add_option("--minor-colour", o.minorColour, "\"Minor Mark Col\" as RRGGBB")->capture_default_str();
   app.add_flag("--major,!--no-major", in.useMajor, "\"Use Major Marks\" (default " + OnOff(in.useMajor) + ")");
   app.add_flag("--minor,!--no-minor", in.useMinor, "\"Use Minor Marks\" (default " + OnOff(in.useMinor) + ")");
-  CLI::Option* noFrameOption = app.add_flag("--no-frame", noFrame, "Save the loaded image without making a frame");
-  app.add_flag("--keep-colours", keepColours,
+  CLI::Option* noFrameOption = app.add_flag("--no-frame", o.noFrame, "Save the loaded image without making a frame");
+  app.add_flag("--keep-colours", o.keepColours,
                "Keep every pixel's colour: the frame and mark colours go into the three highest palette slots "
                "that no pixel uses, not into 10 to 12 (whose pixels take them otherwise, as stderr then says)")
       ->excludes(noFrameOption);
-  app.add_flag("--swatch", swatch, "Save the 16 x 16 view of the palette (\"Check Pal\")");
-  app.add_option("-o,--output", out, "Output BMP file, - for standard output")->required()->check(ktcli::NotEmpty());
-  app.add_option("input", input, "8-bit BMP file, by name and not compressed")->required();
+  app.add_flag("--swatch", o.swatch, "Save the 16 x 16 view of the palette (\"Check Pal\")");
+  app.add_option("-o,--output", o.out, "Output BMP file, - for standard output")->required()->check(ktcli::NotEmpty());
+  app.add_option("input", o.input, "8-bit BMP file, by name and not compressed")->required();
   ktcli::SetExample(app, "pellow --frame-size 12 --major-every 25 --major-length 8 -o gel-framed.bmp gel.bmp");
-  if (const auto code = ktcli::Parse(app, argc, argv, "pellow", kVersion)) return *code;
+}
 
+// The window's buttons in its order, the dialogs answered from the command line; whether the
+// image was written.
+bool Run(TPellow& pellow, TQueuedUiHost& host, const TOptions& o) {
+  host.QueueFile(o.input);
+  pellow.LoadBmp();
+  for (const auto& e : o.edits) {
+    if (e.option->count() > 0) e.check(pellow);
+  }
+  if (!o.noFrame) {
+    // Without previous parameters to fall back on, unreadable ones stop the run.
+    if (!pellow.MakeFrameFromLoaded(o.in, o.keepColours)) return false;
+    const std::uint64_t changed = o.keepColours ? 0 : RecolouredPixels(*pellow.Loaded(), pellow.Params());
+    if (changed > 0) host.ShowMessage(RecolouredText(changed));
+  }
+  if (o.swatch) pellow.CheckPal();
+  host.QueueFile(o.out);
+  pellow.SaveBmp();
+  return true;
+}
+
+}  // namespace
+
+int RunHeadless(int argc, char** argv) {
+  CLI::App app(kDescription, "pellow");
+  TOptions o;
+  AddOptions(app, o);
+  if (const auto code = ktcli::Parse(app, argc, argv, "pellow", kVersion)) return *code;
   const std::pair<const std::string*, std::uint32_t*> colours[] = {
-      {&frameColour, &in.frameColour}, {&majorColour, &in.majorColour}, {&minorColour, &in.minorColour}};
+      {&o.frameColour, &o.in.frameColour}, {&o.majorColour, &o.in.majorColour}, {&o.minorColour, &o.in.minorColour}};
   for (const auto& [text, value] : colours) {
     const auto colour = WebColour(*text);
     if (!colour) return ktcli::UsageError(app, "pellow", "a colour is six hex digits RRGGBB, not " + *text);
@@ -97,26 +128,10 @@ int RunHeadless(int argc, char** argv) {
   }
 
   TQueuedUiHost host("pellow");
-  if (!ktcli::CheckFiles(host, {input}, {out})) return ktcli::kExitMessage;
+  if (!ktcli::CheckFiles(host, {o.input}, {o.out})) return ktcli::kExitMessage;
   TPellow pellow(host, {});
   bool written = false;
-  RunGuarded(host, [&] {
-    host.QueueFile(input);
-    pellow.LoadBmp();
-    for (const auto& e : edits) {
-      if (e.option->count() > 0) e.check(pellow);
-    }
-    if (!noFrame) {
-      // Without previous parameters to fall back on, unreadable ones stop the run.
-      if (!pellow.MakeFrameFromLoaded(in, keepColours)) return;
-      const std::uint64_t changed = keepColours ? 0 : RecolouredPixels(*pellow.Loaded(), pellow.Params());
-      if (changed > 0) host.ShowMessage(RecolouredText(changed));
-    }
-    if (swatch) pellow.CheckPal();
-    host.QueueFile(out);
-    pellow.SaveBmp();
-    written = true;
-  });
+  RunGuarded(host, [&] { written = Run(pellow, host, o); });
   // Warnings after which the image was still written leave the exit status 0.
   return written ? ktcli::kExitDone : ktcli::ExitStatus(host);
 }

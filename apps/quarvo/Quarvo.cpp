@@ -43,14 +43,19 @@ std::optional<TFormat> TQuarvo::FormatOfName(const std::string& fileName) {
                                           {".fasta", TFormat::Fasta},
                                           {".fa", TFormat::Fasta},
                                           {".phy", TFormat::Phylip},
-                                          {".phylip", TFormat::Phylip}});
+                                          {".phylip", TFormat::Phylip},
+                                          {".aln", TFormat::Clustal},
+                                          {".sto", TFormat::Stockholm},
+                                          {".stk", TFormat::Stockholm}});
 }
 
-void TQuarvo::LoadSeq() {
-  const auto name = host_.AskOpenFile({});
+void TQuarvo::LoadSeq(TAlignFormat inFormat) {
+  TFileQuestion question;
+  question.filter = kAlignmentFileFilter;
+  const auto name = host_.AskOpenFile(question);
   // A chosen file that is not there is passed over in silence; one that cannot be read is not.
   if (!name || !InputExists(*name) || !CheckInput(host_, *name)) return;
-  set_.LoadFasta(*name);
+  set_.LoadFasta(*name, inFormat);
 }
 
 std::optional<std::string> TQuarvo::AskSaveName() {
@@ -99,22 +104,29 @@ std::uint8_t TQuarvo::CheckedSeqType(TTypeChoice choice) {
 }
 
 bool TQuarvo::CheckNames(const TWriteOptions& options) {
-  const TNameReader reader = options.format == TFormat::Nexus ? TNameReader::Nexus : TNameReader::Phylip;
-  const char* const format = options.format == TFormat::Nexus ? "NEXUS" : "PHYLIP";
-  if (const std::size_t dot = FirstRecordHolding(set_, '.'); dot != 0) {
+  const bool nexus = options.format == TFormat::Nexus, phylip = options.format == TFormat::Phylip;
+  const TNameReader reader = nexus                                ? TNameReader::Nexus
+                             : phylip                             ? TNameReader::Phylip
+                             : options.format == TFormat::Clustal ? TNameReader::Clustal
+                                                                  : TNameReader::Stockholm;
+  if (const std::size_t dot = FirstRecordHolding(set_, '.'); dot != 0 && options.format != TFormat::Clustal) {
+    const std::string what = options.format == TFormat::Stockholm
+                                 ? "Stockholm readers take it for a gap"
+                                 : std::string(nexus ? "NEXUS" : "PHYLIP") +
+                                       " readers refuse it or take it for the residue of the first sequence";
     host_.ShowNote("Record " + IntStr(static_cast<std::uint32_t>(dot)) + " (" + std::string(set_.Seqs[dot - 1].Name) +
-                   ") holds \".\", which is no residue: " + format +
-                   " readers refuse it or take it for the residue of the first sequence");
+                   ") holds \".\", which is no residue: " + what);
   }
   if (options.names.safeNames) return true;
   const auto names = NamesOf(set_);
-  if (options.refuseEqualNames || options.format == TFormat::Phylip) {
+  if (options.refuseEqualNames || !nexus) {
     if (const std::string refusal = NameRefusal(names, reader); !refusal.empty()) {
       host_.ShowError(refusal);
       return false;
     }
   }
-  if (!options.quoteNames) {
+  // Clustal and Stockholm readers take any word as a name.
+  if (!options.quoteNames && (nexus || phylip)) {
     if (const std::string hint = NameHint(names, reader); !hint.empty()) host_.ShowNote(hint);
   }
   return true;
@@ -131,6 +143,13 @@ void TQuarvo::Write(const TWriteOptions& options) {
   if (options.format != TFormat::Fasta && !CheckNames(options)) return;
   if (options.removeGapColumns) set_.RemoveGapOnlyColumns();
   const std::vector<std::string> names = NamesToWrite(NamesOf(set_), options.names, options.format == TFormat::Phylip);
+  if (options.format == TFormat::Clustal || options.format == TFormat::Stockholm) {
+    if (const std::string refusal = set_.AlignmentRefusal(options.format == TFormat::Stockholm, names);
+        !refusal.empty()) {
+      host_.ShowError(refusal);
+      return;
+    }
+  }
   WriteFileStreamed(*name, false, [&](const TChunkSink& sink) {
     switch (options.format) {
       case TFormat::Nexus:
@@ -141,6 +160,12 @@ void TQuarvo::Write(const TWriteOptions& options) {
         break;
       case TFormat::Phylip:
         set_.WritePhylip(sink, options.names.phylipStrict, names);
+        break;
+      case TFormat::Clustal:
+        set_.WriteClustal(sink, names);
+        break;
+      case TFormat::Stockholm:
+        set_.WriteStockholm(sink, names);
         break;
     }
   });

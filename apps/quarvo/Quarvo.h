@@ -1,6 +1,6 @@
 #pragma once
-// Quarvo's handlers, free of any window: load FASTA files into one set that lives as long as
-// the program, write it as NEXUS, FASTA or PHYLIP.
+// Quarvo's handlers, free of any window: load alignment files into one set that lives as long as
+// the program, write it as NEXUS, FASTA, PHYLIP, Clustal or Stockholm.
 
 #include <optional>
 #include <string>
@@ -14,7 +14,7 @@ namespace quarvo {
 
 inline constexpr const char* kNothingLoaded = "No sequences are loaded, so nothing was written.";
 
-enum class TFormat { Nexus, Fasta, Phylip };
+enum class TFormat { Nexus, Fasta, Phylip, Clustal, Stockholm };
 // The type a NEXUS declares: the residues' own (auto) or the one chosen.
 enum class TTypeChoice { Auto, Dna, Rna, Protein };
 
@@ -34,10 +34,12 @@ class TQuarvo {
  public:
   explicit TQuarvo(TUiHost& host) : host_(host) {}
 
-  // The format an output's name stands for: .nex, .nexus, .nxs; .fas, .fasta, .fa; .phy, .phylip.
+  // The format an output's name stands for: .nex, .nexus, .nxs; .fas, .fasta, .fa; .phy, .phylip;
+  // .aln; .sto, .stk.
   static std::optional<TFormat> FormatOfName(const std::string& fileName);
 
-  void LoadSeq();  // "LoadSeq"
+  // "LoadSeq"; the format of the file is told by its content unless `inFormat` says it.
+  void LoadSeq(TAlignFormat inFormat = TAlignFormat::Auto);
   // "Make NEX"; quoteNames (never from the window) quotes the names that are no plain NEXUS word.
   void MakeNex(bool protein, bool removeGapColumns, bool quoteNames = false);
   void MakeFas(bool removeGapColumns);  // "Make FAS"

@@ -4,14 +4,18 @@
 
 #include "Quarvo.h"
 #include "ktcli/Headless.h"
+#include "ktcli/InFormatOption.h"
 #include "ktcli/NameOptions.h"
 
 namespace quarvo {
 
 int RunHeadless(int argc, char** argv) {
   CLI::App app(kDescription, "quarvo");
-  const std::map<std::string, TFormat> formats{
-      {"nexus", TFormat::Nexus}, {"fasta", TFormat::Fasta}, {"phylip", TFormat::Phylip}};
+  const std::map<std::string, TFormat> formats{{"nexus", TFormat::Nexus},
+                                               {"fasta", TFormat::Fasta},
+                                               {"phylip", TFormat::Phylip},
+                                               {"clustal", TFormat::Clustal},
+                                               {"stockholm", TFormat::Stockholm}};
   const std::map<std::string, TTypeChoice> types{{"auto", TTypeChoice::Auto},
                                                  {"dna", TTypeChoice::Dna},
                                                  {"rna", TTypeChoice::Rna},
@@ -22,7 +26,8 @@ int RunHeadless(int argc, char** argv) {
   options.refuseEqualNames = true;
   std::string out;
   std::vector<std::string> inputs;
-  app.add_option("-f,--format", format, "Output format: nexus, fasta or phylip (default: from OUT's extension)")
+  app.add_option("-f,--format", format,
+                 "Output format: nexus, fasta, phylip, clustal or stockholm (default: from OUT's extension)")
       ->transform(CLI::CheckedTransformer(formats));
   app.add_option("-t,--type", options.type,
                  "Sequence type written into NEXUS: auto (default: protein when a residue is no nucleotide code, "
@@ -32,9 +37,12 @@ int RunHeadless(int argc, char** argv) {
   app.add_flag("-q,--quote-names", options.quoteNames,
                "NEXUS only: names with blanks or punctuation in single quotes, for NEXUS readers that need it");
   ktcli::AddNameOptions(app, options.names);
+  TAlignFormat inFormat = TAlignFormat::Auto;
+  ktcli::AddInFormatOption(app, inFormat);
   app.add_option("-o,--output", out, "Output file, - for standard output")->required()->check(ktcli::NotEmpty());
   app.add_option("inputs", inputs,
-                 "FASTA files, loaded in this order: plain or gzip-compressed, - for standard input (once)")
+                 "Alignment files (FASTA, Clustal, Stockholm, PHYLIP, NEXUS), loaded in this order: plain or "
+                 "gzip-compressed, - for standard input (once)")
       ->required();
   ktcli::SetExample(app, "quarvo -o apes_and_monkeys.nex great_apes.fas monkeys.fas");
   if (const auto code = ktcli::Parse(app, argc, argv, "quarvo", kVersion)) return *code;
@@ -42,8 +50,9 @@ int RunHeadless(int argc, char** argv) {
 
   if (!format) format = TQuarvo::FormatOfName(out);
   if (!format) {
-    return ktcli::UsageError(app, "quarvo",
-                             "cannot tell the format from the name " + out + ": give -f nexus, fasta or phylip");
+    return ktcli::UsageError(
+        app, "quarvo",
+        "cannot tell the format from the name " + out + ": give -f nexus, fasta, phylip, clustal or stockholm");
   }
   options.format = *format;
   if (options.quoteNames && options.format != TFormat::Nexus) {
@@ -59,7 +68,7 @@ int RunHeadless(int argc, char** argv) {
   RunGuarded(host, [&] {
     for (const auto& in : inputs) {
       host.QueueFile(in);
-      quarvo.LoadSeq();
+      quarvo.LoadSeq(inFormat);
     }
     host.QueueFile(out);
     quarvo.Write(options);

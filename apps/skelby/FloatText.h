@@ -53,24 +53,38 @@ class TTextOut {
 class TFloatTexts {
  public:
   TFloatTexts();
+  // Appends FloatStr(value) to out.
+  void Put(float value, std::string& out) {
+    if (const char* cell = CellOf(value)) {
+      out.append(cell + 1, kCellBytes - 1);
+    } else {
+      out += FloatStr(value);
+    }
+  }
   // Appends a TAB and FloatStr(value) to out: a cell of the report.
   void PutCell(float value, TTextOut& out) {
-    const auto bits = std::bit_cast<std::uint32_t>(value);
-    TEntry& entry = entries_[(bits * 0x9E3779B1u) >> (32 - kBits)];
-    if (entry.Bits != bits && !Remember(value, entry)) {
+    if (const char* cell = CellOf(value)) {
+      std::memcpy(out.Room(kCellBytes), cell, kCellBytes);
+      out.Advance(kCellBytes);
+    } else {
       out.Append('\t');
       out.Append(FloatStr(value));
-      return;
     }
-    std::memcpy(out.Room(sizeof entry.Cell), entry.Cell, sizeof entry.Cell);
-    out.Advance(sizeof entry.Cell);
   }
 
  private:
+  static constexpr std::size_t kCellBytes = 12;  // TAB and the 11 characters
   struct TEntry {
     std::uint32_t Bits;
-    char Cell[12];  // TAB and the 11 characters
+    char Cell[kCellBytes];
   };
+  // The remembered TAB and text of `value`; null for a value FloatText11 does not take.
+  const char* CellOf(float value) {
+    const auto bits = std::bit_cast<std::uint32_t>(value);
+    TEntry& entry = entries_[(bits * 0x9E3779B1u) >> (32 - kBits)];
+    if (entry.Bits != bits && !Remember(value, entry)) return nullptr;
+    return entry.Cell;
+  }
   // Makes `entry` the one of `value`; false for a value FloatText11 does not take.
   static bool Remember(float value, TEntry& entry);
   static constexpr unsigned kBits = 15;

@@ -14,9 +14,6 @@ namespace {
 
 char Upper(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 32) : c; }
 
-// Sums whose every term is a whole number of quarters stay exact in a 32-bit float while the
-// number of quarters fits in its 24-bit mantissa: windows up to this length.
-constexpr std::uint32_t kExactLength = 1u << 22;
 // Positions prepared at once for one pair beyond one window: bounds the working arrays of a
 // thread.
 constexpr std::uint64_t kMaxStretch = 1u << 20;

@@ -28,6 +28,11 @@ bool CompareResidues(char a, char b);
 // The score of one position for the given data.
 float CompareAt(TSeqType type, char a, char b);
 
+// Sums whose every term is a whole number of quarters stay exact in a 32-bit float while the
+// number of quarters fits in its 24-bit mantissa: windows up to this length are summed in
+// order, longer ones exactly.
+inline constexpr std::uint32_t kExactLength = 1u << 22;
+
 // `sum / divisor` rounded once to 32 bits. Inline: the scans call it for every value.
 inline float Quotient(float sum, std::uint64_t divisor) {
   // Up to 2^24 the divisor is exact as a float and the float division rounds once. Above, the
@@ -159,6 +164,8 @@ struct TPair {
   std::uint32_t Second = 1;
 };
 std::uint64_t PairCount(std::uint32_t seqs);
+// The k of the pair (i, j), i < j.
+inline std::uint64_t PairIndex(std::uint32_t i, std::uint32_t j) { return std::uint64_t{j} * (j - 1) / 2 + i; }
 TPair PairAt(std::uint64_t k);
 inline void NextPair(TPair& pair) {
   if (++pair.First == pair.Second) {

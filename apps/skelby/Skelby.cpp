@@ -1,8 +1,11 @@
 #include "Skelby.h"
 
+#include "MatrixHeatmap.h"
 #include "MismatchPlot.h"
 #include "MismatchReport.h"
+#include "ktSeq/SafeNames.h"
 #include "ktSeq/ktSeq.h"
+#include "ktio/InputFile.h"
 #include "ktio/OutputFile.h"
 #include "ktio/numtext.h"
 
@@ -48,6 +51,7 @@ void TSkelby::LoadFas() {
   TFileQuestion question;
   question.startDir = programDir_;
   question.proposedName = "*.fas";
+  question.filter = kAlignmentFileFilter;
   if (const auto name = AskExistingFile(host_, question)) inputFile_ = *name;
 }
 
@@ -106,6 +110,21 @@ std::optional<std::vector<std::int64_t>> TSkelby::ReadWindowLengths(const std::s
   return lengths;
 }
 
+bool TSkelby::ReadAlignment(TSeqSet& set) {
+  set.LoadFasta(inputFile_, inFormat_);
+  if (set.Count < 2) {
+    host_.ShowError("Need at least 2 seqs for this operation!");
+    return false;
+  }
+  for (std::uint32_t i = 1; i < set.Count; ++i) {
+    if (set.Seqs[i].Seq.size() != set.Seqs[0].Seq.size()) {
+      host_.ShowError("FAS Entries are not of identical length!");
+      return false;
+    }
+  }
+  return true;
+}
+
 void TSkelby::Work(const std::string& stepText, const std::string& lengthsText, TSeqType type,
                    const TWorkExtras& extras) {
   if (!CheckInput(host_, inputFile_)) return;
@@ -114,18 +133,8 @@ void TSkelby::Work(const std::string& stepText, const std::string& lengthsText, 
   const auto typedLengths = ReadWindowLengths(lengthsText);
   if (!typedLengths) return;
   TSeqSet set;
-  set.LoadFasta(inputFile_);
-  if (set.Count < 2) {
-    host_.ShowError("Need at least 2 seqs for this operation!");
-    return;
-  }
+  if (!ReadAlignment(set)) return;
   const std::size_t seqLength = set.Seqs[0].Seq.size();
-  for (std::uint32_t i = 1; i < set.Count; ++i) {
-    if (set.Seqs[i].Seq.size() != seqLength) {
-      host_.ShowError("FAS Entries are not of identical length!");
-      return;
-    }
-  }
   ADWord lengths;
   for (std::int64_t length : *typedLengths) {
     if (static_cast<std::uint64_t>(length) > seqLength) {
@@ -152,6 +161,51 @@ void TSkelby::Work(const std::string& stepText, const std::string& lengthsText, 
                       [&](const TChunkSink& sink) { BuildMismatchReport(set, *step, lengths, type, options, sink); });
   }
   if (plot) WriteWholeFile(extras.PlotFile, plot->Svg(), false);
+}
+
+void TSkelby::Matrix(TSeqType type, const TMatrixRequest& request, TProgress* progress) {
+  if (!CheckInput(host_, inputFile_)) return;
+  TSeqSet set;
+  if (!ReadAlignment(set)) return;
+  if (request.CompleteDeletion) {
+    set = WithoutGapColumns(set);
+    if (set.Seqs[0].Seq.empty()) {
+      host_.ShowError("Every column holds a gap: complete deletion leaves nothing to compare");
+      return;
+    }
+  }
+  const std::vector<std::string_view> read = NamesOf(set);
+  const std::vector<std::string> names(read.begin(), read.end());
+  const bool phylip = request.Options.Format != TMatrixFormat::Long;
+  const std::vector<std::string> safeNames = phylip ? SafeNames(read, kPhylipStrictNameLength) : names;
+
+  TMatrixOptions options = request.Options;
+  std::vector<float> kept;
+  if (!request.HeatmapFile.empty()) options.Kept = &kept;
+  {
+    const TBusy busy(host_);
+    const TProgressScope progressScope(progress);
+    if (progress != nullptr) options.Progress = [progress](double done) { progress->Update(done); };
+    auto build = [&](const TChunkSink& sink) { BuildMismatchMatrix(set, type, safeNames, options, sink); };
+    if (request.MatrixFile.empty()) {
+      build([](std::string_view) {});
+    } else {
+      WriteFileStreamed(request.MatrixFile, false, build);
+    }
+  }
+  if (!request.NamesMapFile.empty()) SaveNamesMap(request.NamesMapFile, read, safeNames);
+  if (!request.HeatmapFile.empty()) {
+    const std::vector<std::uint32_t> order = request.ClusterOrder ? SingleLinkageOrder(set.Count, kept) : [&] {
+      std::vector<std::uint32_t> input(set.Count);
+      for (std::uint32_t i = 0; i < set.Count; ++i) input[i] = i;
+      return input;
+    }();
+    const std::string measure = options.Measure == TMeasure::WithGaps ? "Mismatch with gaps" : "Mismatch without gaps";
+    const std::string deletion = request.CompleteDeletion ? ", complete deletion" : "";
+    const std::string ordering = request.ClusterOrder ? ", single-linkage order" : "";
+    WriteWholeFile(request.HeatmapFile,
+                   HeatmapSvg(names, kept, order, measure + deletion + ordering + ": " + InputName(inputFile_)), false);
+  }
 }
 
 void TSkelby::About() { host_.ShowMessage(kAbout); }

@@ -7,8 +7,10 @@
 #include <vector>
 
 #include "MismatchEngine.h"
+#include "MismatchMatrix.h"
 #include "MismatchPlot.h"
 #include "ToolInfo.h"
+#include "ktSeq/AlignFormat.h"
 #include "ktio/Shard.h"
 #include "ktio/ktio.h"
 #include "ktui/TUiHost.h"
@@ -42,6 +44,16 @@ struct TWorkExtras {
   TProgress* Progress = nullptr;
 };
 
+// The matrix of every pair over the whole alignment, written instead of the report.
+struct TMatrixRequest {
+  std::string MatrixFile;         // none when empty
+  std::string HeatmapFile;        // an SVG heatmap of the measure, when not empty
+  std::string NamesMapFile;       // the names as read and as the PHYLIP matrix writes them, when not empty
+  bool ClusterOrder = false;      // the heatmap's rows in single-linkage order, not the input's
+  bool CompleteDeletion = false;  // columns with a gap in any sequence left out for every pair
+  TMatrixOptions Options;
+};
+
 class TSkelby {
  public:
   // programDir: where the file dialogs start.
@@ -52,6 +64,11 @@ class TSkelby {
   void Work(const std::string& stepText, const std::string& lengthsText, TSeqType type,
             const TWorkExtras& extras = {});  // "Work"
   void About();                               // "(c)"
+  // The checks of "Work" that concern the alignment, then the matrix of its pairs.
+  void Matrix(TSeqType type, const TMatrixRequest& request, TProgress* progress = nullptr);
+
+  // The input's format when its content is not to tell it (the command line's --in-format).
+  void SetInFormat(TAlignFormat format) { inFormat_ = format; }
 
   // The files "Load FAS" and "Output File" chose: none and "output.txt" at first.
   const std::string& InputFile() const { return inputFile_; }
@@ -67,10 +84,14 @@ class TSkelby {
   // nothing after showing why they are refused. Messages name a value as typed, never its low
   // 32 bits.
   std::optional<std::vector<std::int64_t>> ReadWindowLengths(const std::string& text);
+  // Reads the input into `set`: false after showing why it is refused (fewer than two
+  // sequences, or of different lengths).
+  bool ReadAlignment(TSeqSet& set);
 
   TUiHost& host_;
   std::string programDir_;
   std::string inputFile_;
+  TAlignFormat inFormat_ = TAlignFormat::Auto;
   std::string outputFile_ = "output.txt";
 };
 

@@ -3,13 +3,103 @@
 #include <unistd.h>
 
 #include <climits>
+#include <variant>
 
 #include "ProgressBar.h"
 #include "Skelby.h"
 #include "ktcli/Headless.h"
+#include "ktcli/InFormatOption.h"
 #include "ktio/FileNames.h"
+#include "ktio/FormatByName.h"
 
 namespace skelby {
+
+namespace {
+
+// The options of the matrix of whole-alignment values, as typed.
+struct TMatrixArgs {
+  std::string File, Format, Measure = "nogaps", Gaps = "pairwise", Heatmap, Order = "input", NamesMap;
+};
+
+void AddMatrixOptions(CLI::App& app, TMatrixArgs& args) {
+  app.add_option("--matrix", args.File,
+                 "Write, instead of the report, the mismatch of every pair over the whole alignment (the values "
+                 "of -w LENGTH -s LENGTH) into this file, - for standard output")
+      ->check(ktcli::NotEmpty());
+  app.add_option("--matrix-format", args.Format,
+                 "phylip (square PHYLIP distance matrix), lower (its lower triangle) or long (one line per pair: "
+                 "name1, name2, with_gaps, without_gaps, sites; a header line); default from the --matrix name: "
+                 ".phy and .dist phylip, .tsv long")
+      ->check(CLI::IsMember({"phylip", "lower", "long"}));
+  app.add_option("--measure", args.Measure,
+                 "The value of the PHYLIP matrices and the heatmap: nogaps (positions where either holds a gap left "
+                 "out; the p-distance) or gaps (every position counted) (default nogaps)")
+      ->check(CLI::IsMember({"gaps", "nogaps"}));
+  app.add_option("--gaps", args.Gaps,
+                 "pairwise (a pair leaves out the positions where either holds a gap) or complete (columns with a "
+                 "gap in any sequence are left out for every pair) (default pairwise)")
+      ->check(CLI::IsMember({"pairwise", "complete"}));
+  app.add_option("--heatmap", args.Heatmap,
+                 "Draw the matrix as an SVG heatmap into this file, with or without --matrix")
+      ->check(ktcli::NotEmpty());
+  app.add_option("--order", args.Order,
+                 "Rows and columns of the heatmap: input (as in the file) or cluster (single-linkage order) "
+                 "(default input)")
+      ->check(CLI::IsMember({"input", "cluster"}));
+  app.add_option("--names-map", args.NamesMap,
+                 "Write the names as read and as the PHYLIP matrix has them (plain words of up to 10 characters, "
+                 "made unique), one TAB-separated pair a line, into this file")
+      ->check(ktcli::NotEmpty());
+}
+
+// The request of a run with --matrix or --heatmap, or the usage error that refuses it.
+std::variant<TMatrixRequest, std::string> MatrixRequest(const CLI::App& app, const TMatrixArgs& args,
+                                                        const TShard& shard) {
+  for (const char* reportOnly : {"--step", "--window", "--output", "--plot"}) {
+    if (app.count(reportOnly) > 0)
+      return std::string(reportOnly) + ": not with --matrix or --heatmap: they take the whole alignment";
+  }
+  TMatrixRequest request;
+  request.MatrixFile = args.File;
+  request.HeatmapFile = args.Heatmap;
+  request.NamesMapFile = args.NamesMap;
+  request.ClusterOrder = args.Order == "cluster";
+  TMatrixOptions& options = request.Options;
+  if (!args.Format.empty()) {
+    options.Format = args.Format == "long"    ? TMatrixFormat::Long
+                     : args.Format == "lower" ? TMatrixFormat::Lower
+                                              : TMatrixFormat::Square;
+  } else if (!args.File.empty()) {
+    const auto format = FormatByName<TMatrixFormat>(
+        args.File, {{".phy", TMatrixFormat::Square}, {".dist", TMatrixFormat::Square}, {".tsv", TMatrixFormat::Long}});
+    if (!format)
+      return "cannot tell the matrix format from the name " + args.File +
+             ": give --matrix-format phylip, lower or long";
+    options.Format = *format;
+  }
+  options.Measure = args.Measure == "gaps" ? TMeasure::WithGaps : TMeasure::WithoutGaps;
+  request.CompleteDeletion = args.Gaps == "complete";
+  options.Shard = shard;
+  if (app.count("--order") > 0 && args.Heatmap.empty()) return "--order: only with --heatmap";
+  if (!args.NamesMap.empty() && (args.File.empty() || options.Format == TMatrixFormat::Long))
+    return "--names-map: only with a PHYLIP matrix (--matrix-format phylip or lower)";
+  if (app.count("--shard") > 0) {
+    if (!args.Heatmap.empty()) return "--shard: not with --heatmap: the heatmap needs the whole matrix";
+    if (options.Format == TMatrixFormat::Square)
+      return "--shard: not with the square matrix, whose every row needs every pair: give --matrix-format lower or "
+             "long";
+  }
+  const std::vector<std::string> files = {args.File, args.Heatmap, args.NamesMap};
+  for (std::size_t i = 0; i < files.size(); ++i) {
+    for (std::size_t j = i + 1; j < files.size(); ++j) {
+      if (!files[i].empty() && !files[j].empty() && SameOutput(files[i], files[j]))
+        return "the file " + files[j] + " is named for two outputs";
+    }
+  }
+  return request;
+}
+
+}  // namespace
 
 int RunHeadless(int argc, char** argv) {
   CLI::App app(kDescription, "skelby");
@@ -46,11 +136,41 @@ int RunHeadless(int argc, char** argv) {
       ->needs(plotOption);
   CLI::Option* shardOption =
       ktcli::AddShardOption(app, shard,
-                            "Write only the K-th of N near-equal pieces of the report, cut between rows; the N "
-                            "pieces joined in order are the whole report (not with --plot)");
-  app.add_option("input", in, "FASTA alignment: plain or gzip-compressed, - for standard input")->required();
+                            "Write only the K-th of N near-equal pieces of the report, cut between rows, or of the "
+                            "pairs of the long or lower matrix; the N pieces joined in order are the whole output "
+                            "(not with --plot or --heatmap)");
+  TAlignFormat inFormat = TAlignFormat::Auto;
+  ktcli::AddInFormatOption(app, inFormat);
+  app.add_option("input", in,
+                 "Alignment (FASTA, Clustal, Stockholm, PHYLIP, NEXUS): plain or gzip-compressed, - for standard input")
+      ->required();
+  TMatrixArgs matrixArgs;
+  AddMatrixOptions(app, matrixArgs);
   ktcli::SetExample(app, "skelby -s 10 -w 50,100 -o alignment.txt alignment.fas");
   if (const auto code = ktcli::Parse(app, argc, argv, "skelby", kVersion)) return *code;
+  TQueuedUiHost host("skelby");
+  TProgressBar bar("skelby", STDERR_FILENO);
+  const TSeqType seqType = type == "protein" ? TSeqType::Protein : TSeqType::Nucleotide;
+  if (!matrixArgs.File.empty() || !matrixArgs.Heatmap.empty()) {
+    auto request = MatrixRequest(app, matrixArgs, shard);
+    if (const auto* reason = std::get_if<std::string>(&request)) return ktcli::UsageError(app, "skelby", *reason);
+    TMatrixRequest& matrix = std::get<TMatrixRequest>(request);
+    matrix.Options.Threads = threads;
+    if (!ktcli::CheckFiles(host, {in}, {matrix.MatrixFile, matrix.HeatmapFile, matrix.NamesMapFile}))
+      return ktcli::kExitMessage;
+    TSkelby skelby(host, ProgramDir());
+    skelby.SetInFormat(inFormat);
+    RunGuarded(host, [&] {
+      host.QueueFile(in);
+      skelby.LoadFas();
+      skelby.Matrix(seqType, matrix, &bar);
+    });
+    return ktcli::ExitStatus(host);
+  }
+  for (const char* matrixOnly : {"--matrix-format", "--measure", "--gaps", "--order", "--names-map"}) {
+    if (app.count(matrixOnly) > 0)
+      return ktcli::UsageError(app, "skelby", std::string(matrixOnly) + ": only with --matrix or --heatmap");
+  }
   if (!plot.empty() && shardOption->count() > 0) {
     return ktcli::UsageError(app, "skelby", "--plot: not with --shard: the chart needs the whole report");
   }
@@ -59,10 +179,9 @@ int RunHeadless(int argc, char** argv) {
     return ktcli::UsageError(app, "skelby", "Plot file " + plot + " is also the output file");
   }
 
-  TQueuedUiHost host("skelby");
   if (!ktcli::CheckFiles(host, {in}, {out, plot})) return ktcli::kExitMessage;
   TSkelby skelby(host, ProgramDir());
-  TProgressBar bar("skelby", STDERR_FILENO);
+  skelby.SetInFormat(inFormat);
   TWorkExtras extras;
   extras.Threads = threads;
   extras.PlotFile = plot;
@@ -78,7 +197,7 @@ int RunHeadless(int argc, char** argv) {
     skelby.LoadFas();
     host.QueueFile(out);
     skelby.OutputFileClick();
-    skelby.Work(step, lengths, type == "protein" ? TSeqType::Protein : TSeqType::Nucleotide, extras);
+    skelby.Work(step, lengths, seqType, extras);
   });
   return ktcli::ExitStatus(host);
 }

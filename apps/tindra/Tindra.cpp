@@ -17,15 +17,15 @@ TFormat TTindra::FormatOfName(const std::string& fileName) {
 void TTindra::ChooseInputFile() {
   TFileQuestion question;
   question.startDir = programDir_;
-  question.filter = "FASTA files (*.fas);;All files (*)";
+  question.filter = kAlignmentFileFilter;
   if (const auto path = AskExistingFile(host_, question)) inputFile_ = *path;
 }
 
 void TTindra::Resample(const std::optional<std::string>& lengthText, std::uint32_t replicates, const TShard& shard,
-                       const TOutput& output) {
+                       const TOutput& output, TAlignFormat inFormat) {
   if (!CheckInput(host_, inputFile_)) return;
   TSeqSet set;
-  set.LoadFasta(inputFile_);
+  set.LoadFasta(inputFile_, inFormat);
   const std::uint32_t columns = set.MaxLength();
   const auto shorter = static_cast<std::uint32_t>(
       std::count_if(set.Seqs.begin(), set.Seqs.end(), [columns](const TSeq& s) { return s.Seq.size() < columns; }));

@@ -8,6 +8,7 @@
 
 #include "Resample.h"
 #include "ToolInfo.h"
+#include "ktSeq/AlignFormat.h"
 #include "ktSeq/SafeNames.h"
 #include "ktio/Shard.h"
 #include "ktui/TUiHost.h"
@@ -42,8 +43,9 @@ class TTindra {
   // `replicates` > 1 writes that many into the one chosen file, as that many presses would,
   // or only the shard's near-equal share of them, drawn as in the whole run. In PHYLIP they are
   // data sets back to back, as PHYLIP's programs read multiple data sets.
+  // The input's format is told by its content unless `inFormat` says it.
   void Resample(const std::optional<std::string>& lengthText, std::uint32_t replicates = 1, const TShard& shard = {},
-                const TOutput& output = {});
+                const TOutput& output = {}, TAlignFormat inFormat = TAlignFormat::Auto);
   void About();  // "About"
 
   // "Resample" is usable once an input file was chosen.

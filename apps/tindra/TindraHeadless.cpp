@@ -5,6 +5,7 @@
 
 #include "Tindra.h"
 #include "ktcli/Headless.h"
+#include "ktcli/InFormatOption.h"
 #include "ktcli/NameOptions.h"
 #include "ktio/FileNames.h"
 
@@ -41,7 +42,11 @@ int RunHeadless(int argc, char** argv) {
   ktcli::AddShardOption(app, shard,
                         "Write only the replicates of the K-th of N near-equal shares of 1 .. REPLICATES, drawn as "
                         "in the whole run; the N outputs joined in order are the whole run");
-  app.add_option("input", input, "FASTA file: plain or gzip-compressed, - for standard input")->required();
+  TAlignFormat inFormat = TAlignFormat::Auto;
+  ktcli::AddInFormatOption(app, inFormat);
+  app.add_option("input", input,
+                 "Alignment (FASTA, Clustal, Stockholm, PHYLIP, NEXUS): plain or gzip-compressed, - for standard input")
+      ->required();
   ktcli::SetExample(app, "tindra -l 117 -n 3 -o replicates.fas primates.fas");
   if (const auto code = ktcli::Parse(app, argc, argv, "tindra", kVersion)) return *code;
 
@@ -59,7 +64,7 @@ int RunHeadless(int argc, char** argv) {
     tindra.ChooseInputFile();
     if (!tindra.InputChosen()) return;
     host.QueueFile(out);
-    tindra.Resample(length, replicates, shard, output);
+    tindra.Resample(length, replicates, shard, output, inFormat);
   });
   return ktcli::ExitStatus(host);
 }

@@ -9,9 +9,10 @@
 namespace veltra {
 
 void ReadInFiles(const std::string& alignmentFile, const std::string& siteFile, const std::string& scoreFile,
-                 TSeqSet& set, TGaplessTable& gapless, TaTFSet& sets, TConserved& conserved, TUiHost& host) {
+                 TSeqSet& set, TGaplessTable& gapless, TaTFSet& sets, TConserved& conserved, TUiHost& host,
+                 TAlignFormat alignmentFormat) {
   set = TSeqSet();
-  set.LoadFasta(alignmentFile);
+  set.LoadFasta(alignmentFile, alignmentFormat);
   // The length check and the table need a sequence to measure.
   if (set.Count == 0) {
     host.ShowMessage("No sequence could be read from " + InputName(alignmentFile));

@@ -49,7 +49,8 @@ class TGaplessTable {
 // of different lengths, a message box says so and nothing else is read: `gapless`, `sets` and
 // `conserved` keep what they held. Each reader shows its own failures and the other still runs.
 void ReadInFiles(const std::string& alignmentFile, const std::string& siteFile, const std::string& scoreFile,
-                 TSeqSet& set, TGaplessTable& gapless, TaTFSet& sets, TConserved& conserved, TUiHost& host);
+                 TSeqSet& set, TGaplessTable& gapless, TaTFSet& sets, TConserved& conserved, TUiHost& host,
+                 TAlignFormat alignmentFormat = TAlignFormat::Auto);
 
 // Index of the first of the first `count` entries (at most all of them) equal to `value`; -1
 // when none is.

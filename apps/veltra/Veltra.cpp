@@ -45,9 +45,10 @@ TVeltra::TVeltra(TUiHost& host, std::string programDir) : host_(host), programDi
   view_.SetOnSelectionChange([this] { SelectionChange(); });
 }
 
-void TVeltra::ChooseFile(std::string& fileName) {
+void TVeltra::ChooseFile(std::string& fileName, const std::string& filter) {
   TFileQuestion question;
   question.startDir = programDir_;
+  question.filter = filter;
   const auto name = host_.AskOpenFile(question);
   if (!name) return;
   if (!InputExists(*name)) {
@@ -57,11 +58,11 @@ void TVeltra::ChooseFile(std::string& fileName) {
   fileName = *name;
 }
 
-void TVeltra::ChooseFasFile() { ChooseFile(fasFileName_); }
+void TVeltra::ChooseFasFile() { ChooseFile(fasFileName_, kAlignmentFileFilter); }
 void TVeltra::ChooseConsFile() { ChooseFile(consFileName_); }
 void TVeltra::ChooseTFFile() { ChooseFile(tfFileName_); }
 
-bool TVeltra::ReadInFiles() {
+bool TVeltra::ReadInFiles(TAlignFormat alignmentFormat) {
   for (const std::string* name : {&fasFileName_, &consFileName_, &tfFileName_}) {
     if (!InputExists(*name)) {
       host_.ShowMessage(kMissingFiles);
@@ -76,7 +77,8 @@ bool TVeltra::ReadInFiles() {
   // A file that fails part-way (a damaged gzip file) leaves no half-read data to annotate.
   dataLoaded_ = false;
   annotated_ = false;
-  veltra::ReadInFiles(fasFileName_, tfFileName_, consFileName_, seqSet_, gapless_, tfSets_, conserved_, host_);
+  veltra::ReadInFiles(fasFileName_, tfFileName_, consFileName_, seqSet_, gapless_, tfSets_, conserved_, host_,
+                      alignmentFormat);
   dataLoaded_ = true;
   annotated_ = false;
   criteriaOn_.assign(static_cast<std::size_t>(std::max(conserved_.NScores, 0)), 1);

@@ -41,8 +41,9 @@ class TVeltra {
   void ChooseConsFile();
   void ChooseTFFile();
   // "Read in Files": reads the three files; the view then shows the plain alignment and every
-  // criterion is ticked. False when the files were refused and nothing changed.
-  bool ReadInFiles();
+  // criterion is ticked. False when the files were refused and nothing changed. The alignment's
+  // format is told by its content unless `alignmentFormat` says it.
+  bool ReadInFiles(TAlignFormat alignmentFormat = TAlignFormat::Auto);
   // "Annotate": the view shows the alignment with its sites and conserved windows. When the
   // label lines would need more memory than there is, "Not enough memory to annotate" and the
   // view is left empty (and not annotated).
@@ -88,7 +89,7 @@ class TVeltra {
   bool Annotated() const { return annotated_; }
 
  private:
-  void ChooseFile(std::string& fileName);
+  void ChooseFile(std::string& fileName, const std::string& filter = {});
   void WriteView(const std::string& out, TViewFormat format, std::optional<std::uint32_t> block, bool legend) const;
   void SelectionChange();
   void SetStatus(std::string text);

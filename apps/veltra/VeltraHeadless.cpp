@@ -6,6 +6,7 @@
 #include "TableText.h"
 #include "Veltra.h"
 #include "ktcli/Headless.h"
+#include "ktcli/InFormatOption.h"
 #include "ktio/FileNames.h"
 #include "ktio/InputFile.h"
 
@@ -50,78 +51,96 @@ bool SetThreshold(TVeltra& veltra, TUiHost& host, const std::string& assignment)
   return true;
 }
 
-}  // namespace
-
-int RunHeadless(int argc, char** argv) {
-  CLI::App app(kDescription, "veltra");
+// What the command line holds.
+struct TOptions {
   std::optional<std::string> criteria;
   std::vector<std::string> thresholds;
   bool text = false;
   std::optional<std::uint32_t> block;
+  std::optional<std::string> formatName;
+  bool withLegend = false;
+  bool withoutLegend = false;
   std::string out = "-";
   std::string alignment, scores, sites;
-  app.add_option("-c,--criteria", criteria,
+  TAlignFormat inFormat = TAlignFormat::Auto;
+};
+
+void AddOptions(CLI::App& app, TOptions& o) {
+  app.add_option("-c,--criteria", o.criteria,
                  "Comma-separated score names to tick (default: all; an empty text ticks none)");
-  app.add_option("--threshold", thresholds, "A score's threshold, as typed into the window (repeatable)")
+  app.add_option("--threshold", o.thresholds, "A score's threshold, as typed into the window (repeatable)")
       ->type_name("NAME=VALUE")
       ->allow_extra_args(false)
       ->check({[](const std::string& value) {
                  return value.find('=') == std::string::npos ? "not NAME=VALUE: " + value : std::string();
                },
                ""});
-  app.add_option("--block", block,
+  app.add_option("--block", o.block,
                  "Write the view as interleaved blocks of N alignment columns, each line with its name and the "
                  "block's first and last column numbers")
       ->type_name("N")
       ->check(ktcli::WholeNumber(1, UINT32_MAX));
-  std::optional<std::string> formatName;
-  app.add_option("--format", formatName,
+  app.add_option("--format", o.formatName,
                  "Output format: rtf, html (one standalone page), svg (one picture) or text (default: from OUT's "
                  "extension, .html/.htm, .svg or .txt, else rtf)")
       ->type_name("rtf|html|svg|text")
       ->check(CLI::IsMember({"rtf", "html", "svg", "text"}));
-  app.add_flag("--text", text, "The same as --format text");
-  bool withLegend = false, withoutLegend = false;
-  auto* legendFlag = app.add_flag("--legend", withLegend,
+  app.add_flag("--text", o.text, "The same as --format text");
+  auto* legendFlag = app.add_flag("--legend", o.withLegend,
                                   "Write the key to the colours and marks after the view (html and svg do "
                                   "by default, rtf and text only with this)");
-  app.add_flag("--no-legend", withoutLegend, "Leave the key out of html and svg")->excludes(legendFlag);
-  app.add_option("-o,--output", out, "Output file, - for standard output")
+  app.add_flag("--no-legend", o.withoutLegend, "Leave the key out of html and svg")->excludes(legendFlag);
+  app.add_option("-o,--output", o.out, "Output file, - for standard output")
       ->capture_default_str()
       ->check(ktcli::NotEmpty());
   // Every input is read by the one text reader: plain or gzip, and one of them may be "-".
-  app.add_option("alignment", alignment, "Aligned FASTA file: plain or gzip-compressed, - for standard input")
+  ktcli::AddInFormatOption(app, o.inFormat);
+  app.add_option("alignment", o.alignment,
+                 "Alignment (FASTA, Clustal, Stockholm, PHYLIP, NEXUS): plain or gzip-compressed, - for standard "
+                 "input")
       ->required();
-  app.add_option("scores", scores, "Conservation score file: plain or gzip-compressed, or -")->required();
-  app.add_option("sites", sites, "Binding-site (TF) file: plain or gzip-compressed, or - (one input at most)")
+  app.add_option("scores", o.scores, "Conservation score file: plain or gzip-compressed, or -")->required();
+  app.add_option("sites", o.sites, "Binding-site (TF) file: plain or gzip-compressed, or - (one input at most)")
       ->required();
   ktcli::SetExample(app, "veltra -o promoters.rtf promoters.fas scores.txt sites.txt");
+}
+
+// The window's buttons in its order, the dialogs answered from the command line.
+void Run(TVeltra& veltra, TQueuedUiHost& host, const TOptions& o) {
+  host.QueueFile(o.alignment);
+  veltra.ChooseFasFile();
+  host.QueueFile(o.scores);
+  veltra.ChooseConsFile();
+  host.QueueFile(o.sites);
+  veltra.ChooseTFFile();
+  veltra.ReadInFiles(o.inFormat);
+  if (!veltra.DataLoaded()) return;
+  if (o.criteria && !TickCriteria(veltra, host, *o.criteria)) return;
+  for (const auto& t : o.thresholds) {
+    if (!SetThreshold(veltra, host, t)) return;
+  }
+  veltra.Annotate();
+  // An annotation that could not be made writes nothing.
+  if (!veltra.Annotated()) return;
+  const auto legend = o.withLegend ? std::optional(true) : o.withoutLegend ? std::optional(false) : std::nullopt;
+  veltra.SaveView(o.out, o.text ? std::optional<std::string>("text") : o.formatName, o.block, legend);
+}
+
+}  // namespace
+
+int RunHeadless(int argc, char** argv) {
+  CLI::App app(kDescription, "veltra");
+  TOptions o;
+  AddOptions(app, o);
   if (const auto code = ktcli::Parse(app, argc, argv, "veltra", kVersion)) return *code;
-  if (const auto code = ktcli::ReadStandardInputOnce(app, "veltra", {alignment, scores, sites})) return *code;
+  const std::vector<std::string> inputs = {o.alignment, o.scores, o.sites};
+  if (const auto code = ktcli::ReadStandardInputOnce(app, "veltra", inputs)) return *code;
 
   TQueuedUiHost host("veltra");
   // The inputs are checked where the window checks them, in its words ("Missing file(s)!").
-  if (!ktcli::CheckOutputs(host, {alignment, scores, sites}, {out})) return ktcli::kExitMessage;
+  if (!ktcli::CheckOutputs(host, inputs, {o.out})) return ktcli::kExitMessage;
   TVeltra veltra(host, ProgramDir());
-  RunGuarded(host, [&] {
-    host.QueueFile(alignment);
-    veltra.ChooseFasFile();
-    host.QueueFile(scores);
-    veltra.ChooseConsFile();
-    host.QueueFile(sites);
-    veltra.ChooseTFFile();
-    veltra.ReadInFiles();
-    if (!veltra.DataLoaded()) return;
-    if (criteria && !TickCriteria(veltra, host, *criteria)) return;
-    for (const auto& t : thresholds) {
-      if (!SetThreshold(veltra, host, t)) return;
-    }
-    veltra.Annotate();
-    // An annotation that could not be made writes nothing.
-    if (!veltra.Annotated()) return;
-    const auto legend = withLegend ? std::optional(true) : withoutLegend ? std::optional(false) : std::nullopt;
-    veltra.SaveView(out, text ? std::optional<std::string>("text") : formatName, block, legend);
-  });
+  RunGuarded(host, [&] { Run(veltra, host, o); });
   return ktcli::ExitStatus(host);
 }
 

@@ -37,6 +37,18 @@ void BM_ReadFasta(benchmark::State& state) {
 }
 BENCHMARK(BM_ReadFasta)->Unit(benchmark::kMillisecond);
 
+// The same text through the reader that tells the format first, as every file is read: beside
+// BM_ReadFasta, the cost of telling.
+void BM_ReadFastaTold(benchmark::State& state) {
+  const std::string& text = AlignmentText();
+  for (auto _ : state) {
+    TSeqSet set;
+    benchmark::DoNotOptimize(set.AddAlignmentText(text, "bench"));
+  }
+  state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(text.size()));
+}
+BENCHMARK(BM_ReadFastaTold)->Unit(benchmark::kMillisecond);
+
 void BM_RemoveGapOnlyColumns(benchmark::State& state) {
   TSeqSet loaded;
   loaded.AddFastaText(AlignmentText());

@@ -98,7 +98,19 @@ std::optional<TDuplicateName> FirstDuplicateName(const std::vector<std::string_v
 }
 
 namespace {
-const char* ReaderName(TNameReader reader) { return reader == TNameReader::Nexus ? "NEXUS" : "PHYLIP"; }
+const char* ReaderName(TNameReader reader) {
+  switch (reader) {
+    case TNameReader::Nexus:
+      return "NEXUS";
+    case TNameReader::Phylip:
+      return "PHYLIP";
+    case TNameReader::Clustal:
+      return "Clustal";
+    case TNameReader::Stockholm:
+      break;
+  }
+  return "Stockholm";
+}
 std::string Record(std::size_t i) { return "record " + IntStr(static_cast<std::uint32_t>(i)); }
 }  // namespace
 
@@ -108,14 +120,15 @@ std::string NameRefusal(const std::vector<std::string_view>& names, TNameReader 
            IntStr(static_cast<std::uint32_t>(same->second)) + " are both named \"" + same->name +
            "\": " + ReaderName(reader) + " readers need names that differ (--safe-names makes them unique)";
   }
-  if (reader != TNameReader::Phylip) return {};
+  if (reader == TNameReader::Nexus) return {};
   for (std::size_t i = 0; i < names.size(); ++i) {
     const auto n = names[i];
     if (n.empty())
-      return "The name of " + Record(i + 1) + " is empty, which PHYLIP readers cannot take (--safe-names names it)";
+      return "The name of " + Record(i + 1) + " is empty, which " + ReaderName(reader) +
+             " readers cannot take (--safe-names names it)";
     if (std::any_of(n.begin(), n.end(), [](char c) { return static_cast<unsigned char>(c) <= ' '; })) {
-      return "The name \"" + std::string(n) + "\" of " + Record(i + 1) +
-             " holds a blank, where PHYLIP readers end the name (--safe-names makes every name a plain word)";
+      return "The name \"" + std::string(n) + "\" of " + Record(i + 1) + " holds a blank, where " + ReaderName(reader) +
+             " readers end the name (--safe-names makes every name a plain word)";
     }
   }
   return {};

@@ -23,11 +23,12 @@ std::vector<std::string> SafeNames(const std::vector<std::string_view>& names, s
 // otherwise kept.
 std::vector<std::string> CutNames(const std::vector<std::string_view>& names, std::size_t maxLength);
 
-// The readers that names are checked for.
-enum class TNameReader { Nexus, Phylip };
+// The readers that names are checked for. PHYLIP's, Clustal's and Stockholm's end a name at its
+// first blank.
+enum class TNameReader { Nexus, Phylip, Clustal, Stockholm };
 
 // Why the names cannot go to such readers as they are, or an empty text when they can: two
-// records with the same name; for PHYLIP also a name that is empty or holds a blank or another
+// records with the same name; for all but NEXUS also a name that is empty or holds a blank or another
 // control character, where a reader would end it. SafeNames mends all of these.
 std::string NameRefusal(const std::vector<std::string_view>& names, TNameReader reader);
 

@@ -4,6 +4,7 @@
 #include <cstring>
 #include <stdexcept>
 
+#include "AlignReaders.h"
 #include "ktio/InputFile.h"
 #include "kttf/kttf.h"
 
@@ -261,19 +262,70 @@ class TFastaBuilder {
   std::uint32_t added_ = 0;
 };
 
+// The lines of one input to the reader of its format: the one forced, or the one its first line
+// that is not blank tells. FASTA lines go straight to the FASTA builder; only the other formats
+// count lines for their messages.
+class TAlignLines {
+ public:
+  TAlignLines(TSeqSet& set, std::string inputName, TAlignFormat format)
+      : set_(set), inputName_(std::move(inputName)), fasta_(set), format_(format) {}
+
+  void operator()(std::string_view line) {
+    if (format_ == TAlignFormat::Fasta) return fasta_(line);
+    ++number_;
+    if (reader_) return reader_->Line(line, number_);
+    // Blank lines before a FASTA file's first header are ignored, and no other format begins
+    // with one.
+    if (align::IsBlankLine(line)) return;
+    if (format_ == TAlignFormat::Auto) format_ = SniffAlignFormat(line);
+    if (format_ == TAlignFormat::Fasta) return fasta_(line);
+    reader_ = MakeReader();
+    reader_->Line(line, number_);
+  }
+
+  std::uint32_t Finish() {
+    if (!reader_) return fasta_.Finish();
+    const std::size_t before = set_.Seqs.size();
+    reader_->End(number_);
+    return static_cast<std::uint32_t>(set_.Seqs.size() - before);
+  }
+
+ private:
+  std::unique_ptr<TAlignReader> MakeReader() {
+    switch (format_) {
+      case TAlignFormat::Clustal:
+        return MakeClustalReader(set_, inputName_);
+      case TAlignFormat::Stockholm:
+        return MakeStockholmReader(set_, inputName_);
+      case TAlignFormat::Phylip:
+        return MakePhylipReader(set_, inputName_);
+      default:
+        return MakeNexusReader(set_, inputName_);
+    }
+  }
+
+  TSeqSet& set_;
+  std::string inputName_;
+  TFastaBuilder fasta_;
+  TAlignFormat format_;
+  std::unique_ptr<TAlignReader> reader_;
+  std::uint64_t number_ = 0;
+};
+
 // Names and raw residues are bytes of the file and each sequence is as long as its raw text:
 // twice the file's (decompressed) size holds all that the file can add.
-std::uint32_t TSeqSet::LoadFasta(const std::string& fileName) {
+std::uint32_t TSeqSet::LoadFasta(const std::string& fileName, TAlignFormat format) {
   if (!Ttf::CanOpen(fileName)) return 0;
   TTextInput input(fileName);
-  ReadingFile(InputName(fileName), [&] { Seqs.Reserve(2 * static_cast<std::size_t>(input.ExpectedSize())); });
-  // A file that fails part-way (a damaged gzip file, a read error) adds nothing: the set keeps
-  // only whole files.
+  const std::string name = InputName(fileName);
+  ReadingFile(name, [&] { Seqs.Reserve(2 * static_cast<std::size_t>(input.ExpectedSize())); });
+  // A file that fails part-way (a damaged gzip file, a read error, a malformed alignment) adds
+  // nothing: the set keeps only whole files.
   const std::size_t before = Seqs.size();
   try {
-    TFastaBuilder builder(*this);
-    ForEachInputLine(input, builder);
-    return builder.Finish();
+    TAlignLines lines(*this, name, format);
+    ForEachInputLine(input, lines);
+    return ReadingFile(name, [&] { return lines.Finish(); });
   } catch (...) {
     Seqs.Truncate(before);
     Count = static_cast<std::uint32_t>(before);
@@ -286,6 +338,20 @@ std::uint32_t TSeqSet::AddFastaText(std::string_view text) {
   TFastaBuilder builder(*this);
   ForEachTextLine(text, builder);
   return builder.Finish();
+}
+
+std::uint32_t TSeqSet::AddAlignmentText(std::string_view text, const std::string& inputName, TAlignFormat format) {
+  Seqs.Reserve(2 * text.size());
+  const std::size_t before = Seqs.size();
+  try {
+    TAlignLines lines(*this, inputName, format);
+    ForEachTextLine(text, lines);
+    return lines.Finish();
+  } catch (...) {
+    Seqs.Truncate(before);
+    Count = static_cast<std::uint32_t>(before);
+    throw;
+  }
 }
 
 void TSeqSet::AddSeq(std::string_view name, std::string_view rawSeq, std::string_view seq) {

@@ -12,6 +12,7 @@
 #include <string_view>
 #include <vector>
 
+#include "AlignFormat.h"
 #include "ktio/OutputFile.h"
 #include "ktio/ktio.h"
 
@@ -129,9 +130,15 @@ class TSeqSet {
   // - body lines are joined as they are (blanks, digits, any byte kept); empty lines are skipped;
   // - LF or CR LF line ends; every CR is dropped; a byte 26 ends the text;
   // - a header with no body gives an empty sequence; nothing is checked against an alphabet.
-  std::uint32_t LoadFasta(const std::string& fileName);
+  // A Clustal, Stockholm, PHYLIP or NEXUS file, told by its first line that is not blank (or
+  // `format` when not Auto), is read by its own reader (AlignReaders.h); one that is not what its
+  // format says is an EInOutError naming the line, and adds nothing.
+  std::uint32_t LoadFasta(const std::string& fileName, TAlignFormat format = TAlignFormat::Auto);
   // Parses FASTA text already in memory, appending its records; the reader's rules.
   std::uint32_t AddFastaText(std::string_view text);
+  // Text already in memory as LoadFasta reads a file; messages name it `inputName`.
+  std::uint32_t AddAlignmentText(std::string_view text, const std::string& inputName,
+                                 TAlignFormat format = TAlignFormat::Auto);
   AADWord GaplessPositionTable() const;
   // Appends one sequence as it is given (sets built in memory, not read).
   void AddSeq(std::string_view name, std::string_view rawSeq, std::string_view seq);
@@ -153,6 +160,15 @@ class TSeqSet {
   // (PhylipNameFields) and its residues. The names must suit the form (no blank; at most
   // kPhylipStrictNameLength characters in the strict one).
   void WritePhylip(const TChunkSink& sink, bool strict, std::span<const std::string> names = {});
+  // Clustal (blocks of 60 columns) and Stockholm (one row per sequence); shorter sequences are
+  // padded with "-" in the file, not in the set. The names must suit the form (no blank, not
+  // empty: NameRefusal), and the set too (AlignmentRefusal).
+  void WriteClustal(const TChunkSink& sink, std::span<const std::string> names = {}) const;
+  void WriteStockholm(const TChunkSink& sink, std::span<const std::string> names = {}) const;
+  // Why the set cannot be written as Clustal (stockholm false) or Stockholm with these names
+  // (empty: the records' own) and read back the same, or an empty text when it can: residues
+  // with a blank, no residues at all, for Stockholm a name that is read as markup.
+  std::string AlignmentRefusal(bool stockholm, std::span<const std::string> names = {}) const;
 };
 
 // The name field of strict PHYLIP: exactly this many characters, the name padded with blanks.

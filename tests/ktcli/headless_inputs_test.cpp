@@ -1,13 +1,15 @@
 // Every tool that reads FASTA takes it as pipelines and archives hand it over: gzip-compressed
 // (whatever the name, in one member or several) and on standard input as "-", with the bytes
 // out that the plain file gives; a damaged gzip input (Veltra's score and site files too) is
-// refused alike, and nothing is written.
+// refused alike, and nothing is written. The same alignment in another format gives the same
+// bytes out, told by its content or forced with --in-format.
 #include <gtest/gtest.h>
 
 #include <filesystem>
 
 #include "Gzip.h"
 #include "TestFiles.h"
+#include "kttf/kttf.h"
 
 namespace {
 
@@ -109,6 +111,77 @@ TEST_F(HeadlessInputs, DamagedGzipIsRefusedAndNothingWritten) {
     EXPECT_EQ(r.exitCode, 1);
     EXPECT_EQ(r.err, "veltra: Cannot read cut.txt.gz: not a valid gzip file\n");
     EXPECT_FALSE(std::filesystem::exists(dir / "out.rtf"));
+  }
+}
+
+TEST_F(HeadlessInputs, EveryAlignmentFormatGivesTheFastaFilesBytes) {
+  // The example's records (each sequence on one line), written by hand in each format.
+  std::vector<std::pair<std::string, std::string>> records;
+  ForEachTextLine(plain, [&](std::string_view line) {
+    if (line.starts_with('>')) {
+      records.emplace_back(line.substr(1), "");
+    } else {
+      records.back().second += line;
+    }
+  });
+  const std::size_t n = records.size(), length = records[0].second.size();
+  std::string clustal = "CLUSTAL W (1.83) multiple sequence alignment\n", stockholm = "# STOCKHOLM 1.0\n";
+  std::string phylip = " " + std::to_string(n) + " " + std::to_string(length) + "\n";
+  std::string nexus = "#NEXUS\nBEGIN DATA; DIMENSIONS NTAX=" + std::to_string(n) + " NCHAR=" + std::to_string(length) +
+                      "; FORMAT INTERLEAVE;\nMATRIX\n";
+  for (std::size_t from = 0; from < length; from += 50) {
+    clustal += "\n";
+    nexus += "\n";
+    for (const auto& [name, seq] : records) {
+      const std::string piece = seq.substr(from, 50);
+      clustal += name + "    " + piece + "\n";
+      stockholm += name + " " + piece + "\n";
+      nexus += name + " " + piece + "\n";
+      phylip += (from == 0 ? name + "  " : "") + piece + "\n";
+    }
+    clustal += "          ***\n";
+  }
+  stockholm += "//\n";
+  nexus += ";\nEND;\n";
+  WriteText(dir / "in.aln", clustal);
+  WriteText(dir / "in.sto.gz", Gzipped(stockholm));
+  WriteText(dir / "in.phy", phylip);
+  WriteText(dir / "in.nex", nexus);
+  WriteText(dir / "in.txt", clustal);
+  WriteText(dir / "bad.aln", clustal.substr(0, clustal.rfind('\n', clustal.size() - 20)));
+  // Read as FASTA, the Clustal file holds no sequence, which each tool says in its words (and
+  // veltra still writes its empty view); a malformed file is refused and nothing is written.
+  const struct {
+    std::string in;
+    bool read;
+  } cases[] = {
+      {"in.aln", true},
+      {"in.sto.gz", true},
+      {"in.phy", true},
+      {"in.nex", true},
+      {"--in-format clustal in.txt", true},
+      {"--in-format fasta in.aln", false},
+      {"bad.aln", false},
+  };
+  for (const TReader& reader : readers) {
+    ASSERT_EQ(Run(reader, "in.fas").exitCode, 0) << reader.tool;
+    const std::string bytes = ReadText(dir / reader.out);
+    for (const auto& c : cases) {
+      SCOPED_TRACE(reader.tool + ": " + c.in);
+      std::filesystem::remove(dir / reader.out);
+      const TRunResult r = Run(reader, c.in);
+      EXPECT_EQ(r.exitCode, c.read ? 0 : 1) << r.err;
+      if (c.read) {
+        EXPECT_EQ(r.err, "");
+        EXPECT_TRUE(ReadText(dir / reader.out) == bytes);
+      } else {
+        EXPECT_NE(r.err, "");
+      }
+    }
+    const TRunResult r = Run(reader, "bad.aln");
+    const std::string refusal = reader.tool + ": Cannot read bad.aln: line ";
+    EXPECT_EQ(r.err.substr(0, refusal.size()), refusal) << reader.tool;
+    EXPECT_FALSE(std::filesystem::exists(dir / reader.out)) << reader.tool;
   }
 }
 

@@ -186,8 +186,8 @@ TEST(QuarvoHandlers, ShowTheirMessagesAndWriteNothing) {
 }
 
 // Cancelling a save changes nothing, not even the data type or the gap-only columns. The one
-// save dialog of both writers offers the name chosen last and asks before overwriting; neither
-// dialog has a filter.
+// save dialog of both writers offers the name chosen last and asks before overwriting, without a
+// filter; the open dialog offers the alignment files.
 TEST(QuarvoHandlers, ACancelledDialogChangesNothingAndTheSaveDialogOffersTheLastName) {
   THandlers h;
   h.Press(
@@ -205,7 +205,7 @@ TEST(QuarvoHandlers, ACancelledDialogChangesNothingAndTheSaveDialogOffersTheLast
   for (std::size_t i = 0; i < asked.size(); ++i) {
     EXPECT_EQ(asked[i].proposedName, proposed[i]) << i;
     EXPECT_EQ(asked[i].askOverwrite, i > 0) << i;
-    EXPECT_EQ(asked[i].filter, "") << i;
+    EXPECT_EQ(asked[i].filter, i == 0 ? kAlignmentFileFilter : "") << i;
     EXPECT_EQ(asked[i].defaultExt, "") << i;
   }
 }

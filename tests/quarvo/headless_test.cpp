@@ -219,6 +219,66 @@ TEST_F(TQuarvoRun, Phylip) {
   EXPECT_EQ(ReadText(dir / "out.phy"), "2 4\r\na_b ACGT\r\nc   ACGT\r\n");
 }
 
+TEST_F(TQuarvoRun, ClustalAndStockholmByteForByte) {
+  struct Row {
+    const char* args;
+    const char* out;
+    std::string expected;
+  };
+  const std::string clustal = "CLUSTAL multiple sequence alignment\r\n\r\n\r\na      ACGT\r\nb      AC--\r\n";
+  const std::string stockholm = "# STOCKHOLM 1.0\r\na ACGT\r\nb AC--\r\n//\r\n";
+  const Row rows[] = {
+      {"-o out.aln a.fas b.fas", "out.aln", clustal},
+      {"-f clustal -o out.txt a.fas b.fas", "out.txt", clustal},
+      {"-o out.STO a.fas b.fas", "out.STO", stockholm},
+      {"-o out.stk a.fas b.fas", "out.stk", stockholm},
+      {"--format stockholm -o out.txt a.fas b.fas", "out.txt", stockholm},
+  };
+  for (const auto& row : rows) {
+    const auto r = Quarvo(row.args);
+    EXPECT_EQ(r.exitCode, 0) << row.args << r.err;
+    EXPECT_EQ(ReadText(dir / row.out), row.expected) << row.args;
+  }
+  // A set the format cannot hold is refused and nothing is written.
+  WriteText(dir / "named.fas", kNamedFasta);
+  const auto r = Quarvo("-o refused.aln named.fas");
+  EXPECT_EQ(r.exitCode, 1);
+  EXPECT_EQ(r.err,
+            "quarvo: The name \"Homo_sapiens COI partial\" of record 1 holds a blank, where Clustal readers end the "
+            "name (--safe-names makes every name a plain word)\n");
+  EXPECT_FALSE(std::filesystem::exists(dir / "refused.aln"));
+}
+
+TEST_F(TQuarvoRun, ReadsEveryFormatByItsContent) {
+  const std::string fasta = ">a\r\nACGT\r\n>b\r\nAC--\r\n";
+  const std::pair<const char*, std::string> inputs[] = {
+      {"in.aln", "CLUSTAL W (1.83)\n\na ACGT\nb AC--\n"},
+      {"in.sto", "# STOCKHOLM 1.0\na ACGT\nb AC..\n//\n"},
+      {"in.phy", " 2 4\na  ACGT\nb  AC--\n"},
+      {"in.nex", "#NEXUS\nBEGIN DATA; DIMENSIONS NTAX=2 NCHAR=4; MATRIX a ACGT b AC--; END;\n"},
+      {"in.txt", "2 4\na ACGT\nb AC--\n"},  // the name tells nothing
+  };
+  for (const auto& [name, text] : inputs) {
+    WriteText(dir / name, text);
+    const auto r = Quarvo(std::string("-f fasta -o - ") + name);
+    EXPECT_EQ(r.exitCode, 0) << name << r.err;
+    EXPECT_EQ(r.out, fasta) << name;
+  }
+  // Forced, the format is not told: read as FASTA a PHYLIP file holds no record.
+  auto r = Quarvo("--in-format fasta -f fasta -o out.fas in.phy");
+  EXPECT_EQ(r.err, std::string("quarvo: ") + quarvo::kNothingLoaded + "\n");
+  r = Quarvo("--in-format phylip -f fasta -o - in.txt");
+  EXPECT_EQ(r.out, fasta);
+  r = Quarvo("--in-format xml -f fasta -o - in.txt");
+  EXPECT_EQ(r.exitCode, 2);
+  // A malformed file: its name, the line and what was expected; nothing is written.
+  WriteText(dir / "bad.aln", "CLUSTAL\n\na AC\nb AC\n\na AC\n");
+  r = Quarvo("-o out.fas a.fas bad.aln");
+  EXPECT_EQ(r.exitCode, 1);
+  EXPECT_EQ(r.err, "quarvo: Cannot read bad.aln: line 6: the block of line 6 ends without \"b\"\n");
+  EXPECT_FALSE(std::filesystem::exists(dir / "out.fas"));
+}
+
 TEST_F(TQuarvoRun, UnwritableOutputNamesTheFileAndTheReason) {
   const auto r = Quarvo("-o no/such/out.nex a.fas");
   EXPECT_EQ(r.exitCode, 1);

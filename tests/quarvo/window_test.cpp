@@ -219,3 +219,20 @@ TEST_F(TQuarvoWindow, DroppedFilesLoadInTheirOrder) {
   Save(ui.Button4, "out.fas");
   EXPECT_EQ(ReadText(dir / "out.fas"), ">a\r\nACGT\r\n>b\r\nAC--\r\n>s1\r\nA-C-\r\n>s2\r\nA~G\r\n");
 }
+
+// The other alignment formats load as FASTA does, chosen or dropped, gzip or not; a malformed one
+// gives an error box with its line and adds nothing.
+TEST_F(TQuarvoWindow, AlignmentFilesOfEveryFormatLoadChosenOrDropped) {
+  WriteText(dir / "in.aln", "CLUSTAL W (1.83)\n\nx AC\ny G-\n");
+  WriteText(dir / "in.sto.gz", Gzipped("# STOCKHOLM 1.0\nz A.\n//\n"));
+  WriteText(dir / "bad.nex", "#NEXUS\nBEGIN DATA; DIMENSIONS NCHAR=2; MATRIX w A\n;\nEND;\n");
+  Load("in.aln");
+  EXPECT_TRUE(DropFiles(&form, {90, 10}, {dir / "in.sto.gz"}));
+  Load("bad.nex");
+  ASSERT_EQ(host.Shown().size(), 1u);
+  EXPECT_EQ(host.Shown()[0].kind, TQueuedUiHost::TKind::Error);
+  EXPECT_EQ(host.Shown()[0].text,
+            "Cannot read " + (dir / "bad.nex") + ": line 3: the matrix ends with \"w\" at 1 of 2 columns");
+  Save(ui.Button4, "out.fas");
+  EXPECT_EQ(ReadText(dir / "out.fas"), ">x\r\nAC\r\n>y\r\nG-\r\n>z\r\nA-\r\n");
+}

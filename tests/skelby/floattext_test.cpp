@@ -104,10 +104,14 @@ TEST(TFloatTexts, GivesFloatStrWhateverItRemembers) {
   // Written over a string holding more than will be written, as a buffer used again does.
   got.assign(1000000, 'x');
   TTextOut out(got);
+  std::string plain, expectedPlain;
   for (float v : values) {
     texts.PutCell(v, out);
     expected += '\t' + FloatStr(v);
+    texts.Put(v, plain);
+    expectedPlain += FloatStr(v);
   }
   out.End();
   EXPECT_EQ(got, expected);
+  EXPECT_EQ(plain, expectedPlain);
 }

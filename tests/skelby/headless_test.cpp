@@ -1,5 +1,6 @@
 // The built program on the command line: its bytes, exit codes and messages, the plot and the
 // progress bar.
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <pty.h>
 #include <sys/wait.h>
@@ -7,6 +8,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <filesystem>
 
 #include "RandomAlignment.h"
 #include "SkelbyFixtures.h"
@@ -279,4 +281,87 @@ TEST(SkelbyHeadless, ProgressBarOnlyOnATerminal) {
   const TRunResult r = RunCommand(dir, Skelby("-o " + Quoted(out) + " " + Quoted(fas)));
   EXPECT_EQ(r.exitCode, 0);
   EXPECT_EQ(r.err, "");
+}
+
+// Options of the matrix that cannot go together, or without it: a usage error naming them,
+// nothing written.
+TEST(SkelbyHeadlessMatrix, RefusesOptionsThatDoNotGoTogether) {
+  TTempDir dir;
+  const std::string fas = dir / "in.fas";
+  WriteText(fas, kWorkedFasta);
+  const std::string m = Quoted(dir / "m");
+  const std::vector<std::pair<std::string, std::string>> cases = {
+      {"--matrix " + m + ".txt", "cannot tell the matrix format from the name"},
+      {"--matrix " + m + ".phy -w 10", "--window: not with --matrix or --heatmap"},
+      {"--matrix " + m + ".phy -s 2", "--step: not with --matrix or --heatmap"},
+      {"--matrix " + m + ".phy -o " + m + ".txt", "--output: not with --matrix or --heatmap"},
+      {"--measure gaps", "--measure: only with --matrix or --heatmap"},
+      {"--gaps complete -w 4", "--gaps: only with --matrix or --heatmap"},
+      {"--matrix " + m + ".phy --shard 1/2", "--shard: not with the square matrix"},
+      {"--matrix " + m + ".tsv --heatmap " + m + ".svg --shard 1/2", "--shard: not with --heatmap"},
+      {"--matrix " + m + ".tsv --names-map " + m + ".map", "--names-map: only with a PHYLIP matrix"},
+      {"--matrix " + m + ".tsv --order cluster", "--order: only with --heatmap"},
+      {"--matrix " + m + ".phy --heatmap " + m + ".phy", "is named for two outputs"},
+  };
+  for (const auto& [args, reason] : cases) {
+    SCOPED_TRACE(args);
+    const TRunResult r = RunCommand(dir, Skelby(args + " " + Quoted(fas)));
+    EXPECT_EQ(r.exitCode, 2);
+    EXPECT_THAT(r.err, testing::HasSubstr(reason));
+    EXPECT_EQ(r.out, "");
+  }
+  EXPECT_FALSE(std::filesystem::exists(dir / "m.phy"));
+  EXPECT_FALSE(std::filesystem::exists(dir / "m.tsv"));
+}
+
+// The format follows the name's extension, in any case; --matrix-format overrides it.
+TEST(SkelbyHeadlessMatrix, FormatFollowsTheExtension) {
+  TTempDir dir;
+  const std::string fas = dir / "in.fas";
+  WriteText(fas, kWorkedFasta);
+  struct TCase {
+    std::string file, options, start;
+  };
+  const std::vector<TCase> cases = {{"m.phy", "", "    3\r\ns1         0.000000000 0.194444448"},
+                                    {"m.DIST", "", "    3\r\ns1         0.000000000 0.194444448"},
+                                    {"m.tsv", "", "name1\t"},
+                                    {"m.tsv", "--matrix-format lower", "    3\r\ns1        \r\n"}};
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.file + " " + c.options);
+    const TRunResult r =
+        RunCommand(dir, Skelby("--matrix " + Quoted(dir / c.file) + " " + c.options + " " + Quoted(fas)));
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_EQ(ReadText(dir / c.file).substr(0, c.start.size()), c.start);
+  }
+}
+
+// The checks of "Work" that concern the alignment, in its words, and the one of complete
+// deletion: a message, exit 1, nothing written.
+TEST(SkelbyHeadlessMatrix, RefusedAlignmentsWriteNothing) {
+  TTempDir dir;
+  const std::vector<std::pair<std::string, std::string>> cases = {
+      {">a\nAC\n", "skelby: Need at least 2 seqs for this operation!\n"},
+      {">a\nAC\n>b\nACG\n", "skelby: FAS Entries are not of identical length!\n"},
+      {">a\nA-\n>b\n-C\n", "skelby: Every column holds a gap: complete deletion leaves nothing to compare\n"},
+  };
+  for (const auto& [fasta, message] : cases) {
+    SCOPED_TRACE(fasta);
+    WriteText(dir / "in.fas", fasta);
+    const TRunResult r =
+        RunCommand(dir, Skelby("--matrix " + Quoted(dir / "m.tsv") + " --gaps complete " + Quoted(dir / "in.fas")));
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_EQ(r.err, message);
+    EXPECT_FALSE(std::filesystem::exists(dir / "m.tsv"));
+  }
+}
+
+// The names map leads from the names as read to those of the PHYLIP rows.
+TEST(SkelbyHeadlessMatrix, NamesMapMatchesTheRows) {
+  TTempDir dir;
+  WriteText(dir / "in.fas", ">Homo sapiens 1\nACGT\n>Homo sapiens 2\nACGA\n");
+  const TRunResult r = RunCommand(dir, Skelby("--matrix - --matrix-format lower --names-map " +
+                                              Quoted(dir / "names.map") + " " + Quoted(dir / "in.fas")));
+  EXPECT_EQ(r.exitCode, 0) << r.err;
+  EXPECT_EQ(r.out, "    2\r\nHomo_sapie\r\nHomo_sap_2 0.250000000\r\n");
+  EXPECT_EQ(ReadText(dir / "names.map"), "Homo sapiens 1\tHomo_sapie\r\nHomo sapiens 2\tHomo_sap_2\r\n");
 }

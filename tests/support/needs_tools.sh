@@ -6,11 +6,11 @@
 #
 # Usage: needs_tools.sh PYTHON3 TOOL[,TOOL...] COMMAND [ARG...]
 #   PYTHON3 is the Python that runs the test's scripts; the Python modules are looked for in it.
-#   TOOL: snakemake, biopython, dendropy, mrbayes, iqtree, phylip, pillow, imagemagick, rsvg,
-#   libreoffice, pdftotext.
+#   TOOL: snakemake, biopython, dendropy, mrbayes, iqtree, phylip, quicktree, pillow, imagemagick,
+#   rsvg, libreoffice, pdftotext, emboss, clustalo, muscle, mafft.
 set -euo pipefail
 [ $# -ge 3 ] || {
-  sed -n '7,9p' "$0" | sed 's/^# \{0,1\}//' >&2
+  sed -n '7,10p' "$0" | sed 's/^# \{0,1\}//' >&2
   exit 2
 }
 python3=$1
@@ -33,11 +33,16 @@ need dendropy DendroPy python3-dendropy "$python3" -c 'import dendropy'
 need mrbayes MrBayes mrbayes command -v mb
 need iqtree IQ-TREE iqtree command -v iqtree2
 need phylip PHYLIP phylip command -v phylip
+need quicktree quicktree quicktree command -v quicktree
 need pillow Pillow python3-pil "$python3" -c 'import PIL'
 need imagemagick ImageMagick imagemagick command -v convert
 need rsvg rsvg-convert librsvg2-bin command -v rsvg-convert
 need libreoffice "LibreOffice Writer" libreoffice-writer command -v soffice
 need pdftotext pdftotext poppler-utils command -v pdftotext
+need emboss "EMBOSS seqret" emboss command -v seqret
+need clustalo "Clustal Omega" clustalo command -v clustalo
+need muscle MUSCLE muscle command -v muscle
+need mafft MAFFT mafft command -v mafft
 
 for tool in ${asked//,/ }; do
   [[ " ${known[*]} " == *" $tool "* ]] || {
