@@ -13,6 +13,8 @@
 #include <thread>
 #include <vector>
 
+#include "ktio/Cancel.h"
+
 namespace skelby {
 
 // Threads to use for `requested` (0: one per core). More threads than cores only share them,
@@ -53,22 +55,29 @@ class TThreadPool {
 
 // Calls body(begin, end, worker) for consecutive ranges of at most `grain` items covering
 // 0 .. count - 1, on up to `threads` threads; worker is 0 .. threads - 1. The first exception
-// thrown is passed on after every thread has ended.
+// thrown is passed on after every thread has ended. Work that its user stops ends before the
+// next range.
 template <typename F>
 void ParallelFor(unsigned threads, std::size_t count, std::size_t grain, F&& body) {
   grain = std::max<std::size_t>(grain, 1);
   const std::size_t pieces = (count + grain - 1) / grain;
   const unsigned used = static_cast<unsigned>(std::min<std::size_t>(std::max(threads, 1u), pieces));
   if (used <= 1 || TThreadPool::InWork()) {
-    for (std::size_t begin = 0; begin < count; begin += grain) body(begin, std::min(count, begin + grain), 0u);
+    for (std::size_t begin = 0; begin < count; begin += grain) {
+      CancelPoint();
+      body(begin, std::min(count, begin + grain), 0u);
+    }
     return;
   }
+  TWorkState* const caller = CurrentWork();
   std::atomic<std::size_t> next{0};
   std::exception_ptr failure;
   std::mutex failureLock;
   const std::function<void(unsigned)> work = [&](unsigned worker) {
+    const TWorkScope scope(caller);
     try {
       for (std::size_t piece; (piece = next.fetch_add(1)) < pieces;) {
+        CancelPoint();
         const std::size_t begin = piece * grain;
         body(begin, std::min(count, begin + grain), worker);
       }

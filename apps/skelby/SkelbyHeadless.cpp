@@ -158,7 +158,7 @@ int RunHeadless(int argc, char** argv) {
     matrix.Options.Threads = threads;
     if (!ktcli::CheckFiles(host, {in}, {matrix.MatrixFile, matrix.HeatmapFile, matrix.NamesMapFile}))
       return ktcli::kExitMessage;
-    TSkelby skelby(host, ProgramDir());
+    TSkelby skelby(host);
     skelby.SetInFormat(inFormat);
     RunGuarded(host, [&] {
       host.QueueFile(in);
@@ -180,7 +180,7 @@ int RunHeadless(int argc, char** argv) {
   }
 
   if (!ktcli::CheckFiles(host, {in}, {out, plot})) return ktcli::kExitMessage;
-  TSkelby skelby(host, ProgramDir());
+  TSkelby skelby(host);
   skelby.SetInFormat(inFormat);
   TWorkExtras extras;
   extras.Threads = threads;

@@ -1,7 +1,7 @@
 #include "WriteBehind.h"
 
 TWriteBehind::TWriteBehind(const TChunkSink& sink, std::size_t limit)
-    : sink_(sink), limit_(limit), thread_([this] { Run(); }) {}
+    : sink_(sink), limit_(limit), work_(CurrentWork()), thread_([this] { Run(); }) {}
 
 TWriteBehind::~TWriteBehind() {
   if (!thread_.joinable()) return;
@@ -43,6 +43,7 @@ void TWriteBehind::Finish() {
 }
 
 void TWriteBehind::Run() {
+  const TWorkScope scope(work_);
   std::unique_lock<std::mutex> lock(mutex_);
   for (;;) {
     ready_.wait(lock, [&] { return !queue_.empty() || closing_; });

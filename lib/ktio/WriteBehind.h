@@ -1,7 +1,8 @@
 #pragma once
 // Writing behind the work: buffers passed on to a sink by a thread of its own, in the order
 // they were given, while the caller fills the next ones. The sink is called on that thread
-// only, one buffer at a time, so it needs no locking of its own.
+// only, one buffer at a time, so it needs no locking of its own; it runs as part of the work
+// of the thread that made the writer, so that stopping that work stops the writing too.
 
 #include <condition_variable>
 #include <cstddef>
@@ -12,6 +13,7 @@
 #include <thread>
 #include <vector>
 
+#include "ktio/Cancel.h"
 #include "ktio/OutputFile.h"
 
 class TWriteBehind {
@@ -46,5 +48,6 @@ class TWriteBehind {
   bool closing_ = false;
   bool abandoned_ = false;
   std::exception_ptr failure_;
-  std::thread thread_;  // last: it starts on the members above
+  TWorkState* const work_;  // of the thread that made the writer
+  std::thread thread_;      // last: it starts on the members above
 };

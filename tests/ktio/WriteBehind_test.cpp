@@ -61,4 +61,26 @@ TEST(WriteBehind, LeftWithoutFinishItEndsItsThread) {
   EXPECT_TRUE(written.empty() || written == "maybe");
 }
 
+// The writing thread takes on the work of the thread that made the writer: once that work is
+// stopped, the sink's cancel point stops the writing and the maker is told.
+TEST(WriteBehind, WritesAsPartOfItsMakersWork) {
+  TWorkState state;
+  const TWorkScope scope(&state);
+  std::string written;
+  const TChunkSink sink = [&written](std::string_view s) {
+    CancelPoint();
+    written.append(s);
+  };
+  {
+    TWriteBehind out(sink, 1);
+    out.Put("before ");
+    out.Finish();
+  }
+  state.Cancel();
+  TWriteBehind out(sink, 1);
+  out.Put("after");
+  EXPECT_THROW(out.Finish(), ECancelled);
+  EXPECT_EQ(written, "before ");
+}
+
 }  // namespace

@@ -6,7 +6,9 @@
 #include "WindowMain.h"
 
 int main(int argc, char** argv) {
-  qputenv("QT_QPA_PLATFORM", "offscreen");
+  // KT_TEST_SCREENS: the screens to pretend, as the offscreen platform's configuration file.
+  const QByteArray screens = qgetenv("KT_TEST_SCREENS");
+  qputenv("QT_QPA_PLATFORM", screens.isEmpty() ? QByteArray("offscreen") : "offscreen:configfile=" + screens);
   QApplication app(argc, argv);
   InstallFontStandIns();
   ::testing::InitGoogleTest(&argc, argv);
