@@ -127,7 +127,7 @@ TWholeScorer::TWholeScorer(const TSeqSet& set, TSeqType type, unsigned threads) 
         if (p > 0 && p % kWordBits == 0) word += stride_;
         const unsigned bit = p % kWordBits;
         const std::uint8_t c = codes[p];
-        for (unsigned k = 0; k < planes_; ++k) word[k] |= std::uint64_t{(classOf[c] >> k) & 1u} << bit;
+        for (unsigned k = 0; k < planes_; ++k) word[k] |= ((std::uint64_t{classOf[c]} >> k) & 1u) << bit;
         word[planes_] |= gap[c] << bit;
         word[planes_ + 1] |= ambiguous[c] << bit;
       }
