@@ -8,27 +8,20 @@
 #include <string>
 #include <vector>
 
-#include "ktui/TUiHost.h"
+#include "PassingHost.h"
 
 // Passes every question and message on to another host, except that the next open-file
 // question is answered with a file that was dropped, when there is one.
-class TDroppedFileHost : public TUiHost {
+class TDroppedFileHost : public TPassingHost {
  public:
-  explicit TDroppedFileHost(TUiHost& host) : host_(host) {}
+  using TPassingHost::TPassingHost;
 
   // The answer to the next open-file question; nothing: ask as usual.
   void AnswerNextOpen(std::optional<std::string> fileName) { dropped_ = std::move(fileName); }
 
   std::optional<std::string> AskOpenFile(const TFileQuestion& question) override;
-  std::optional<std::string> AskSaveFile(const TFileQuestion& question) override { return host_.AskSaveFile(question); }
-  std::optional<std::uint32_t> AskColour(std::uint32_t start) override { return host_.AskColour(start); }
-  void ShowError(const std::string& text) override { host_.ShowError(text); }
-  void ShowMessage(const std::string& text) override { host_.ShowMessage(text); }
-  void ShowNote(const std::string& text) override { host_.ShowNote(text); }
-  void SetBusy(bool busy) override { host_.SetBusy(busy); }
 
  private:
-  TUiHost& host_;
   std::optional<std::string> dropped_;
 };
 

@@ -44,6 +44,14 @@ std::uint32_t ColourFromQt(const QColor& colour) {
 }
 
 namespace {
+
+// The extension of a dialog's type entry "Name (*.ext …)": its first pattern's; none for "*".
+QString ExtensionOfType(const QString& entry) {
+  const qsizetype open = entry.lastIndexOf(u'(');
+  const QString pattern = entry.mid(open + 1).section(u' ', 0, 0).remove(u')');
+  return pattern.startsWith(QStringLiteral("*.")) && !pattern.mid(2).contains(u'*') ? pattern.mid(2) : QString();
+}
+
 std::optional<std::string> RunFileDialog(QWidget* parent, const TFileQuestion& q, QFileDialog::AcceptMode mode) {
   QFileDialog dialog(parent);
   dialog.setAcceptMode(mode);
@@ -51,6 +59,10 @@ std::optional<std::string> RunFileDialog(QWidget* parent, const TFileQuestion& q
   if (!q.startDir.empty()) dialog.setDirectory(FileNameToQt(q.startDir));
   if (!q.filter.empty()) dialog.setNameFilter(TextToQt(q.filter));
   if (!q.defaultExt.empty()) dialog.setDefaultSuffix(TextToQt(q.defaultExt));
+  // A name typed without an extension takes the chosen type's, and the overwrite question is
+  // asked for that name; "All files" adds none.
+  QObject::connect(&dialog, &QFileDialog::filterSelected, &dialog,
+                   [&dialog](const QString& entry) { dialog.setDefaultSuffix(ExtensionOfType(entry)); });
   if (!q.proposedName.empty()) dialog.selectFile(FileNameToQt(q.proposedName));
   dialog.setOption(QFileDialog::DontConfirmOverwrite, !q.askOverwrite);
   if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;

@@ -1,7 +1,10 @@
 #include "ColourPanel.h"
 
 #include <QAccessibleWidget>
+#include <QKeyEvent>
 #include <QMouseEvent>
+#include <QStyleOptionFocusRect>
+#include <QStylePainter>
 
 #include "Accessible.h"
 #include "QtUiHost.h"
@@ -33,6 +36,7 @@ TColourPanel::TColourPanel(QWidget* parent) : QFrame(parent) {
   InstallAccessible<TColourPanel, TColourPanelAccessible>();
   setFrameStyle(QFrame::Panel | QFrame::Raised);
   setAutoFillBackground(true);
+  setFocusPolicy(Qt::StrongFocus);
   setColour(Qt::black);
 }
 
@@ -46,6 +50,30 @@ void TColourPanel::setColour(const QColor& colour) {
 std::uint32_t TColourPanel::ColourValue() const { return ColourFromQt(colour_); }
 
 void TColourPanel::SetColourValue(std::uint32_t value) { setColour(ColourToQt(value)); }
+
+void TColourPanel::keyPressEvent(QKeyEvent* event) {
+  switch (event->key()) {
+    case Qt::Key_Space:
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+      emit clicked();
+      break;
+    default:
+      QFrame::keyPressEvent(event);
+  }
+}
+
+void TColourPanel::paintEvent(QPaintEvent* event) {
+  QFrame::paintEvent(event);
+  if (!hasFocus()) return;
+  // The focus shows as the style's focus frame inside the border, on any colour.
+  QStylePainter painter(this);
+  QStyleOptionFocusRect option;
+  option.initFrom(this);
+  option.rect = contentsRect().adjusted(1, 1, -1, -1);
+  option.backgroundColor = colour_;
+  painter.drawPrimitive(QStyle::PE_FrameFocusRect, option);
+}
 
 void TColourPanel::mouseReleaseEvent(QMouseEvent* event) {
   QFrame::mouseReleaseEvent(event);

@@ -1,5 +1,6 @@
 #pragma once
-// A panel that shows nothing but its colour and reports clicks.
+// A panel that shows nothing but its colour and reports clicks, by the mouse or, once Tab has
+// reached it, by Space or Return.
 
 #include <QColor>
 #include <QFrame>
@@ -26,6 +27,8 @@ class TColourPanel : public QFrame {
 
  protected:
   void mouseReleaseEvent(QMouseEvent* event) override;
+  void keyPressEvent(QKeyEvent* event) override;
+  void paintEvent(QPaintEvent* event) override;
 
  private:
   QColor colour_;

@@ -4,6 +4,7 @@
 #include <array>
 #include <limits>
 
+#include "ktio/Cancel.h"
 #include "ktio/ktio.h"
 #include "ktio/numtext.h"
 
@@ -61,6 +62,7 @@ void HorzMarks(TBitmap& bitmap, std::int64_t start, std::int64_t end, std::int32
   const std::int64_t length = bitmap.Width() - 2 * std::int64_t{inset};
   if (length < 1) return;
   for (std::int64_t p = start; p <= end; p += step) {
+    CancelPoint();
     HorzLine(&bitmap, {inset, static_cast<std::int32_t>(p)}, static_cast<std::int32_t>(length), index);
   }
 }
@@ -71,6 +73,7 @@ void VertMarks(TBitmap& bitmap, std::int64_t start, std::int64_t end, std::int32
   const std::int64_t length = bitmap.Height() - 2 * std::int64_t{inset};
   if (length < 1) return;
   for (std::int64_t p = start; p <= end; p += step) {
+    CancelPoint();
     VertLine(&bitmap, {static_cast<std::int32_t>(p), inset}, static_cast<std::int32_t>(length), index);
   }
 }
@@ -156,6 +159,7 @@ std::unique_ptr<TBitmap> MakeFrame(const TBitmap& source, const FrameParams& par
     HorzMarks(*d, first, bigH - 1 - f, params.MajorInset, slots.Major, params.MajorEvery);
     VertMarks(*d, first, bigW - 1 - f, params.MajorInset, slots.Major, params.MajorEvery);
   }
+  CancelPoint();
   CopyBlock(&source, {0, 0, source.Width() - 1, source.Height() - 1}, {f, f}, d.get());
   return d;
 }

@@ -1,13 +1,13 @@
 #include "Pellow.h"
 
+#include "ktui/FileTypes.h"
+
 namespace pellow {
 
 TFileQuestion TPellow::BmpQuestion(std::string proposedName) const {
   TFileQuestion question;
-  question.startDir = programDir_;
   question.proposedName = std::move(proposedName);
-  question.filter = kBmpFilter;
-  return question;
+  return OfTypes(question, {kBmpFiles});
 }
 
 bool TPellow::LoadBmp() {
@@ -17,6 +17,7 @@ bool TPellow::LoadBmp() {
   auto bitmap = std::make_unique<TBitmap>();
   bitmap->LoadFromFile(*name);
   displayed_ = loaded_ = std::move(bitmap);
+  note_ = {*name, {}};
   if (loaded_->PixelFormat() != TPixelFormat::pf8bit) host_.ShowError(kNot8Bit);
   return true;
 }
@@ -24,11 +25,10 @@ bool TPellow::LoadBmp() {
 bool TPellow::MakeFrameFromLoaded(const TFrameInputs& inputs, bool keepColours) {
   const bool allRead = ReadFrameParams(inputs, params_, host_);
   if (loaded_) {
-    const TBusy busy(host_);
     FramedSize(*loaded_, params_);  // a refused frame leaves the display as it was
     const TFrameSlots slots = keepColours ? FreeSlots(*loaded_) : TFrameSlots{};
     displayed_ = loaded_;  // the previous frame goes before the next one is made
-    displayed_ = MakeFrame(*loaded_, params_, slots);
+    host_.RunWork([this, &slots] { displayed_ = MakeFrame(*loaded_, params_, slots); });
   }
   return allRead;
 }
@@ -49,7 +49,10 @@ void TPellow::SaveBmp() {
   TFileQuestion question = BmpQuestion(kProposedName);
   question.askOverwrite = true;
   const auto name = host_.AskSaveFile(question);
-  if (name) displayed_->SaveToFile(*name);
+  if (!name) return;
+  host_.RunWork([this, &name] { displayed_->SaveToFile(*name); });
+  note_.Line =
+      WroteLine(*name, std::to_string(displayed_->Width()) + " x " + std::to_string(displayed_->Height()) + " pixels");
 }
 
 void TPellow::About() { host_.ShowMessage(kAbout); }

@@ -11,10 +11,10 @@
 #include "ToolInfo.h"
 #include "ktImage/ktImage.h"
 #include "ktui/TUiHost.h"
+#include "ktui/WorkNote.h"
 
 namespace pellow {
 
-inline constexpr const char* kBmpFilter = "Bitmap Files (*.bmp) [8-bit!] (*.bmp)";
 inline constexpr const char* kProposedName = "output.bmp";
 inline constexpr const char* kNot8Bit = "Not an 8-bit image!!!";
 inline constexpr const char* kNotValid = "Not a valid input value!";
@@ -23,8 +23,7 @@ inline constexpr const char* kAboveFrame = "Value cannot be larger than Frame Si
 
 class TPellow {
  public:
-  // programDir: where the file dialogs start.
-  TPellow(TUiHost& host, std::string programDir) : host_(host), programDir_(std::move(programDir)) {}
+  explicit TPellow(TUiHost& host) : host_(host) {}
 
   // "Load BMP". Returns whether a file was loaded and put on display.
   bool LoadBmp();
@@ -47,6 +46,8 @@ class TPellow {
   const TBitmap* Loaded() const { return loaded_.get(); }
   const TBitmap* Displayed() const { return displayed_.get(); }
   const FrameParams& Params() const { return params_; }
+  // The loaded image's file; what the last save wrote.
+  const TWorkNote& Note() const { return note_; }
 
  private:
   // The value of a non-negative whole-number edit; warns and gives none otherwise.
@@ -54,11 +55,11 @@ class TPellow {
   TFileQuestion BmpQuestion(std::string proposedName) const;
 
   TUiHost& host_;
-  std::string programDir_;
   // The displayed image is the loaded one itself until a frame or the palette view replaces it:
   // a large image is held once, and framed it is held at most twice.
   std::shared_ptr<const TBitmap> loaded_;
   std::shared_ptr<const TBitmap> displayed_;
+  TWorkNote note_;
   FrameParams params_;
   std::uint32_t lastColour_ = 0;
 };

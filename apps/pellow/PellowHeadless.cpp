@@ -129,7 +129,7 @@ int RunHeadless(int argc, char** argv) {
 
   TQueuedUiHost host("pellow");
   if (!ktcli::CheckFiles(host, {o.input}, {o.out})) return ktcli::kExitMessage;
-  TPellow pellow(host, {});
+  TPellow pellow(host);
   bool written = false;
   RunGuarded(host, [&] { written = Run(pellow, host, o); });
   // Warnings after which the image was still written leave the exit status 0.

@@ -1,6 +1,5 @@
 #include "TForm1.h"
 
-#include "ktio/FileNames.h"
 #include "ui_TForm1.h"
 
 namespace pellow {
@@ -14,7 +13,9 @@ constexpr int kImageBottomGap = 8;
 }  // namespace
 
 // Pellow's only plain message box is the notice of "(c)", captioned "About".
-TForm1::TForm1(TUiHost* host, QWidget* parent) : TToolForm(host, parent, QStringLiteral("About"), ProgramDir()) {
+TForm1::TForm1(TUiHost* host, QWidget* parent) : TToolForm(host, parent, QStringLiteral("About")) {
+  // Under the image, which makes room for it; the controls keep the whole height.
+  AddNoteLine(kImageLeft, TNoteLine::TRoom::Beside);
   OnClick(ui_->Button1, &TForm1::Button1Click);
   OnClick(ui_->Button2, &TForm1::Button2Click);
   OnClick(ui_->Button3, &TForm1::Button3Click);
@@ -38,7 +39,7 @@ TForm1::~TForm1() = default;
 void TForm1::resizeEvent(QResizeEvent* event) {
   QWidget::resizeEvent(event);
   ui_->Image1->setGeometry(kImageLeft, kImageTop, width() - kImageLeft - kImageRightGap,
-                           height() - kImageTop - kImageBottomGap);
+                           height() - kImageTop - kImageBottomGap - NoteLineHeight());
 }
 
 // Framing, saving and the palette view need a loaded image.

@@ -33,6 +33,23 @@ std::string Evidence(const TResidueGuess& guess) {
   return record + " holds " + std::string(1, guess.residue) + ", which is no nucleotide code";
 }
 
+// The save dialog's type for a format.
+const TFileType& TypeOf(TFormat format) {
+  switch (format) {
+    case TFormat::Nexus:
+      return kNexusFiles;
+    case TFormat::Fasta:
+      return kFastaFiles;
+    case TFormat::Phylip:
+      return kPhylipFiles;
+    case TFormat::Clustal:
+      return kClustalFiles;
+    case TFormat::Stockholm:
+      break;
+  }
+  return kStockholmFiles;
+}
+
 }  // namespace
 
 std::optional<TFormat> TQuarvo::FormatOfName(const std::string& fileName) {
@@ -55,14 +72,24 @@ void TQuarvo::LoadSeq(TAlignFormat inFormat) {
   const auto name = host_.AskOpenFile(question);
   // A chosen file that is not there is passed over in silence; one that cannot be read is not.
   if (!name || !InputExists(*name) || !CheckInput(host_, *name)) return;
-  set_.LoadFasta(*name, inFormat);
+  host_.RunWork([this, &name, inFormat] { set_.LoadFasta(*name, inFormat); });
+  ++filesLoaded_;
+  note_ = {*name, "Loaded " + LoadedText()};
 }
 
-std::optional<std::string> TQuarvo::AskSaveName() {
+std::string TQuarvo::LoadedText() const {
+  return Counted(set_.Count, "sequence") + " from " + Counted(filesLoaded_, "file");
+}
+
+void TQuarvo::NoteWritten(const std::string& fileName) {
+  note_.Line = WroteLine(fileName, Counted(set_.Count, "sequence") + " of " + Counted(set_.MaxLength(), "column"));
+}
+
+std::optional<std::string> TQuarvo::AskSaveName(const TFileType& type) {
   TFileQuestion question;
   question.proposedName = lastSaveName_;
   question.askOverwrite = true;
-  auto name = host_.AskSaveFile(question);
+  auto name = host_.AskSaveFile(OfTypes(question, {type}));
   if (name) lastSaveName_ = *name;
   return name;
 }
@@ -137,38 +164,45 @@ void TQuarvo::Write(const TWriteOptions& options) {
     host_.ShowMessage(kNothingLoaded);
     return;
   }
-  const auto name = AskSaveName();
+  const auto name = AskSaveName(TypeOf(options.format));
   if (!name) return;
   if (options.format == TFormat::Nexus) set_.SeqType = CheckedSeqType(options.type);
   if (options.format != TFormat::Fasta && !CheckNames(options)) return;
-  if (options.removeGapColumns) set_.RemoveGapOnlyColumns();
-  const std::vector<std::string> names = NamesToWrite(NamesOf(set_), options.names, options.format == TFormat::Phylip);
-  if (options.format == TFormat::Clustal || options.format == TFormat::Stockholm) {
-    if (const std::string refusal = set_.AlignmentRefusal(options.format == TFormat::Stockholm, names);
-        !refusal.empty()) {
-      host_.ShowError(refusal);
-      return;
+  bool refused = false;
+  std::vector<std::string> names;
+  host_.RunWork([&] {
+    if (options.removeGapColumns) set_.RemoveGapOnlyColumns();
+    names = NamesToWrite(NamesOf(set_), options.names, options.format == TFormat::Phylip);
+    if (options.format == TFormat::Clustal || options.format == TFormat::Stockholm) {
+      if (const std::string refusal = set_.AlignmentRefusal(options.format == TFormat::Stockholm, names);
+          !refusal.empty()) {
+        host_.ShowError(refusal);
+        refused = true;
+        return;
+      }
     }
-  }
-  WriteFileStreamed(*name, false, [&](const TChunkSink& sink) {
-    switch (options.format) {
-      case TFormat::Nexus:
-        set_.WriteNexus(sink, options.quoteNames, names);
-        break;
-      case TFormat::Fasta:
-        set_.WriteFasta(sink, names);
-        break;
-      case TFormat::Phylip:
-        set_.WritePhylip(sink, options.names.phylipStrict, names);
-        break;
-      case TFormat::Clustal:
-        set_.WriteClustal(sink, names);
-        break;
-      case TFormat::Stockholm:
-        set_.WriteStockholm(sink, names);
-        break;
-    }
+    WriteFileStreamed(*name, false, [&](const TChunkSink& sink) {
+      switch (options.format) {
+        case TFormat::Nexus:
+          set_.WriteNexus(sink, options.quoteNames, names);
+          break;
+        case TFormat::Fasta:
+          set_.WriteFasta(sink, names);
+          break;
+        case TFormat::Phylip:
+          set_.WritePhylip(sink, options.names.phylipStrict, names);
+          break;
+        case TFormat::Clustal:
+          set_.WriteClustal(sink, names);
+          break;
+        case TFormat::Stockholm:
+          set_.WriteStockholm(sink, names);
+          break;
+      }
+    });
   });
+  if (refused) return;
+  NoteWritten(*name);
   // Read after writing: padding moves the set's text, and the views with it.
   if (!options.names.namesMap.empty() && !names.empty()) SaveNamesMap(options.names.namesMap, NamesOf(set_), names);
 }

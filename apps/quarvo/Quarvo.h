@@ -8,7 +8,9 @@
 #include "ToolInfo.h"
 #include "ktSeq/SafeNames.h"
 #include "ktSeq/ktSeq.h"
+#include "ktui/FileTypes.h"
 #include "ktui/TUiHost.h"
+#include "ktui/WorkNote.h"
 
 namespace quarvo {
 
@@ -49,10 +51,16 @@ class TQuarvo {
   void About();  // "(c)"
 
   const TSeqSet& Set() const { return set_; }
+  // The file loaded last; what is loaded, or what the last writer wrote.
+  const TWorkNote& Note() const { return note_; }
 
  private:
-  // The one save dialog of both writers: it offers the name chosen last.
-  std::optional<std::string> AskSaveName();
+  // The one save dialog of both writers: it offers the name chosen last, and the writer's type.
+  std::optional<std::string> AskSaveName(const TFileType& type);
+  // What is loaded: "N sequences from F files".
+  std::string LoadedText() const;
+  // After a writer: what it wrote.
+  void NoteWritten(const std::string& fileName);
   // Says so when the chosen type is not what the residues hold; returns the type to write.
   std::uint8_t CheckedSeqType(TTypeChoice choice);
   // Refuses (false) names the readers of the output cannot take; remarks on the rest.
@@ -61,6 +69,8 @@ class TQuarvo {
   TUiHost& host_;
   TSeqSet set_;
   std::string lastSaveName_;
+  std::uint32_t filesLoaded_ = 0;
+  TWorkNote note_;
 };
 
 }  // namespace quarvo

@@ -5,6 +5,7 @@
 namespace quarvo {
 
 TForm1::TForm1(TUiHost* host, QWidget* parent) : TToolForm(host, parent, kTitle) {
+  AddNoteLine();
   move(198, 136);
   OnClick(ui_->Button2, &TForm1::Button2Click);
   OnClick(ui_->Button1, &TForm1::Button1Click);

@@ -8,6 +8,7 @@
 #include "ktio/InputFile.h"
 #include "ktio/OutputFile.h"
 #include "ktio/numtext.h"
+#include "ktui/FileTypes.h"
 
 namespace skelby {
 
@@ -45,21 +46,17 @@ ADWord ParseWindowLengths(const std::string& text) {
   return lengths;
 }
 
-TSkelby::TSkelby(TUiHost& host, std::string programDir) : host_(host), programDir_(std::move(programDir)) {}
-
 void TSkelby::LoadFas() {
   TFileQuestion question;
-  question.startDir = programDir_;
-  question.proposedName = "*.fas";
+  question.proposedName = inputFile_;
   question.filter = kAlignmentFileFilter;
-  if (const auto name = AskExistingFile(host_, question)) inputFile_ = *name;
+  if (const auto name = AskExistingFile(host_, question)) note_.File = inputFile_ = *name;
 }
 
 void TSkelby::OutputFileClick() {
   TFileQuestion question;
-  question.startDir = programDir_;
-  question.proposedName = ".txt";
-  if (const auto name = host_.AskSaveFile(question)) outputFile_ = *name;
+  question.proposedName = outputFile_;
+  if (const auto name = host_.AskSaveFile(OfTypes(question, {kTextFiles}))) outputFile_ = *name;
 }
 
 std::optional<std::int64_t> TSkelby::ReadPositive(const std::string& text, const std::string& field) {
@@ -153,14 +150,21 @@ void TSkelby::Work(const std::string& stepText, const std::string& lengthsText, 
     plot.emplace(set, *step, TPlotChoice{inputFile_, extras.PlotMeasure, extras.PlotPairs});
     options.Observe = [&plot](const TWindowPlan& plan, const TScanTile& tile) { plot->Observe(plan, tile); };
   }
-  {
-    const TBusy busy(host_);
+  host_.RunWork([&] {
     const TProgressScope progressScope(extras.Progress);
-    if (extras.Progress != nullptr) options.Progress = [&extras](double done) { extras.Progress->Update(done); };
+    TWorkState* work = CurrentWork();
+    options.Progress = [&extras, work](double done) {
+      if (extras.Progress != nullptr) extras.Progress->Update(done);
+      if (work != nullptr) work->SetProgress(done);
+    };
     WriteFileStreamed(outputFile_, false,
                       [&](const TChunkSink& sink) { BuildMismatchReport(set, *step, lengths, type, options, sink); });
-  }
+  });
   if (plot) WriteWholeFile(extras.PlotFile, plot->Svg(), false);
+  std::uint64_t windows = 0;
+  for (std::uint32_t length : lengths)
+    windows += PlanWindows(static_cast<std::uint32_t>(seqLength), *step, length).Count;
+  note_.Line = WroteLine(outputFile_, Counted(windows, "window") + ", " + Counted(PairCount(set.Count), "pair"));
 }
 
 void TSkelby::Matrix(TSeqType type, const TMatrixRequest& request, TProgress* progress) {

@@ -14,6 +14,7 @@
 #include "ktio/Shard.h"
 #include "ktio/ktio.h"
 #include "ktui/TUiHost.h"
+#include "ktui/WorkNote.h"
 
 namespace skelby {
 
@@ -56,8 +57,7 @@ struct TMatrixRequest {
 
 class TSkelby {
  public:
-  // programDir: where the file dialogs start.
-  TSkelby(TUiHost& host, std::string programDir);
+  explicit TSkelby(TUiHost& host) : host_(host) {}
 
   void LoadFas();          // "Load FAS"
   void OutputFileClick();  // "Output File"
@@ -73,6 +73,8 @@ class TSkelby {
   // The files "Load FAS" and "Output File" chose: none and "output.txt" at first.
   const std::string& InputFile() const { return inputFile_; }
   const std::string& OutputFile() const { return outputFile_; }
+  // The input file; what the last "Work" wrote.
+  const TWorkNote& Note() const { return note_; }
 
  private:
   // A whole number of at least 1 typed into the field so named, or nothing after showing why
@@ -89,10 +91,10 @@ class TSkelby {
   bool ReadAlignment(TSeqSet& set);
 
   TUiHost& host_;
-  std::string programDir_;
   std::string inputFile_;
   TAlignFormat inFormat_ = TAlignFormat::Auto;
   std::string outputFile_ = "output.txt";
+  TWorkNote note_;
 };
 
 }  // namespace skelby

@@ -5,7 +5,8 @@
 
 namespace skelby {
 
-TForm1::TForm1(TUiHost* host, QWidget* parent) : TToolForm(host, parent, kTitle, ProgramDir()) {
+TForm1::TForm1(TUiHost* host, QWidget* parent) : TToolForm(host, parent, kTitle) {
+  AddNoteLine();
   move(409, 298);
   OnClick(ui_->Button2, &TForm1::Button2Click);
   OnClick(ui_->Button3, &TForm1::Button3Click);

@@ -1,11 +1,11 @@
 #include "TForm1.h"
 
-#include "ktio/FileNames.h"
 #include "ui_TForm1.h"
 
 namespace tindra {
 
-TForm1::TForm1(TUiHost* host, QWidget* parent) : TToolForm(host, parent, kTitle, ProgramDir()) {
+TForm1::TForm1(TUiHost* host, QWidget* parent) : TToolForm(host, parent, kTitle) {
+  AddNoteLine();
   move(274, 200);
   OnClick(ui_->Button1, &TForm1::Button1Click);
   OnClick(ui_->Button2, &TForm1::Button2Click);

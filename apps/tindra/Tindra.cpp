@@ -6,6 +6,7 @@
 #include "ktio/FormatByName.h"
 #include "ktio/OutputFile.h"
 #include "ktio/numtext.h"
+#include "ktui/FileTypes.h"
 
 namespace tindra {
 
@@ -16,9 +17,8 @@ TFormat TTindra::FormatOfName(const std::string& fileName) {
 
 void TTindra::ChooseInputFile() {
   TFileQuestion question;
-  question.startDir = programDir_;
   question.filter = kAlignmentFileFilter;
-  if (const auto path = AskExistingFile(host_, question)) inputFile_ = *path;
+  if (const auto path = AskExistingFile(host_, question)) note_.File = inputFile_ = *path;
 }
 
 void TTindra::Resample(const std::optional<std::string>& lengthText, std::uint32_t replicates, const TShard& shard,
@@ -39,14 +39,16 @@ void TTindra::Resample(const std::optional<std::string>& lengthText, std::uint32
   TFileQuestion question;
   question.proposedName = kProposedName;
   question.askOverwrite = true;
-  const auto fileName = host_.AskSaveFile(question);
+  const auto fileName = host_.AskSaveFile(OfTypes(question, {kFastaFiles, kPhylipFiles}));
   if (!fileName) return;
   if (fileName->empty()) {
     host_.ShowError(kNoOutputName);
     return;
   }
   // Said once the output is there, so that a refusal stays the only word.
-  if (Write(set, *length, replicates, shard, *fileName, output) && shorter > 0) {
+  const bool written = Write(set, *length, replicates, shard, *fileName, output);
+  if (written) note_.Line = WroteLine(*fileName, Counted(set.Count, "sequence") + " of " + Counted(*length, "column"));
+  if (written && shorter > 0) {
     host_.ShowNote(IntStr(shorter) + " of " + IntStr(set.Count) + " sequences were shorter than the longest (" +
                    IntStr(columns) + " characters) and were padded with - to its length");
   }
@@ -103,14 +105,32 @@ bool TTindra::Write(const TSeqSet& set, std::uint32_t length, std::uint32_t repl
   TRandomStream draws = random_;
   draws.Skip(length * first);
   random_.Skip(std::uint64_t{length} * replicates);
-  const TBusy busy(host_);
-  const TResampler resampler(set, std::move(heads));
   const std::string dataSetHead = output.format == TFormat::Phylip ? PhylipHead(set.Seqs.size(), length) : "";
-  WriteFileStreamed(fileName, false, [&](const TChunkSink& sink) {
-    for (std::uint64_t r = first; r < end; ++r) {
-      sink(dataSetHead);
-      resampler.Write(length, draws, sink);
-    }
+  // How far the run has come: the bytes written of about all it writes, each sequence's head,
+  // its drawn characters and a line end, in every replicate.
+  std::uint64_t perReplicate = dataSetHead.size();
+  for (const std::string& head : heads) perReplicate += head.size() + length + 2;
+  const double total = static_cast<double>(perReplicate * (end - first));
+  host_.RunWork([&] {
+    const TResampler resampler(set, std::move(heads));
+    std::uint64_t written = 0;
+    TWorkState* work = CurrentWork();
+    WriteFileStreamed(fileName, false, [&](const TChunkSink& sink) {
+      const TChunkSink counted = [&](std::string_view piece) {
+        sink(piece);
+        written += piece.size();
+        if (work != nullptr) work->SetProgress(static_cast<double>(written) / total);
+      };
+      // Counting is for the window alone; a headless run writes straight on.
+      const TChunkSink& target = work != nullptr ? counted : sink;
+      // The next replicates are drawn while these are written.
+      TWriteBehind out(target, kWriteBehindBytes);
+      for (std::uint64_t r = first; r < end; ++r) {
+        if (!dataSetHead.empty()) out.Put(dataSetHead);
+        resampler.Write(length, draws, out);
+      }
+      out.Finish();
+    });
   });
   if (!output.names.namesMap.empty() && !names.empty()) SaveNamesMap(output.names.namesMap, NamesOf(set), names);
   return true;

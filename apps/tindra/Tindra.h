@@ -12,6 +12,7 @@
 #include "ktSeq/SafeNames.h"
 #include "ktio/Shard.h"
 #include "ktui/TUiHost.h"
+#include "ktui/WorkNote.h"
 
 namespace tindra {
 
@@ -31,8 +32,7 @@ struct TOutput {
 
 class TTindra {
  public:
-  // programDir: where the open dialog starts.
-  TTindra(TUiHost& host, std::string programDir) : host_(host), programDir_(std::move(programDir)) {}
+  explicit TTindra(TUiHost& host) : host_(host) {}
 
   // The format an output's name stands for: PHYLIP for .phy and .phylip, else FASTA.
   static TFormat FormatOfName(const std::string& fileName);
@@ -51,6 +51,8 @@ class TTindra {
   // "Resample" is usable once an input file was chosen.
   bool InputChosen() const { return !inputFile_.empty(); }
   const std::string& InputFile() const { return inputFile_; }
+  // The input file; what the last "Resample" wrote.
+  const TWorkNote& Note() const { return note_; }
   TRandomStream& Random() { return random_; }
 
  private:
@@ -63,9 +65,9 @@ class TTindra {
              const std::string& fileName, const TOutput& output);
 
   TUiHost& host_;
-  std::string programDir_;
   std::string inputFile_;
   TRandomStream random_;
+  TWorkNote note_;
 };
 
 }  // namespace tindra

@@ -57,7 +57,7 @@ int RunHeadless(int argc, char** argv) {
 
   TQueuedUiHost host("tindra");
   if (!ktcli::CheckFiles(host, {input}, ktcli::OutputsWithMap(out, output.names))) return ktcli::kExitMessage;
-  TTindra tindra(host, ProgramDir());
+  TTindra tindra(host);
   tindra.Random().RandomState = seed;
   RunGuarded(host, [&] {
     host.QueueFile(input);

@@ -58,6 +58,12 @@ TREView::TREView(QWidget* parent) : QAbstractScrollArea(parent) {
   setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
   setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
   setFocusPolicy(Qt::StrongFocus);
+  // The document's colours (a yellow background, the sets' colours) are chosen for black text on
+  // a white page, as the RTF shows them: the view is that page in any style, a dark one too.
+  QPalette page = palette();
+  page.setColor(QPalette::Base, Qt::white);
+  page.setColor(QPalette::Text, Qt::black);
+  setPalette(page);
   viewport()->setBackgroundRole(QPalette::Base);
   viewport()->setCursor(Qt::IBeamCursor);
 }

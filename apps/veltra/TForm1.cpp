@@ -3,7 +3,6 @@
 #include <QSignalBlocker>
 #include <filesystem>
 
-#include "ktio/FileNames.h"
 #include "ui_TForm1.h"
 
 namespace veltra {
@@ -14,7 +13,7 @@ constexpr int kViewTop = 121;
 constexpr int kStatusHeight = 16;
 }  // namespace
 
-TForm1::TForm1(TUiHost* host, QWidget* parent) : TToolForm(host, parent, kTitle, ProgramDir()) {
+TForm1::TForm1(TUiHost* host, QWidget* parent) : TToolForm(host, parent, kTitle) {
   ui_->RE1->SetDocument(&logic_.View());
   // The drop-down list's edit is what a screen reader reaches: it carries the list's name.
   ui_->ComboBox1->lineEdit()->setAccessibleName(ui_->ComboBox1->accessibleName());
@@ -31,7 +30,11 @@ TForm1::TForm1(TUiHost* host, QWidget* parent) : TToolForm(host, parent, kTitle,
   connect(ui_->ComboBox1, &QComboBox::currentIndexChanged, this, &TForm1::ComboBox1Change);
   connect(ui_->ComboBox1, &QComboBox::editTextChanged, this, &TForm1::ComboBox1Change);
   connect(ui_->RE1, &TREView::SelectionChanged, this, &TForm1::RE1SelectionChange);
-  logic_.SetOnStatusChange([this] { ui_->Label7->setText(TextToQt(logic_.Status())); });
+  // Annotating reports from the thread it runs on; the line is set on the window's.
+  logic_.SetOnStatusChange([this] {
+    QMetaObject::invokeMethod(ui_->Label7,
+                              [label = ui_->Label7, text = TextToQt(logic_.Status())] { label->setText(text); });
+  });
   // A file dropped on a row of the "Files" tab is that row's file.
   OpenOnDrop(&TForm1::Button4Click, {ui_->Button4, ui_->Label1, ui_->Label4});
   OpenOnDrop(&TForm1::Button5Click, {ui_->Button5, ui_->Label2, ui_->Label5});

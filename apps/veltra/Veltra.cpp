@@ -41,13 +41,12 @@ TViewFormat FormatOf(const std::optional<std::string>& named, const std::string&
 
 }  // namespace
 
-TVeltra::TVeltra(TUiHost& host, std::string programDir) : host_(host), programDir_(std::move(programDir)) {
+TVeltra::TVeltra(TUiHost& host) : host_(host) {
   view_.SetOnSelectionChange([this] { SelectionChange(); });
 }
 
 void TVeltra::ChooseFile(std::string& fileName, const std::string& filter) {
   TFileQuestion question;
-  question.startDir = programDir_;
   question.filter = filter;
   const auto name = host_.AskOpenFile(question);
   if (!name) return;
@@ -59,8 +58,8 @@ void TVeltra::ChooseFile(std::string& fileName, const std::string& filter) {
 }
 
 void TVeltra::ChooseFasFile() { ChooseFile(fasFileName_, kAlignmentFileFilter); }
-void TVeltra::ChooseConsFile() { ChooseFile(consFileName_); }
-void TVeltra::ChooseTFFile() { ChooseFile(tfFileName_); }
+void TVeltra::ChooseConsFile() { ChooseFile(consFileName_, OfTypes({}, {kTextFiles}).filter); }
+void TVeltra::ChooseTFFile() { ChooseFile(tfFileName_, OfTypes({}, {kTextFiles}).filter); }
 
 bool TVeltra::ReadInFiles(TAlignFormat alignmentFormat) {
   for (const std::string* name : {&fasFileName_, &consFileName_, &tfFileName_}) {
@@ -77,9 +76,12 @@ bool TVeltra::ReadInFiles(TAlignFormat alignmentFormat) {
   // A file that fails part-way (a damaged gzip file) leaves no half-read data to annotate.
   dataLoaded_ = false;
   annotated_ = false;
-  veltra::ReadInFiles(fasFileName_, tfFileName_, consFileName_, seqSet_, gapless_, tfSets_, conserved_, host_,
-                      alignmentFormat);
+  host_.RunWork([this, alignmentFormat] {
+    veltra::ReadInFiles(fasFileName_, tfFileName_, consFileName_, seqSet_, gapless_, tfSets_, conserved_, host_,
+                        alignmentFormat);
+  });
   dataLoaded_ = true;
+  note_.File = fasFileName_;
   annotated_ = false;
   criteriaOn_.assign(static_cast<std::size_t>(std::max(conserved_.NScores, 0)), 1);
   // Lines of an earlier annotation no longer name these sequences.
@@ -98,20 +100,23 @@ void TVeltra::Annotate() {
   annotated_ = false;
   view_.Clear();
   bool sitesMarked = true;
-  {
-    const TBusy busy(host_);
+  // The window goes on drawing the emptied view while the annotation is made beside it on
+  // another thread; the view takes it once it is whole.
+  TRichDocument annotation;
+  host_.RunWork([&] {
     try {
-      AnnotateSites(seqSet_, tfSets_, view_, gapless_, seqLines_, host_);
+      AnnotateSites(seqSet_, tfSets_, annotation, gapless_, seqLines_, host_);
     } catch (const std::bad_alloc&) {
       // What was written so far is of no use, and gives its memory back.
-      view_.Clear();
+      annotation.Clear();
       sitesMarked = false;
     }
     if (sitesMarked) {
       SetStatus(kSitesDone);
-      MarkConservedWindows(seqSet_, view_, conserved_, criteriaOn_, seqLines_);
+      MarkConservedWindows(seqSet_, annotation, conserved_, criteriaOn_, seqLines_);
     }
-  }
+  });
+  view_.TakeContents(std::move(annotation));
   if (!sitesMarked) {
     host_.ShowMessage(kNoMemory);
     return;
@@ -123,9 +128,10 @@ void TVeltra::Annotate() {
 void TVeltra::SaveRtf() {
   TFileQuestion question;
   question.askOverwrite = true;
-  const auto fileName = host_.AskSaveFile(question);
+  const auto fileName = host_.AskSaveFile(OfTypes(question, {kRtfFiles}));
   if (!fileName) return;
-  WriteView(*fileName, TViewFormat::Rtf, std::nullopt, false);
+  host_.RunWork([&] { WriteView(*fileName, TViewFormat::Rtf, std::nullopt, false); });
+  SetStatus(WroteLine(*fileName, Counted(view_.LineCount(), "line")));
 }
 
 void TVeltra::SaveView(const std::string& out, const std::optional<std::string>& format,

@@ -15,7 +15,9 @@
 #include "ktRE/TRichDocument.h"
 #include "ktSeq/ktSeq.h"
 #include "ktio/ktio.h"
+#include "ktui/FileTypes.h"
 #include "ktui/TUiHost.h"
+#include "ktui/WorkNote.h"
 
 namespace veltra {
 
@@ -31,8 +33,7 @@ enum class TViewFormat { Rtf, Html, Svg, Text };
 
 class TVeltra {
  public:
-  // programDir: where the open dialogs start.
-  TVeltra(TUiHost& host, std::string programDir);
+  explicit TVeltra(TUiHost& host);
   TVeltra(const TVeltra&) = delete;
   TVeltra& operator=(const TVeltra&) = delete;
 
@@ -81,6 +82,8 @@ class TVeltra {
   void SetOnStatusChange(std::function<void()> onChange) { onStatusChange_ = std::move(onChange); }
 
   const std::string& FasFileName() const { return fasFileName_; }
+  // The alignment read in; the status line says what "Save RTF" wrote.
+  const TWorkNote& Note() const { return note_; }
   const std::string& ConsFileName() const { return consFileName_; }
   const std::string& TFFileName() const { return tfFileName_; }
   const TConserved& Conserved() const { return conserved_; }
@@ -89,13 +92,12 @@ class TVeltra {
   bool Annotated() const { return annotated_; }
 
  private:
-  void ChooseFile(std::string& fileName, const std::string& filter = {});
+  void ChooseFile(std::string& fileName, const std::string& filter);
   void WriteView(const std::string& out, TViewFormat format, std::optional<std::uint32_t> block, bool legend) const;
   void SelectionChange();
   void SetStatus(std::string text);
 
   TUiHost& host_;
-  std::string programDir_;
   std::string fasFileName_, consFileName_, tfFileName_;
   TSeqSet seqSet_;
   TaTFSet tfSets_;
@@ -106,6 +108,7 @@ class TVeltra {
   bool dataLoaded_ = false;
   bool annotated_ = false;
   TRichDocument view_;
+  TWorkNote note_;
   std::string status_ = ".";
   std::function<void()> onStatusChange_;
 };

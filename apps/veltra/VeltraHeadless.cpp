@@ -139,7 +139,7 @@ int RunHeadless(int argc, char** argv) {
   TQueuedUiHost host("veltra");
   // The inputs are checked where the window checks them, in its words ("Missing file(s)!").
   if (!ktcli::CheckOutputs(host, inputs, {o.out})) return ktcli::kExitMessage;
-  TVeltra veltra(host, ProgramDir());
+  TVeltra veltra(host);
   RunGuarded(host, [&] { Run(veltra, host, o); });
   return ktcli::ExitStatus(host);
 }

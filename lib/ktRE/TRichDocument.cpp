@@ -83,6 +83,12 @@ void TRichDocument::Clear() {
   SetSelection(0, 0);
 }
 
+void TRichDocument::TakeContents(TRichDocument&& other) {
+  std::function<void()> onChange = std::move(onSelectionChange_);
+  *this = std::move(other);
+  onSelectionChange_ = std::move(onChange);
+}
+
 std::string_view TRichDocument::LineText(std::size_t line) const {
   const std::size_t start = lineStarts_[line];
   const std::size_t end = line + 1 < lineStarts_.size() ? lineStarts_[line + 1] : text_.Size();

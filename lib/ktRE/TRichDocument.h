@@ -64,6 +64,9 @@ class TRichDocument {
   void AppendLine(std::string_view text);
   // Removes every line; the selection becomes an insertion point at 0.
   void Clear();
+  // Takes the lines, formats and selection of a document made elsewhere; whoever learns of
+  // selection changes here still does.
+  void TakeContents(TRichDocument&& other);
 
   std::size_t LineCount() const { return lineStarts_.size(); }
   std::string_view LineText(std::size_t line) const;

@@ -33,7 +33,8 @@ TAlignFormat SniffAlignFormat(std::string_view line) {
 
 const char* const kAlignmentFileFilter =
     "All alignment files (*.fas *.fasta *.fa *.aln *.sto *.stk *.phy *.phylip *.nex *.nexus *.nxs *.gz);;"
-    "FASTA files (*.fas *.fasta *.fa);;Clustal files (*.aln);;Stockholm files (*.sto *.stk);;"
+    "FASTA files (*.fas *.fasta *.fa *.fas.gz *.fasta.gz *.fa.gz);;Clustal files (*.aln);;Stockholm files (*.sto "
+    "*.stk);;"
     "PHYLIP files (*.phy *.phylip);;NEXUS files (*.nex *.nexus *.nxs);;All files (*)";
 
 namespace align {

@@ -7,6 +7,8 @@
 
 #include <cerrno>
 
+#include "Cancel.h"
+
 bool Exists(const std::string& fileName) {
   struct stat st {};
   return !fileName.empty() && ::stat(fileName.c_str(), &st) == 0;
@@ -58,6 +60,7 @@ std::unique_ptr<TInputFile> TInputFile::StandardInput() {
 TInputFile::~TInputFile() { ::close(fd_); }
 
 std::size_t TInputFile::Read(char* buffer, std::size_t size) {
+  CancelPoint();
   for (;;) {
     const ssize_t n = ::read(fd_, buffer, size);
     if (n >= 0) return static_cast<std::size_t>(n);

@@ -19,6 +19,7 @@
 #include <memory>
 #include <mutex>
 
+#include "Cancel.h"
 #include "FileNames.h"
 #include "IoError.h"
 
@@ -101,7 +102,18 @@ class TFd {
 
 void Produce(int fd, const TWriteTarget& target, const std::function<void(const TChunkSink&)>& produce) {
   TBufferedFd out(fd, target);
-  produce([&out](std::string_view s) { out.Put(s); });
+  // Stopping is looked at once a megabyte: pieces may be a few bytes each.
+  constexpr std::size_t kCancelEvery = std::size_t{1} << 20;
+  std::size_t sinceCheck = kCancelEvery;
+  produce([&out, &sinceCheck](std::string_view s) {
+    sinceCheck += s.size();
+    if (sinceCheck >= kCancelEvery) {
+      sinceCheck = 0;
+      CancelPoint();
+    }
+    out.Put(s);
+  });
+  CancelPoint();  // the last chance to stop before the file takes its name
   out.Flush();
 }
 

@@ -5,9 +5,11 @@
 
 #include <cstdint>
 #include <exception>
+#include <functional>
 #include <optional>
 #include <string>
 
+#include "ktio/Cancel.h"
 #include "ktio/InputFile.h"
 
 struct TFileQuestion {
@@ -34,6 +36,10 @@ class TUiHost {
   virtual void ShowNote(const std::string& /*text*/) {}
   // A long piece of work starts or ends (the window shows a busy cursor).
   virtual void SetBusy(bool /*busy*/) {}
+  // Runs the long part of a handler, once its questions are answered, under the busy cursor;
+  // what it throws comes out here. The window runs it on a thread of its own and keeps
+  // answering meanwhile; the user may stop it there, and an ECancelled comes out.
+  virtual void RunWork(const std::function<void()>& work);
 };
 
 // The busy cursor for as long as the guard lives: set when it is made, taken away however the
@@ -49,12 +55,20 @@ class TBusy {
   TUiHost& host_;
 };
 
+// Where nothing else can answer meanwhile (the headless run), the work runs on the spot.
+inline void TUiHost::RunWork(const std::function<void()>& work) {
+  const TBusy busy(*this);
+  work();
+}
+
 // Runs a handler, turning anything that escapes it into an error box, so the program goes on.
 // Memory that ran out outside the reading of a file ran out building the output.
 template <typename F>
 void RunGuarded(TUiHost& host, F&& handler) {
   try {
     handler();
+  } catch (const ECancelled&) {
+    // Stopped by the user, who needs no word about it.
   } catch (const std::bad_alloc&) {
     host.ShowError(OutOfMemoryText());
   } catch (const std::exception& e) {

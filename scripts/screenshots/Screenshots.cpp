@@ -3,9 +3,13 @@
 // Usage: screenshots EXAMPLES_DIR OUT_DIR
 #include <QApplication>
 #include <QCheckBox>
+#include <QImage>
 #include <QLineEdit>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <QTimer>
+#include <fstream>
 #include <functional>
 #include <iostream>
 #include <memory>
@@ -42,6 +46,7 @@ struct TStage {
   TQueuedUiHost& host;
   std::string examples;
   std::string scratch;
+  QImage shot;  // taken by the scene itself; else the window as the scene leaves it
 
   // Presses a button whose file question is answered with `file`.
   void Choose(const QWidget& form, const char* button, const std::string& file) {
@@ -69,6 +74,38 @@ const TScene kScenes[] = {
        s.Choose(*form, "Button3", s.scratch + "alignment.txt");
        Type(*form, "Edit1", "10");
        Type(*form, "Edit2", "50,100");
+       return form;
+     }},
+    {"skelby-working",
+     [](TStage& s) -> std::unique_ptr<QWidget> {
+       // An alignment large enough for a run of some seconds: 400 sequences of 50,000 columns,
+       // each a copy of one random sequence with every 50th column changed.
+       std::string ancestor(50000, 'A');
+       std::uint32_t state = 1;
+       const auto next = [&state] { return state = state * 1664525u + 1013904223u; };
+       for (char& c : ancestor) c = "ACGT"[next() >> 30];
+       std::ofstream fasta(s.scratch + "large.fas");
+       for (int i = 0; i < 400; ++i) {
+         std::string seq = ancestor;
+         for (std::size_t k = static_cast<std::size_t>(i) % 50; k < seq.size(); k += 50) seq[k] = "ACGT"[next() >> 30];
+         fasta << ">seq" << i << '\n' << seq << '\n';
+       }
+       fasta.close();
+       auto form = std::make_unique<skelby::TForm1>(&s.host);
+       s.Choose(*form, "Button2", s.scratch + "large.fas");
+       s.Choose(*form, "Button3", s.scratch + "large.txt");
+       Type(*form, "Edit2", "100");
+       form->show();
+       // Once the bar says how far the run has come, the window is taken and the run stopped.
+       QTimer watch;
+       QObject::connect(&watch, &QTimer::timeout, [&] {
+         const auto* bar = form->findChild<QProgressBar*>("WorkProgress");
+         if (!s.shot.isNull() || bar == nullptr || !bar->isVisible() || bar->value() < 50) return;
+         s.shot = form->grab().toImage();
+         Press(*form, "WorkCancel");
+       });
+       watch.start(20);
+       Press(*form, "Button1");
        return form;
      }},
     {"tindra",
@@ -120,7 +157,7 @@ int main(int argc, char** argv) {
   int failures = 0;
   for (const TScene& scene : kScenes) {
     TQueuedUiHost host;
-    TStage stage{host, examples + "/" + scene.tool + "/", scratch.path().toStdString() + "/"};
+    TStage stage{host, examples + "/" + scene.tool + "/", scratch.path().toStdString() + "/", {}};
     try {
       const std::unique_ptr<QWidget> form = scene.play(stage);
       form->show();
@@ -128,7 +165,8 @@ int main(int argc, char** argv) {
       // A message box would mean the action did not go as planned.
       if (!host.Shown().empty()) throw std::runtime_error("it showed \"" + host.Shown().front().text + "\"");
       const QString file = out + "/" + scene.tool + ".png";
-      if (!form->grab().save(file)) throw std::runtime_error("cannot write " + file.toStdString());
+      if (!(stage.shot.isNull() ? form->grab().toImage() : stage.shot).save(file))
+        throw std::runtime_error("cannot write " + file.toStdString());
       std::cout << file.toStdString() << '\n';
     } catch (const std::exception& e) {
       std::cerr << "screenshots: " << scene.tool << ": " << e.what() << '\n';

@@ -124,7 +124,8 @@ TEST_F(PellowWindow, StartsAsDesigned) {
       {ui.Label8, {110, 229, 100, 15}, "Minor Mark Length", true},
       {ui.Label9, {11, 275, 95, 15}, "Major Mark Col", true},
       {ui.Label5, {110, 275, 100, 15}, "Minor Mark Col", true},
-      {ui.Image1, {214, 17, 458, 441}, "", true},
+      // The note line takes the foot of the image's column.
+      {ui.Image1, {214, 17, 458, 441 - NoteLine(form_)->height()}, "", true},
   };
   for (const auto& c : controls) {
     SCOPED_TRACE(c.widget->objectName().toStdString());
@@ -137,6 +138,7 @@ TEST_F(PellowWindow, StartsAsDesigned) {
     EXPECT_EQ(text.toStdString(), c.text);
   }
   EXPECT_EQ(ClippedCaptions(form_), std::vector<std::string>{});
+  EXPECT_EQ(OverlappingControls(form_), std::vector<std::string>{});
   EXPECT_EQ(NamelessControls(form_), std::vector<std::string>{});
   EXPECT_EQ(ui.CheckBox1->isChecked(), kStart.useMajor);
   EXPECT_EQ(ui.CheckBox2->isChecked(), kStart.useMinor);
@@ -146,10 +148,12 @@ TEST_F(PellowWindow, StartsAsDesigned) {
   EXPECT_TRUE(host_.Shown().empty());
 }
 
-TEST_F(PellowWindow, TabOrderFollowsTheDesign) {
+// Tab goes through the window as it reads, row by row, the colour panels among the rest.
+TEST_F(PellowWindow, TabOrderFollowsTheScreen) {
   for (QPushButton* b : {ui.Button2, ui.Button3, ui.Button4}) b->setEnabled(true);
-  const std::vector<std::string> order = {"Button1",   "Button2",   "Button3", "Edit1", "Edit2",   "Edit3",  "Edit4",
-                                          "CheckBox1", "CheckBox2", "Edit5",   "Edit6", "Button4", "Button5"};
+  const std::vector<std::string> order = {"Button1", "Edit1",   "Panel1",  "Edit2",  "CheckBox1", "CheckBox2",
+                                          "Edit3",   "Edit4",   "Edit5",   "Edit6",  "Panel3",    "Panel2",
+                                          "Button2", "Button4", "Button3", "Button5"};
   EXPECT_EQ(TabStops(ui.Button1), order);
 }
 
@@ -157,8 +161,8 @@ TEST_F(PellowWindow, LoadShowsTheImageAndEnablesTheButtons) {
   Load(in_);
   ASSERT_EQ(host_.FileQuestions().size(), 1u);
   const TFileQuestion& q = host_.FileQuestions()[0];
-  EXPECT_EQ(q.filter, "Bitmap Files (*.bmp) [8-bit!] (*.bmp)");
-  EXPECT_EQ(q.startDir, QCoreApplication::applicationDirPath().toStdString() + "/");
+  EXPECT_EQ(q.filter, "Bitmap Files (*.bmp) [8-bit!] (*.bmp);;All files (*)");
+  EXPECT_EQ(q.defaultExt, "bmp");
   EXPECT_TRUE(host_.Shown().empty());
   EXPECT_EQ(Displayed(), Source43());
   for (QPushButton* b : {ui.Button2, ui.Button3, ui.Button4}) EXPECT_TRUE(b->isEnabled());
@@ -334,6 +338,22 @@ TEST_F(PellowWindow, ColourPanelsUseTheColourDialog) {
   EXPECT_EQ(Displayed().Palette()[12], (TPaletteEntry{255, 0, 0, 1}));
 }
 
+// Without a mouse: Tab reaches a colour panel after the edit beside it, and Space or Return
+// opens the colour dialog for it.
+TEST_F(PellowWindow, ColourPanelsAreReachedAndPressedByKeyboard) {
+  form_.show();
+  ui.Edit1->setFocus();
+  QTest::keyClick(ui.Edit1, Qt::Key_Tab);
+  ASSERT_EQ(form_.focusWidget(), ui.Panel1);
+  host_.QueueColour(0x302010);
+  QTest::keyClick(ui.Panel1, Qt::Key_Space);
+  EXPECT_EQ(ui.Panel1->colour(), QColor(0x10, 0x20, 0x30));
+  host_.QueueColour(0x0000FF);
+  QTest::keyClick(ui.Panel2, Qt::Key_Return);
+  EXPECT_EQ(ui.Panel2->colour(), QColor(255, 0, 0));
+  EXPECT_EQ(host_.ColourQuestions().size(), 2u);
+}
+
 // A screen reader finds each colour panel as a button named by its label, hears its colour, and
 // can press it; the image as a picture with its size.
 TEST_F(PellowWindow, ColourPanelsAndImageSpeakToScreenReaders) {
@@ -387,7 +407,8 @@ TEST_F(PellowWindow, SaveWritesWhatIsDisplayed) {
   for (std::size_t i = 1; i < host_.FileQuestions().size(); ++i) {
     const TFileQuestion& q = host_.FileQuestions()[i];
     EXPECT_EQ(q.proposedName, "output.bmp");
-    EXPECT_EQ(q.filter, "Bitmap Files (*.bmp) [8-bit!] (*.bmp)");
+    EXPECT_EQ(q.filter, "Bitmap Files (*.bmp) [8-bit!] (*.bmp);;All files (*)");
+    EXPECT_EQ(q.defaultExt, "bmp");
     EXPECT_TRUE(q.askOverwrite);
   }
   EXPECT_EQ(host_.FileQuestions().size(), 3u);
@@ -412,12 +433,23 @@ TEST_F(PellowWindow, AboutShowsANotice) {
 TEST_F(PellowWindow, TheImageFillsTheControlAndFollowsTheWindow) {
   Load(in_);
   form_.resize(800, 600);
-  EXPECT_EQ(ui.Image1->geometry(), QRect(214, 17, 800 - 214 - 9, 600 - 17 - 8));
+  EXPECT_EQ(ui.Image1->geometry(), QRect(214, 17, 800 - 214 - 9, 600 - 17 - 8 - NoteLine(form_)->height()));
   // Scaled without keeping proportions: the top-left and bottom-right pixels reach the corners.
   const QImage shown = ui.Image1->grab().toImage();
   EXPECT_EQ(shown.pixel(0, 0), qRgb(20, 235, 10));
   EXPECT_EQ(shown.pixel(shown.width() - 1, shown.height() - 1), qRgb(31, 224, 15));
   EXPECT_EQ(shown.pixel(shown.width() - 1, 0), qRgb(23, 232, 11));
+}
+
+TEST_F(PellowWindow, TheTitleNamesTheImageAndALineSaysWhatWasWritten) {
+  Load(in_);
+  EXPECT_EQ(form_.windowTitle(), "in.bmp - Pellow 0.01");
+  const std::string out = dir_ / "out.bmp";
+  host_.QueueFile(out);
+  ui.Button3->click();
+  // The headers, 256 palette entries and three rows of four bytes: 1090 bytes.
+  ASSERT_EQ(std::filesystem::file_size(out), 1090u);
+  EXPECT_EQ(NoteLine(form_)->accessibleName().toStdString(), "Wrote " + out + ": 4 x 3 pixels, 1.1 KB");
 }
 
 }  // namespace

@@ -202,11 +202,16 @@ TEST(QuarvoHandlers, ACancelledDialogChangesNothingAndTheSaveDialogOffersTheLast
   const auto& asked = h.host.FileQuestions();
   ASSERT_EQ(asked.size(), 6u);
   const std::string proposed[] = {"", "", "", "", h.dir / "first.nex", h.dir / "first.nex"};
+  // The load takes any alignment; each writer's dialog offers its own type first, then any file.
+  const std::string fasta = "FASTA files (*.fas *.fasta *.fa *.fas.gz *.fasta.gz *.fa.gz);;All files (*)";
+  const std::string nexus = "NEXUS files (*.nex *.nexus *.nxs);;All files (*)";
+  const std::string filters[] = {kAlignmentFileFilter, nexus, fasta, nexus, fasta, fasta};
+  const std::string extensions[] = {"", "nex", "fas", "nex", "fas", "fas"};
   for (std::size_t i = 0; i < asked.size(); ++i) {
     EXPECT_EQ(asked[i].proposedName, proposed[i]) << i;
     EXPECT_EQ(asked[i].askOverwrite, i > 0) << i;
-    EXPECT_EQ(asked[i].filter, i == 0 ? kAlignmentFileFilter : "") << i;
-    EXPECT_EQ(asked[i].defaultExt, "") << i;
+    EXPECT_EQ(asked[i].filter, filters[i]) << i;
+    EXPECT_EQ(asked[i].defaultExt, extensions[i]) << i;
   }
 }
 

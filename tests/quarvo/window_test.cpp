@@ -49,11 +49,33 @@ struct TQuarvoWindow : ::testing::Test {
     button->click();
   }
 };
+// Loading adds to the set, so the window says what is loaded; the title names the file loaded
+// last, and after a writer the line says what it wrote where.
+TEST_F(TQuarvoWindow, TheWindowSaysWhatIsLoadedAndWhatWasWritten) {
+  EXPECT_EQ(form.windowTitle(), "Quarvo");
+  Load("a.fas");
+  EXPECT_EQ(NoteLine(form)->accessibleName(), "Loaded 1 sequence from 1 file");
+  Load("b.fas");
+  EXPECT_EQ(form.windowTitle(), "b.fas - Quarvo");
+  EXPECT_EQ(NoteLine(form)->accessibleName(), "Loaded 2 sequences from 2 files");
+  Load("missing.fas");  // passed over: nothing more is loaded
+  EXPECT_EQ(NoteLine(form)->accessibleName(), "Loaded 2 sequences from 2 files");
+  Save(ui.Button1, "ab.nex");
+  const auto size = std::filesystem::file_size(dir / "ab.nex");
+  ASSERT_LT(size, 1024u);
+  EXPECT_EQ(NoteLine(form)->accessibleName().toStdString(),
+            "Wrote " + (dir / "ab.nex") + ": 2 sequences of 4 columns, " + std::to_string(size) + " bytes");
+  EXPECT_EQ(NoteLine(form)->toolTip(), NoteLine(form)->accessibleName());
+  // A name too long for the line is cut in the middle; the whole stays its tool tip.
+  EXPECT_LE(NoteLine(form)->fontMetrics().horizontalAdvance(NoteLine(form)->text()), NoteLine(form)->width());
+  EXPECT_TRUE(NoteLine(form)->text().endsWith(" bytes"));
+}
+
 }  // namespace
 
 TEST_F(TQuarvoWindow, StartsAsDesigned) {
   EXPECT_EQ(form.windowTitle(), "Quarvo");
-  EXPECT_EQ(form.size(), QSize(184, 116));
+  EXPECT_EQ(form.size(), WithNoteLine(form, QSize(184, 116)));
   EXPECT_EQ(ui.Button2->text(), "LoadSeq");
   EXPECT_EQ(ui.Button1->text(), "Make NEX");
   EXPECT_EQ(ui.Button4->text(), "Make FAS");
@@ -65,10 +87,12 @@ TEST_F(TQuarvoWindow, StartsAsDesigned) {
   EXPECT_FALSE(ui.CheckBox1->isChecked());
   EXPECT_EQ(ui.Button4->geometry(), QRect(16, 71, 75, 16));
   EXPECT_EQ(ClippedCaptions(form), std::vector<std::string>{});
+  EXPECT_EQ(OverlappingControls(form), std::vector<std::string>{});
   EXPECT_EQ(NamelessControls(form), std::vector<std::string>{});
-  // Tab order: Button1, Button2, the radio group, CheckBox1, Button3, Button4.
-  EXPECT_EQ(TabStops(ui.Button1),
-            (std::vector<std::string>{"Button1", "Button2", "RadioGroup1", "CheckBox1", "Button3", "Button4"}));
+  // Tab order as the window reads, row by row: LoadSeq and the radio group, Make NEX, Make FAS
+  // and (c), the check box.
+  EXPECT_EQ(TabStops(ui.Button2),
+            (std::vector<std::string>{"Button2", "RadioGroup1", "Button1", "Button4", "Button3", "CheckBox1"}));
 }
 
 TEST_F(TQuarvoWindow, TwoLoadsThenNexusIsTheExampleFile) {

@@ -43,7 +43,7 @@ class SkelbyWork : public testing::Test {
   std::string input_ = dir_ / "in.fas";
   std::string output_ = dir_ / "out.txt";
   TQueuedUiHost host_;
-  TSkelby skelby_{host_, ProgramDir()};
+  TSkelby skelby_{host_};
 };
 
 }  // namespace
@@ -82,7 +82,7 @@ TEST_F(SkelbyWork, ChecksRunInOrder) {
   // The input is looked for first of all.
   {
     // Before any file was chosen the name is empty.
-    TSkelby fresh(host_, ProgramDir());
+    TSkelby fresh(host_);
     host_.ClearShown();
     fresh.Work("x", "y", TSeqType::Nucleotide);
     ASSERT_EQ(host_.Shown().size(), 1u);
@@ -131,10 +131,10 @@ TEST_F(SkelbyWork, PlotThatCannotBeWrittenIsNamed) {
   EXPECT_EQ(ReadText(output_).substr(0, Title100(25).size()), Title100(25));
 }
 
-TEST(SkelbyFiles, LoadFasAsksInTheProgramFolderAndKeepsOnlyFilesThatExist) {
+TEST(SkelbyFiles, LoadFasKeepsOnlyFilesThatExist) {
   TTempDir dir;
   TQueuedUiHost host;
-  TSkelby skelby(host, "/programs/skelby/");
+  TSkelby skelby(host);
   EXPECT_EQ(skelby.InputFile(), "");
   EXPECT_EQ(skelby.OutputFile(), "output.txt");
   const std::string fas = dir / "a.fas";
@@ -143,8 +143,9 @@ TEST(SkelbyFiles, LoadFasAsksInTheProgramFolderAndKeepsOnlyFilesThatExist) {
   host.QueueFile(fas);
   skelby.LoadFas();
   ASSERT_EQ(host.FileQuestions().size(), 1u);
-  EXPECT_EQ(host.FileQuestions()[0].startDir, "/programs/skelby/");
-  EXPECT_EQ(host.FileQuestions()[0].proposedName, "*.fas");
+  // Real names, never patterns: none before a file was chosen.
+  EXPECT_EQ(host.FileQuestions()[0].proposedName, "");
+  EXPECT_EQ(host.FileQuestions()[0].filter, kAlignmentFileFilter);
   EXPECT_EQ(skelby.InputFile(), fas);
 
   host.QueueFile(std::nullopt);
@@ -153,6 +154,7 @@ TEST(SkelbyFiles, LoadFasAsksInTheProgramFolderAndKeepsOnlyFilesThatExist) {
   host.QueueFile(dir / "none.fas");
   skelby.LoadFas();
   EXPECT_EQ(skelby.InputFile(), fas);
+  EXPECT_EQ(host.FileQuestions()[1].proposedName, fas);  // then the file chosen
   ASSERT_EQ(host.Shown().size(), 1u);
   EXPECT_EQ(host.Shown()[0].kind, TQueuedUiHost::TKind::Message);
   EXPECT_EQ(host.Shown()[0].text, "Specified file " + (dir / "none.fas") + " does not exist");
@@ -160,7 +162,7 @@ TEST(SkelbyFiles, LoadFasAsksInTheProgramFolderAndKeepsOnlyFilesThatExist) {
 
 TEST(SkelbyFiles, OutputFileTakesAnyNameWithoutAsking) {
   TQueuedUiHost host;
-  TSkelby skelby(host, "/programs/skelby/");
+  TSkelby skelby(host);
   host.QueueFile(std::nullopt);
   skelby.OutputFileClick();
   EXPECT_EQ(skelby.OutputFile(), "output.txt");
@@ -168,8 +170,9 @@ TEST(SkelbyFiles, OutputFileTakesAnyNameWithoutAsking) {
   skelby.OutputFileClick();
   EXPECT_EQ(skelby.OutputFile(), "/no/such/folder/report.txt");
   ASSERT_EQ(host.FileQuestions().size(), 2u);
-  EXPECT_EQ(host.FileQuestions()[1].startDir, "/programs/skelby/");
-  EXPECT_EQ(host.FileQuestions()[1].proposedName, ".txt");
+  EXPECT_EQ(host.FileQuestions()[0].proposedName, "output.txt");
+  EXPECT_EQ(host.FileQuestions()[1].proposedName, "output.txt");
+  EXPECT_EQ(host.FileQuestions()[1].defaultExt, "txt");
   EXPECT_FALSE(host.FileQuestions()[1].askOverwrite);
   EXPECT_TRUE(host.Shown().empty());
 }

@@ -9,8 +9,10 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
+#include <QTimer>
 
 #include "Gzip.h"
+#include "RandomAlignment.h"
 #include "SkelbyFixtures.h"
 #include "TForm1.h"
 #include "TestFiles.h"
@@ -64,6 +66,19 @@ class SkelbyWindow : public testing::Test {
     return seen.empty() ? Titles(ReadText(output_)) : seen;
   }
 
+  // A run of some seconds over a large alignment, its report to replace an earlier one.
+  void PrepareLongRun() {
+    RandomAlignment(800, 50000, 7, kRealisticMix).SaveFasta(input_, false);
+    host_.QueueFile(input_);
+    ui.Button2->click();
+    host_.QueueFile(output_);
+    ui.Button3->click();
+    WriteText(output_, "the report of an earlier run\n");
+    Type(ui.Edit1, "1000");
+    Type(ui.Edit2, "1000");
+    host_.ClearShown();
+  }
+
   // Chooses the input and output files through "Load FAS" and "Output File".
   void ChooseFiles() {
     WriteText(input_, Fasta100());
@@ -85,7 +100,7 @@ class SkelbyWindow : public testing::Test {
 
 TEST_F(SkelbyWindow, ControlsAsDesigned) {
   EXPECT_EQ(form_.windowTitle(), "Skelby 0.03");
-  EXPECT_EQ(form_.size(), QSize(282, 217));
+  EXPECT_EQ(form_.size(), WithNoteLine(form_, QSize(282, 217)));
   struct TPlace {
     QWidget* widget;
     QRect rect;
@@ -99,9 +114,10 @@ TEST_F(SkelbyWindow, ControlsAsDesigned) {
       {ui.Edit1, {126, 27, 148, 21}, skelby::kDefaultStep},
       {ui.Label2, {126, 49, 141, 13}, "Length of sliding window in nt"},
       {ui.Edit2, {126, 68, 148, 21}, skelby::kDefaultWindowLengths},
-      {ui.CheckBox1, {126, 91, 148, 17}, "Disregard N/- comparisons"},
-      {ui.CheckBox2, {126, 106, 148, 17}, "Count N/- comparisons"},
-      {ui.CheckBox3, {126, 118, 148, 17}, "Display results on screen"},
+      // One under the other, none over another.
+      {ui.CheckBox1, {126, 91, 148, 16}, "Disregard N/- comparisons"},
+      {ui.CheckBox2, {126, 107, 148, 16}, "Count N/- comparisons"},
+      {ui.CheckBox3, {126, 123, 148, 16}, "Display results on screen"},
       {ui.RadioGroup1, {8, 141, 116, 67}, "Sequence type"},
       {ui.CheckBox4, {126, 141, 131, 16}, "Overwrite Output"},
       {ui.Label3, {179, 196, 78, 13}, ""},
@@ -121,6 +137,7 @@ TEST_F(SkelbyWindow, ControlsAsDesigned) {
   }
   EXPECT_FALSE(ui.Label3->text().isEmpty());
   EXPECT_EQ(ClippedCaptions(form_), std::vector<std::string>{});
+  EXPECT_EQ(OverlappingControls(form_), std::vector<std::string>{});
   EXPECT_EQ(NamelessControls(form_), std::vector<std::string>{});
   // The four check boxes are fixed: checked but for "Display results on screen", all disabled.
   for (QCheckBox* box : {ui.CheckBox1, ui.CheckBox2, ui.CheckBox3, ui.CheckBox4}) {
@@ -132,12 +149,13 @@ TEST_F(SkelbyWindow, ControlsAsDesigned) {
   EXPECT_EQ(ui.RadioGroup1Item1->text(), "Protein");
 }
 
-TEST_F(SkelbyWindow, TabOrder) {
-  const std::vector<std::string> expected = {"Button1",     "Button2",   "Button3",   "Edit1",
-                                             "Edit2",       "CheckBox1", "CheckBox2", "CheckBox3",
+// Tab goes through the window as it reads, row by row across both columns.
+TEST_F(SkelbyWindow, TabOrderFollowsTheScreen) {
+  const std::vector<std::string> expected = {"Button2",     "Edit1",     "Button3",   "Edit2",
+                                             "CheckBox1",   "Button1",   "CheckBox2", "CheckBox3",
                                              "RadioGroup1", "CheckBox4", "Button4"};
   // The buttons of the radio group are one stop.
-  EXPECT_EQ(TabStops(ui.Button1), expected);
+  EXPECT_EQ(TabStops(ui.Button2), expected);
 }
 
 TEST_F(SkelbyWindow, WindowLengthTextsThroughTheButtons) {
@@ -204,4 +222,82 @@ TEST_F(SkelbyWindow, AFileDroppedOnTheWindowIsTheInput) {
   ASSERT_EQ(host_.Shown().size(), 1u);
   EXPECT_EQ(host_.Shown()[0].text, "Specified file " + (dir_ / "gone.fas") + " does not exist");
   EXPECT_EQ(form_.Logic().InputFile(), dir_ / "in.fas.gz");
+}
+
+// A run of some seconds goes on beside the window, which shows its progress and takes no other
+// input; Cancel stops it, and the report written before stays as it was, with nothing beside it.
+TEST_F(SkelbyWindow, ALongRunShowsItsProgressAndCancelLeavesTheOldReport) {
+  PrepareLongRun();
+
+  const TWorkSeen seen = PressDuringWork(form_, ui.Button1, TWorkWait::HowFar);
+  EXPECT_TRUE(seen.shown);
+  EXPECT_EQ(seen.enabled, std::vector<std::string>{});
+  EXPECT_EQ(seen.barMaximum, 1000);
+  EXPECT_GT(seen.barValue, 0);
+  EXPECT_LT(seen.barValue, 1000);
+  EXPECT_TRUE(host_.Shown().empty());
+  EXPECT_EQ(ReadText(output_), "the report of an earlier run\n");
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir_.Path()), {}), 2);
+  // The window is as before the run, ready for the next one.
+  EXPECT_TRUE(ui.Button1->isEnabled());
+  EXPECT_FALSE(form_.findChild<QWidget*>("WorkStrip")->isVisibleTo(&form_));
+  EXPECT_EQ(host_.busy_, (std::vector<bool>{true, false}));
+}
+
+// The title names the input; after "Work" a line says what the report holds and where it went.
+TEST_F(SkelbyWindow, TheTitleNamesTheInputAndALineSaysWhatWasWritten) {
+  ChooseFiles();
+  EXPECT_EQ(form_.windowTitle(), "in.fas - Skelby 0.03");
+  Type(ui.Edit1, "10");
+  Type(ui.Edit2, "25,50");
+  ui.Button1->click();
+  const auto size = std::filesystem::file_size(output_);
+  ASSERT_LT(size, 1024u);
+  // 25 columns every 10 of 100: 9 windows, the last one short; 50 columns: 6.
+  EXPECT_EQ(NoteLine(form_)->accessibleName().toStdString(),
+            "Wrote " + output_ + ": 15 windows, 1 pair, " + std::to_string(size) + " bytes");
+}
+
+// Both dialogs start in the folder the program was started in, then where a file was last
+// chosen or dropped, in either of them; a cancelled dialog changes nothing.
+TEST_F(SkelbyWindow, DialogsStartInTheFolderLastUsed) {
+  const std::string startedIn = std::filesystem::current_path().string() + "/";
+  const std::string folder = dir_.Path().string() + "/";
+  std::filesystem::create_directory(dir_ / "other");
+  WriteText(dir_ / "other/b.fas", Fasta100());
+  host_.QueueFile(std::nullopt);
+  ui.Button2->click();
+  host_.QueueFile(input_);
+  WriteText(input_, Fasta100());
+  ui.Button2->click();
+  host_.QueueFile(std::nullopt);
+  ui.Button3->click();
+  EXPECT_TRUE(DropFiles(&form_, {300, 20}, {dir_ / "other/b.fas"}));
+  host_.QueueFile(std::nullopt);
+  ui.Button3->click();
+  std::vector<std::string> starts;
+  for (const TFileQuestion& q : host_.FileQuestions()) starts.push_back(q.startDir);
+  EXPECT_EQ(starts, (std::vector<std::string>{startedIn, startedIn, folder, folder + "other/"}));
+}
+
+// While it works the window takes no dropped file, which would start a second run. Closing it
+// stops the work first, as Cancel does; then it closes.
+TEST_F(SkelbyWindow, ClosingDuringARunStopsItAndThenCloses) {
+  PrepareLongRun();
+  form_.show();
+  std::optional<bool> dropTaken;
+  QTimer close;
+  QObject::connect(&close, &QTimer::timeout, [&] {
+    if (!form_.findChild<QWidget*>("WorkStrip")->isVisibleTo(&form_)) return;
+    if (!dropTaken) dropTaken = DropFiles(&form_, {100, 20}, {input_});
+    form_.close();
+  });
+  close.start(20);
+  ui.Button1->click();
+  EXPECT_TRUE(form_.isVisible());  // closed only once the work has ended
+  QApplication::processEvents();
+  EXPECT_FALSE(form_.isVisible());
+  EXPECT_EQ(ReadText(output_), "the report of an earlier run\n");
+  EXPECT_TRUE(host_.Shown().empty());
+  EXPECT_EQ(dropTaken, false);
 }

@@ -1,6 +1,7 @@
 #pragma once
 // What the window tests share: their controls found by name, walking the tab order, checking
-// that every caption fits and that a screen reader can name every control, dropping files.
+// that every caption fits and that a screen reader can name every control, dropping files,
+// watching long work and pressing its Cancel.
 
 #include <gtest/gtest.h>
 #include <QAbstractButton>
@@ -10,9 +11,14 @@
 #include <QDropEvent>
 #include <QGroupBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMimeData>
+#include <QProgressBar>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QStyle>
+#include <QStyleOptionButton>
+#include <QTimer>
 #include <QUrl>
 #include <QWidget>
 #include <string>
@@ -31,6 +37,13 @@ inline std::vector<std::string> ClippedCaptions(const QWidget& form) {
       needed = radio->style()->pixelMetric(QStyle::PM_ExclusiveIndicatorWidth) +
                radio->style()->pixelMetric(QStyle::PM_RadioButtonLabelSpacing) +
                radio->fontMetrics().horizontalAdvance(radio->text());
+    } else if (const auto* push = qobject_cast<const QPushButton*>(w)) {
+      // Inside the frame that the style draws round the caption, in height too.
+      QStyleOptionButton option;
+      option.initFrom(push);
+      const QRect room = push->style()->subElementRect(QStyle::SE_PushButtonContents, &option, push);
+      needed = push->fontMetrics().horizontalAdvance(push->text()) + push->width() - room.width();
+      if (push->fontMetrics().tightBoundingRect(push->text()).height() > room.height()) needed = push->width() + 1;
     } else if (const auto* button = qobject_cast<const QAbstractButton*>(w)) {
       needed = button->fontMetrics().horizontalAdvance(button->text()) + 4;
     } else if (const auto* label = qobject_cast<const QLabel*>(w); label && !label->wordWrap()) {
@@ -41,6 +54,28 @@ inline std::vector<std::string> ClippedCaptions(const QWidget& form) {
     if (needed > w->width()) clipped.push_back(w->objectName().toStdString());
   }
   return clipped;
+}
+
+// The controls of `form` that lie over one another, as "A/B" by object name: buttons, check
+// boxes, edits and groups side by side in one parent.
+inline std::vector<std::string> OverlappingControls(const QWidget& form) {
+  const auto isControl = [](const QWidget* w) {
+    return qobject_cast<const QAbstractButton*>(w) || qobject_cast<const QLineEdit*>(w) ||
+           qobject_cast<const QGroupBox*>(w);
+  };
+  std::vector<std::string> overlapping;
+  const QList<QWidget*> all = form.findChildren<QWidget*>();
+  for (qsizetype i = 0; i < all.size(); ++i) {
+    for (qsizetype j = i + 1; j < all.size(); ++j) {
+      const QWidget* a = all[i];
+      const QWidget* b = all[j];
+      if (a->parentWidget() != b->parentWidget() || !isControl(a) || !isControl(b) || a->isHidden() || b->isHidden())
+        continue;
+      if (a->geometry().intersects(b->geometry()))
+        overlapping.push_back(a->objectName().toStdString() + "/" + b->objectName().toStdString());
+    }
+  }
+  return overlapping;
 }
 
 // What a window test's controls derive from: each control the test uses is a member found by its
@@ -66,6 +101,16 @@ class TNamedControls {
  private:
   const QWidget& form_;
 };
+
+// The line that a window adds below its designed controls to say what it made last.
+inline QLabel* NoteLine(const QWidget& form) { return form.findChild<QLabel*>("NoteLine"); }
+
+// The designed size of `form` with the note line added below.
+inline QSize WithNoteLine(const QWidget& form, QSize designed) {
+  const QLabel* line = NoteLine(form);
+  EXPECT_NE(line, nullptr);
+  return line != nullptr ? designed + QSize(0, line->height()) : designed;
+}
 
 // The stops that the Tab key reaches, by object name, starting at `first` and going once round.
 // The buttons of a radio group, named "<group>Item<n>", stand next to each other in the chain
@@ -120,4 +165,49 @@ inline bool DropFiles(QWidget* on, QPoint at, const std::vector<std::string>& fi
   QDropEvent drop(QPointF(at), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
   QApplication::sendEvent(on, &drop);
   return drop.isAccepted();
+}
+
+// What a window showed while a long run went on, seen once it showed the run's progress.
+struct TWorkSeen {
+  bool shown = false;                // the progress bar and Cancel came up while the run went on
+  std::vector<std::string> enabled;  // the other controls that still took input meanwhile
+  double barValue = -1;              // the bar as a screen reader reads it
+  double barMaximum = -1;
+};
+
+// How far PressDuringWork lets a run go before it looks and presses Cancel.
+enum class TWorkWait {
+  Shown,   // the progress bar is shown
+  HowFar,  // the bar says how far the run has come
+  TheEnd,  // to its end: Cancel is never pressed
+};
+
+// Clicks `button` of `form`; once the run it starts shows its progress (as `wait` says), notes
+// what the window shows and presses Cancel there. Returns when the click's handler has ended.
+inline TWorkSeen PressDuringWork(QWidget& form, QAbstractButton* button, TWorkWait wait = TWorkWait::Shown) {
+  TWorkSeen seen;
+  auto* strip = form.findChild<QWidget*>("WorkStrip");
+  auto* bar = form.findChild<QProgressBar*>("WorkProgress");
+  auto* cancelButton = form.findChild<QPushButton*>("WorkCancel");
+  EXPECT_TRUE(strip != nullptr && bar != nullptr && cancelButton != nullptr);
+  if (strip == nullptr || bar == nullptr || cancelButton == nullptr) return seen;
+  QTimer watch;
+  QObject::connect(&watch, &QTimer::timeout, [&] {
+    if (seen.shown || !strip->isVisibleTo(&form)) return;
+    if (wait == TWorkWait::HowFar && bar->maximum() == 0) return;
+    seen.shown = true;
+    for (QWidget* w : form.findChildren<QWidget*>()) {
+      if ((w->focusPolicy() & Qt::TabFocus) != 0 && w->isEnabled() && w != cancelButton) {
+        seen.enabled.push_back(w->objectName().toStdString());
+      }
+    }
+    if (QAccessibleInterface* a = QAccessible::queryAccessibleInterface(bar); a && a->valueInterface()) {
+      seen.barValue = a->valueInterface()->currentValue().toDouble();
+      seen.barMaximum = a->valueInterface()->maximumValue().toDouble();
+    }
+    if (wait != TWorkWait::TheEnd) cancelButton->click();
+  });
+  watch.start(20);
+  button->click();
+  return seen;
 }

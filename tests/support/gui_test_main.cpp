@@ -7,7 +7,9 @@
 #include "WindowMain.h"
 
 int main(int argc, char** argv) {
-  qputenv("QT_QPA_PLATFORM", "offscreen");
+  // KT_TEST_SCREENS: the screens to pretend, as the offscreen platform's configuration file.
+  const QByteArray screens = qgetenv("KT_TEST_SCREENS");
+  qputenv("QT_QPA_PLATFORM", screens.isEmpty() ? QByteArray("offscreen") : "offscreen:configfile=" + screens);
   // Qt keeps what a file dialog last showed in the user's configuration, where the next dialog
   // starts: in a folder of this run's own instead, unseen by other runs of the suite beside it.
   const TTempDir configuration;

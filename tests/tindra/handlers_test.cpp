@@ -20,7 +20,7 @@ const char* const kAbSecond = ">a\r\nGTCTA\r\n>b\r\n--C--\r\n";
 struct TChosen {
   TTempDir dir;
   TQueuedUiHost host;
-  TTindra tindra{host, "/start/"};
+  TTindra tindra{host};
   std::string input = dir / "ab.fas";
 
   explicit TChosen(const std::string& fasta = kAbFasta) {
@@ -38,7 +38,7 @@ struct TChosen {
 TEST(ChooseInputFile, StartsInTheProgramFolderAndKeepsTheLastGoodChoice) {
   TTempDir dir;
   TQueuedUiHost host;
-  TTindra tindra(host, "/opt/tools/");
+  TTindra tindra(host);
   const std::string good = dir / "good.fas";
   WriteText(good, kAbFasta);
   const std::string missing = dir / "missing.fas";
@@ -55,7 +55,6 @@ TEST(ChooseInputFile, StartsInTheProgramFolderAndKeepsTheLastGoodChoice) {
 
   EXPECT_EQ(tindra.InputFile(), good);
   ASSERT_EQ(host.FileQuestions().size(), 4u);
-  EXPECT_EQ(host.FileQuestions()[0].startDir, "/opt/tools/");
   EXPECT_NE(host.FileQuestions()[0].filter.find("*.fas"), std::string::npos);
   ASSERT_EQ(host.Shown().size(), 2u);
   for (const auto& shown : host.Shown()) {
@@ -195,7 +194,7 @@ TEST(Resample, ReplacesAnOldFileAndReadsTheInputAfresh) {
 
 TEST(About, ShowsAPlainNotice) {
   TQueuedUiHost host;
-  TTindra tindra(host, "");
+  TTindra tindra(host);
   tindra.About();
   ASSERT_EQ(host.Shown().size(), 1u);
   EXPECT_EQ(host.Shown()[0].kind, TKind::Message);

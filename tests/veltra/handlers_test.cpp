@@ -18,7 +18,7 @@ const std::string kExamples = std::string(KT_SOURCE_DIR) + "/examples/veltra/";
 
 struct THandlers {
   TQueuedUiHost host;
-  TVeltra veltra{host, ""};
+  TVeltra veltra{host};
   // Presses the three "SET" buttons with these answers, then "Read in Files".
   void ReadIn(const std::string& fas, const std::string& scores, const std::string& sites) {
     for (const auto& [file, choose] :

@@ -23,6 +23,7 @@
 #include "TestFiles.h"
 #include "WindowHelpers.h"
 #include "ktRE/RtfWriter.h"
+#include "ktSeq/AlignFormat.h"
 #include "ktui/TQueuedUiHost.h"
 
 namespace veltra {
@@ -170,6 +171,7 @@ TEST_F(VeltraWindow, StartsAsDesigned) {
   }
 
   EXPECT_EQ(ClippedCaptions(form_), std::vector<std::string>{});
+  EXPECT_EQ(OverlappingControls(form_), std::vector<std::string>{});
   EXPECT_EQ(NamelessControls(form_), std::vector<std::string>{});
   // Every label names the control beside or under it.
   EXPECT_EQ(ui.Label1->buddy(), ui.Label4);
@@ -182,9 +184,9 @@ TEST_F(VeltraWindow, StartsAsDesigned) {
     EXPECT_FALSE(QAccessible::queryAccessibleInterface(w)->text(QAccessible::Name).isEmpty())
         << w->objectName().toStdString();
   }
-  const std::vector<std::string> order = {"PageControl1", "Button4", "Button5",       "Button6",   "Button1",
-                                          "Button7",      "Button3", "CheckListBox1", "ComboBox1", "Edit1",
-                                          "Button8",      "RE1",     "Button2"};
+  const std::vector<std::string> order = {"PageControl1", "Button4",       "Button5",   "Button6", "Button1", "Button7",
+                                          "Button3",      "CheckListBox1", "ComboBox1", "Edit1",   "Button8", "Button2",
+                                          "RE1"};
   std::vector<std::string> stops = TabStops(ui.PageControl1);
   // The tab widget hands its focus to its tab bar, and the combo to its edit: one stop each. The
   // tab bar's scroll buttons never show at this width.
@@ -407,6 +409,76 @@ TEST_F(VeltraWindow, KeysMoveAndExtendTheSelectionAndCopyIt) {
   QTest::keyClick(view, Qt::Key_End, Qt::ControlModifier);
   EXPECT_EQ(view->Caret(), View().CharCount());
   EXPECT_EQ(Status(), "");
+}
+
+// The title names the alignment read in; after "Save RTF" the status line says what was written
+// where.
+TEST_F(VeltraWindow, TheTitleNamesTheAlignmentAndTheStatusLineWhatWasWritten) {
+  EXPECT_EQ(form_.windowTitle(), "Veltra 0.01");
+  ReadInExamples();
+  EXPECT_EQ(form_.windowTitle(), "promoters.fas - Veltra 0.01");
+  const std::string out = dir_ / "view.rtf";
+  host_.QueueFile(out);
+  ui.Button7->click();
+  const auto size = std::filesystem::file_size(out);
+  ASSERT_LT(size, 1024u);
+  EXPECT_EQ(Status(),
+            "Wrote " + out + ": " + std::to_string(View().LineCount()) + " lines, " + std::to_string(size) + " bytes");
+}
+
+// Each dialog offers its file type first, FASTA with its usual extensions and gzip, then any
+// file; a name typed without an extension takes the type's.
+TEST_F(VeltraWindow, EveryDialogOffersItsTypeAndAllFiles) {
+  for (QPushButton* button : {ui.Button4, ui.Button5, ui.Button6, ui.Button7}) {
+    host_.QueueFile(std::nullopt);
+    button->click();
+  }
+  std::vector<std::pair<std::string, std::string>> asked;
+  for (const TFileQuestion& q : host_.FileQuestions()) asked.emplace_back(q.filter, q.defaultExt);
+  const std::string text = "Text files (*.txt);;All files (*)";
+  EXPECT_EQ(asked,
+            (std::vector<std::pair<std::string, std::string>>{
+                {kAlignmentFileFilter, ""}, {text, ""}, {text, ""}, {"RTF files (*.rtf);;All files (*)", "rtf"}}));
+  // The alignment's list: every format read, FASTA also gzipped, and any file.
+  EXPECT_NE(std::string(kAlignmentFileFilter).find("FASTA files (*.fas *.fasta *.fa *.fas.gz *.fasta.gz *.fa.gz)"),
+            std::string::npos);
+  EXPECT_TRUE(std::string(kAlignmentFileFilter).ends_with(";;All files (*)"));
+}
+
+// In a dark style the view stays the page its colours were chosen for: a residue on the
+// conserved windows' yellow, in the window text colour, reads dark on light, as in the RTF.
+TEST_F(VeltraWindow, TheViewReadsInADarkStyle) {
+  const QPalette before = QApplication::palette();
+  QPalette dark;
+  dark.setColor(QPalette::Base, QColor(30, 30, 30));
+  dark.setColor(QPalette::Text, Qt::white);
+  dark.setColor(QPalette::Window, QColor(45, 45, 45));
+  dark.setColor(QPalette::WindowText, Qt::white);
+  QApplication::setPalette(dark);
+  ReadInExamples();
+  ui.Button3->click();
+  // The first character of a sequence line with a background and no colour of its own.
+  std::optional<std::size_t> found;
+  const std::size_t line = LineStarting("human> ");
+  View().ForEachRun(line, [&](std::size_t start, std::size_t end, const TCharFormat& format) {
+    if (!found && format.BackColor && !format.Color && start + 1 < end && start > 8) found = start;
+  });
+  ASSERT_TRUE(found.has_value());
+  const std::size_t index = View().LineIndex(line) + *found;
+  const QRect cell = ui.RE1->CharacterRect((ui.RE1->EnsureVisible(index), index));
+  const QImage shown = ui.RE1->viewport()->grab(cell).toImage();
+  int lightest = 0;
+  int darkest = 255;
+  for (int y = 0; y < shown.height(); ++y) {
+    for (int x = 0; x < shown.width(); ++x) {
+      const int grey = qGray(shown.pixel(x, y));
+      lightest = std::max(lightest, grey);
+      darkest = std::min(darkest, grey);
+    }
+  }
+  QApplication::setPalette(before);
+  EXPECT_GT(lightest, 180);  // the yellow
+  EXPECT_LT(darkest, 90);    // the letter on it
 }
 
 TEST_F(VeltraWindow, SaveRtfWritesTheViewAsItIs) {
