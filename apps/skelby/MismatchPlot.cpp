@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "SvgText.h"
+#include "ktui/WorkNote.h"
 
 namespace skelby {
 
@@ -282,7 +283,7 @@ void TMismatchPlot::DrawLegend(const TFrame& frame, const TShown& shown, std::st
   } else {
     for (std::size_t m = 0; m < shown.Series.size(); ++m) {
       entries.push_back({std::string("stroke=\"") + kBandColours[m] + "\" stroke-width=\"8\"",
-                         "range of the " + std::to_string(pairCount_) + " pairs" +
+                         "range of the " + Counted(pairCount_, "pair") +
                              (both ? std::string(", ") + MeasureName(measures_[shown.Series[m]]) : std::string())});
     }
     if (!shown.Pairs.empty()) {

@@ -28,8 +28,8 @@ struct TPlotChoice {
 
 // What a chart drawn again shows.
 struct TPlotView {
-  // Indices into the pairs kept, rising. None: no pair's line, only what stands for all pairs
-  // (their range, once they are too many to name) and the average.
+  // Indices into the pairs kept, rising. None: no pair's line, only the range of all pairs and
+  // the average.
   std::vector<std::size_t> Pairs;
   TPlotMeasure Measure = TPlotMeasure::Both;  // one the chart keeps
 };
@@ -52,7 +52,7 @@ class TMismatchPlot {
   // The chart of the choice it was made with.
   std::string Svg() const;
   // The chart that a choice of just the view's pairs and measure would give; with no pair, the
-  // chart of all pairs with none drawn.
+  // range of all pairs and the average.
   std::string Svg(const TPlotView& view) const;
 
   std::size_t ChartCount() const { return charts_.size(); }  // one per window length
@@ -78,7 +78,8 @@ class TMismatchPlot {
     std::vector<std::size_t> Pairs;   // whose lines are drawn: indices into kept_
     std::uint64_t Count = 0;          // the pairs picked, drawn or too many to draw
     std::vector<std::size_t> Series;  // indices into measures_ and each chart's Series
-    bool Named() const { return Count <= kNamedPairs; }
+    // Lines of their own, without the band; with no line at all the band stands for every pair.
+    bool Named() const { return !Pairs.empty() && Count <= kNamedPairs; }
   };
   // Where a chart's values are drawn.
   struct TFrame {

@@ -5,10 +5,12 @@
 #include <QCheckBox>
 #include <QImage>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <cstring>
 #include <fstream>
 #include <functional>
 #include <iostream>
@@ -108,6 +110,27 @@ const TScene kScenes[] = {
        Press(*form, "Button1");
        return form;
      }},
+    {"skelby-chart",
+     [](TStage& s) -> std::unique_ptr<QWidget> {
+       auto form = std::make_unique<skelby::TForm1>(&s.host);
+       // The run of the first scene.
+       s.Choose(*form, "Button2", s.examples + "alignment.fas");
+       s.Choose(*form, "Button3", s.scratch + "alignment.txt");
+       Type(*form, "Edit1", "10");
+       Type(*form, "Edit2", "50,100");
+       Press(*form, "Button1");
+       Press(*form, "Button5");
+       // The pairs with seq1 shown, the others hidden.
+       auto* pairs = Control<QListWidget>(*form, "PairList");
+       for (int i = 0; i < pairs->count(); ++i) {
+         if (!pairs->item(i)->text().startsWith(QStringLiteral("seq1/"))) pairs->item(i)->setCheckState(Qt::Unchecked);
+       }
+       auto* chart = Control<QWidget>(*form, "ChartWindow");
+       chart->resize(1180, 640);
+       QApplication::processEvents();
+       s.shot = chart->grab().toImage();
+       return form;
+     }},
     {"tindra",
      [](TStage& s) -> std::unique_ptr<QWidget> {
        auto form = std::make_unique<tindra::TForm1>(&s.host);
@@ -157,7 +180,9 @@ int main(int argc, char** argv) {
   int failures = 0;
   for (const TScene& scene : kScenes) {
     TQueuedUiHost host;
-    TStage stage{host, examples + "/" + scene.tool + "/", scratch.path().toStdString() + "/", {}};
+    // A tool's further scenes, "<tool>-<what>", take its examples too.
+    const std::string tool(scene.tool, std::strcspn(scene.tool, "-"));
+    TStage stage{host, examples + "/" + tool + "/", scratch.path().toStdString() + "/", {}};
     try {
       const std::unique_ptr<QWidget> form = scene.play(stage);
       form->show();

@@ -47,6 +47,13 @@ class SkelbyWork : public testing::Test {
   TSkelby skelby_{host_};
 };
 
+// How often `part` occurs in `text`.
+std::size_t Occurrences(const std::string& text, const std::string& part) {
+  std::size_t count = 0;
+  for (std::size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++count;
+  return count;
+}
+
 }  // namespace
 
 TEST_F(SkelbyWork, WindowLengthTexts) {
@@ -165,6 +172,11 @@ TEST_F(SkelbyWork, AChartKeptAndDrawnForSomePairsIsTheChartThatPicksThem) {
       ASSERT_NE(chart, nullptr);
       EXPECT_EQ(chart->KeptPairs().size(), std::min<std::size_t>(PairCount(seqs), TMismatchPlot::kDrawnPairs));
       EXPECT_EQ(chart->ChosenView().Pairs.size(), seqs == 6 ? 15u : 0u);
+      // No pair shown: the range of them all and the averages, for each measure of both charts.
+      const std::string range = chart->Svg({{}, TPlotMeasure::Both});
+      EXPECT_NE(range.find("range of the " + std::to_string(PairCount(seqs)) + " pairs, S-Gaps"), std::string::npos);
+      EXPECT_EQ(Occurrences(range, "<polygon "), 4u);
+      EXPECT_EQ(Occurrences(range, "<polyline "), 4u);
     }
     TWorkExtras extras;
     extras.PlotFile = plotFile;
