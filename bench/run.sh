@@ -1,13 +1,11 @@
 #!/usr/bin/env bash
-# Runs every benchmark: the Google Benchmark programs, then each tool's whole-program script
-# (bench/<tool>/<tool>.sh). Usage: run.sh BUILD_DIR
+# Runs every benchmark: the Google Benchmark programs of the hot loops, then every
+# whole-program comparison as one table (bench/compare.sh). The scripts of each tool
+# (bench/<tool>/*.sh) look closer at one of them. Usage: run.sh BUILD_DIR
 set -euo pipefail
 build=$(cd "$1" && pwd)
 here=$(cd "$(dirname "$0")" && pwd)
 for b in "$build"/bench/*_bench; do
   [ -x "$b" ] && "$b"
 done
-for script in "$here"/*/*.sh; do
-  echo "== $script"
-  bash "$script" "$build"
-done
+bash "$here/compare.sh" "$build"

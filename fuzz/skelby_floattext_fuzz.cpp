@@ -17,10 +17,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::memcpy(&value, data + at, sizeof value);
     char text[11];
     if (skelby::FloatText11(value, text)) Check(std::string(text, 11) == FloatStr(value));
-    std::string out = "|";
-    texts.Put(value, out);
-    texts.Put(value, out);
-    Check(out == "|" + FloatStr(value) + FloatStr(value));
+    std::string cells;
+    skelby::TTextOut out(cells);
+    texts.PutCell(value, out);
+    texts.PutCell(value, out);
+    out.End();
+    Check(cells == "\t" + FloatStr(value) + "\t" + FloatStr(value));
   }
   return 0;
 }

@@ -14,11 +14,15 @@ declare -A parsers=(
   [fasta_fuzz]="lib/ktio/ktinput.cpp lib/ktSeq/ktSeq.cpp lib/ktSeq/ktSeqColumns.cpp"
   [numtext_fuzz]="lib/ktio/numtext.cpp"
   [bmp_reader_fuzz]="lib/ktImage/ktBmp.cpp"
-  [skelby_engine_fuzz]="apps/skelby/MismatchEngine.cpp"
+  [skelby_engine_fuzz]="apps/skelby/MismatchEngine.cpp apps/skelby/MismatchMatrix.cpp"
   [skelby_floattext_fuzz]="apps/skelby/FloatText.cpp"
   [rtf_writer_fuzz]="lib/ktRE/TRichDocument.cpp lib/ktRE/RtfWriter.cpp lib/ktRE/SvgWriter.cpp lib/ktRE/MarkupOut.cpp"
   [score_file_fuzz]="apps/veltra/ScoreFile.cpp apps/veltra/TableText.cpp lib/kttf/kttf.cpp"
   [tf_file_fuzz]="apps/veltra/TFFile.cpp apps/veltra/TableText.cpp"
+  [clustal_fuzz]="lib/ktSeq/ClustalReader.cpp lib/ktSeq/AlignFormat.cpp lib/ktSeq/AlignWriters.cpp"
+  [stockholm_fuzz]="lib/ktSeq/StockholmReader.cpp lib/ktSeq/AlignFormat.cpp lib/ktSeq/AlignWriters.cpp"
+  [phylip_fuzz]="lib/ktSeq/PhylipReader.cpp lib/ktSeq/AlignFormat.cpp"
+  [nexus_fuzz]="lib/ktSeq/NexusReader.cpp lib/ktSeq/AlignFormat.cpp"
 )
 
 show=""

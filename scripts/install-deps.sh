@@ -38,9 +38,12 @@ packages=(
   # LibreOffice converts Veltra's RTF to PDF and HTML for its check; pdftotext reads the PDF's word
   # boxes, pdftoppm draws the README's picture of it
   libreoffice-writer poppler-utils
-  # whole-program benchmarks; the gzip one compares zlib with libdeflate and quarvo with seqkit
+  # whole-program benchmarks; the gzip one compares zlib with libdeflate and quarvo with seqkit;
+  # bench/compare.sh times the programs that do the same jobs (seqret, seqboot and ImageMagick
+  # above, seqmagick, BoxShade)
   hyperfine time
   libdeflate-dev seqkit
+  seqmagick boxshade
   # make package: the deb, its computed dependencies, its desktop entries, lintian
   dpkg-dev desktop-file-utils lintian file
   # CI: the fresh Debian root the two commands are proven in

@@ -1,9 +1,5 @@
 #include "FloatText.h"
 
-#include <bit>
-
-#include "ktio/ktio.h"
-
 namespace skelby {
 
 namespace {
@@ -63,22 +59,16 @@ bool FloatText11(float value, char* out) {
 TFloatTexts::TFloatTexts() {
   // Every slot starts out holding a true entry, 0 and its text: a mark for "empty" would be the
   // bits of some float (a NaN), which would then be given the empty slot's text.
-  TEntry zero{0, {}};
-  FloatText11(0.0f, zero.Text);
+  TEntry zero{};
+  Remember(0.0f, zero);
   entries_.fill(zero);
 }
 
-void TFloatTexts::Put(float value, std::string& out) {
-  const auto bits = std::bit_cast<std::uint32_t>(value);
-  TEntry& entry = entries_[(bits * 0x9E3779B1u) >> (32 - kBits)];
-  if (entry.Bits != bits) {
-    if (!FloatText11(value, entry.Text)) {
-      out += FloatStr(value);
-      return;
-    }
-    entry.Bits = bits;
-  }
-  out.append(entry.Text, 11);
+bool TFloatTexts::Remember(float value, TEntry& entry) {
+  if (!FloatText11(value, entry.Cell + 1)) return false;
+  entry.Cell[0] = '\t';
+  entry.Bits = std::bit_cast<std::uint32_t>(value);
+  return true;
 }
 
 }  // namespace skelby

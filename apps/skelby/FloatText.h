@@ -2,9 +2,15 @@
 // The report's measures as text: what FloatStr writes for a 32-bit float, computed without a
 // general decimal conversion.
 
+#include <algorithm>
 #include <array>
+#include <bit>
 #include <cstdint>
+#include <cstring>
 #include <string>
+#include <string_view>
+
+#include "ktio/ktio.h"
 
 namespace skelby {
 
@@ -13,19 +19,74 @@ namespace skelby {
 // integer arithmetic. False for any other value.
 bool FloatText11(float value, char* out);
 
+// Text written into a string from its start through a pointer: the string keeps the size it
+// has as room already made and grows only when that runs out, and is cut to what was written
+// at the end. So each piece costs a comparison and a copy, not the bookkeeping of an append,
+// and a string used again is not filled afresh.
+class TTextOut {
+ public:
+  explicit TTextOut(std::string& text) : text_(text) {}
+  // Room for n more bytes, to be written and then taken with Advance.
+  char* Room(std::size_t n) {
+    if (text_.size() - used_ < n) text_.resize(std::max(used_ + n, 2 * text_.size()));
+    return text_.data() + used_;
+  }
+  void Advance(std::size_t n) { used_ += n; }
+  void Append(std::string_view s) {
+    std::memcpy(Room(s.size()), s.data(), s.size());
+    used_ += s.size();
+  }
+  void Append(char c) {
+    *Room(1) = c;
+    ++used_;
+  }
+  // Cuts the string to what was written.
+  void End() { text_.resize(used_); }
+
+ private:
+  std::string& text_;
+  std::size_t used_ = 0;
+};
+
 // FloatStr of report values, remembering the texts of recent values (a report holds few
 // distinct values). One per thread.
 class TFloatTexts {
  public:
   TFloatTexts();
   // Appends FloatStr(value) to out.
-  void Put(float value, std::string& out);
+  void Put(float value, std::string& out) {
+    if (const char* cell = CellOf(value)) {
+      out.append(cell + 1, kCellBytes - 1);
+    } else {
+      out += FloatStr(value);
+    }
+  }
+  // Appends a TAB and FloatStr(value) to out: a cell of the report.
+  void PutCell(float value, TTextOut& out) {
+    if (const char* cell = CellOf(value)) {
+      std::memcpy(out.Room(kCellBytes), cell, kCellBytes);
+      out.Advance(kCellBytes);
+    } else {
+      out.Append('\t');
+      out.Append(FloatStr(value));
+    }
+  }
 
  private:
+  static constexpr std::size_t kCellBytes = 12;  // TAB and the 11 characters
   struct TEntry {
     std::uint32_t Bits;
-    char Text[12];
+    char Cell[kCellBytes];
   };
+  // The remembered TAB and text of `value`; null for a value FloatText11 does not take.
+  const char* CellOf(float value) {
+    const auto bits = std::bit_cast<std::uint32_t>(value);
+    TEntry& entry = entries_[(bits * 0x9E3779B1u) >> (32 - kBits)];
+    if (entry.Bits != bits && !Remember(value, entry)) return nullptr;
+    return entry.Cell;
+  }
+  // Makes `entry` the one of `value`; false for a value FloatText11 does not take.
+  static bool Remember(float value, TEntry& entry);
   static constexpr unsigned kBits = 15;
   std::array<TEntry, 1u << kBits> entries_;
 };

@@ -4,6 +4,8 @@
 #include <cmath>
 #include <stdexcept>
 
+#include <sys/mman.h>
+
 #include "Parallel.h"
 
 namespace skelby {
@@ -15,12 +17,24 @@ char Upper(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 32) : c
 // Positions prepared at once for one pair beyond one window: bounds the working arrays of a
 // thread.
 constexpr std::uint64_t kMaxStretch = 1u << 20;
-// Windows summed side by side, one vector lane each, in two vectors of the width that every
-// x86-64 processor has.
-constexpr std::uint32_t kHalf = 4;
+// Windows summed side by side, one vector lane each, in two vectors of eight lanes: each of the
+// four sums of a position then holds a vector to itself, so that they are added side by side
+// rather than each waiting on the one before. One vector register each with AVX2 (where the
+// processor has it), two of the width that every x86-64 processor has elsewhere: the same sums,
+// added in the same order, either way.
+constexpr std::uint32_t kHalf = 8;
 constexpr std::uint32_t kLanes = 2 * kHalf;
 using TFloatLanes = float __attribute__((vector_size(4 * kHalf)));
 using TIntLanes = std::int32_t __attribute__((vector_size(4 * kHalf)));
+
+// Advises the system to back the whole 2 MB pages within [at, at + bytes) by huge pages.
+void AskForHugePages(void* at, std::size_t bytes) {
+  constexpr std::uintptr_t kHuge = std::uintptr_t{2} << 20;
+  const auto begin = (reinterpret_cast<std::uintptr_t>(at) + kHuge - 1) & ~(kHuge - 1);
+  const auto end = (reinterpret_cast<std::uintptr_t>(at) + bytes) & ~(kHuge - 1);
+  // Only advice: where it is not taken, the pages are the ordinary ones.
+  if (begin < end) ::madvise(reinterpret_cast<void*>(begin), end - begin, MADV_HUGEPAGE);
+}
 
 float FromQuarters(std::uint32_t quarters) { return static_cast<float>(quarters) * 0.25f; }
 
@@ -60,15 +74,6 @@ bool CompareResidues(char a, char b) { return Upper(a) != Upper(b); }
 float CompareAt(TSeqType type, char a, char b) {
   if (type == TSeqType::Nucleotide) return CompareNucleotides(a, b);
   return CompareResidues(a, b) ? 1.0f : 0.0f;
-}
-
-float Quotient(float sum, std::uint64_t divisor) {
-  // Up to 2^24 the divisor is exact as a float and the float division rounds once. Above, the
-  // true quotient of a float by a whole number up to 2^39 (pair counts of up to a million
-  // sequences) is either a halfway point between two floats or further from one than 2^-64
-  // of itself, so rounding it to the 64-bit mantissa of long double first changes nothing.
-  if (divisor <= (1u << 24)) return sum / static_cast<float>(divisor);
-  return static_cast<float>(static_cast<long double>(sum) / static_cast<long double>(divisor));
 }
 
 float UnitQuotient(std::uint64_t units, std::uint64_t divisor) {
@@ -200,7 +205,9 @@ void TPairScanner::ScanOne(const TWindowPlan& plan, std::uint64_t start, float& 
 
 // kLanes windows starting at start, start + Step, ...; needs (kLanes - 1) * Step < Length, so that the windows cover
 // one stretch of positions.
-void TPairScanner::ScanGroup(const TWindowPlan& plan, std::uint64_t start, float* withGaps, float* withoutGaps) const {
+__attribute__((target_clones("avx2", "default"))) void TPairScanner::ScanGroup(const TWindowPlan& plan,
+                                                                               std::uint64_t start, float* withGaps,
+                                                                               float* withoutGaps) const {
   const std::size_t step = plan.Step;
   const std::size_t s0 = start - base_;
   const std::size_t sLast = s0 + (kLanes - 1) * step;
@@ -241,11 +248,23 @@ void TPairScanner::ScanGroup(const TWindowPlan& plan, std::uint64_t start, float
     const std::size_t from = s0 + j * step + plan.Length;
     AddMasked(at_.data(), from, from + step, lanes, total, gapFree);
   }
-  for (std::uint32_t j = 0; j < kLanes; ++j) {
-    const std::size_t sj = s0 + j * step;
-    const std::uint32_t counted = at_[sj + plan.Length].GapFreeCount - at_[sj].GapFreeCount;
-    withGaps[j] = Quotient(total[j / kHalf][j % kHalf], plan.Length);
-    withoutGaps[j] = counted > 0 ? Quotient(gapFree[j / kHalf][j % kHalf], counted) : 0.0f;
+  // The divisors are at most kExactLength, exact as floats, so a division of all lanes at once
+  // rounds each as Quotient does.
+  const TFloatLanes length = TFloatLanes{} + static_cast<float>(plan.Length);
+  for (std::uint32_t h = 0; h < 2; ++h) {
+    TFloatLanes counted;
+    for (std::uint32_t k = 0; k < kHalf; ++k) {
+      const std::size_t sj = s0 + (h * kHalf + k) * step;
+      counted[k] = static_cast<float>(at_[sj + plan.Length].GapFreeCount - at_[sj].GapFreeCount);
+    }
+    const TFloatLanes with = total[h] / length;
+    // A window without a gap-free position has 0, not 0 / 0.
+    const TFloatLanes without =
+        reinterpret_cast<TFloatLanes>(reinterpret_cast<TIntLanes>(gapFree[h] / counted) & (counted != TFloatLanes{}));
+    for (std::uint32_t k = 0; k < kHalf; ++k) {
+      withGaps[h * kHalf + k] = with[k];
+      withoutGaps[h * kHalf + k] = without[k];
+    }
   }
 }
 
@@ -318,13 +337,16 @@ std::uint32_t ScanWindows(std::string_view a, std::string_view b, std::uint32_t 
   return plan.PadCount;
 }
 
-void AnalyseTile(const TScoreTable& table, const TWindowPlan& plan, std::uint32_t firstWindow, std::uint32_t windows,
-                 std::uint64_t firstPair, std::uint64_t pairs, TScanners& scanners, TScanTile& tile) {
+namespace {
+
+// Lays the tile out for `windows` windows of `pairs` pairs and makes room for its values.
+void LayOutTile(std::uint32_t firstWindow, std::uint32_t windows, std::uint64_t firstPair, std::uint64_t pairs,
+                std::uint64_t allPairs, TScanTile& tile) {
   tile.FirstWindow = firstWindow;
   tile.Windows = windows;
   tile.FirstPair = firstPair;
   tile.Pairs = pairs;
-  tile.AllPairs = PairCount(table.SeqCount());
+  tile.AllPairs = allPairs;
   // Whole cache lines per pair, an odd number of them, so that the values of one window for
   // successive pairs spread over every set of the caches; only where that adds little, so that
   // runs of pairs of one window stay as small as their values.
@@ -333,34 +355,39 @@ void AnalyseTile(const TScoreTable& table, const TWindowPlan& plan, std::uint32_
     tile.Stride = (std::size_t{windows} + 15) / 16 * 16;
     if (tile.Stride / 16 % 2 == 0) tile.Stride += 16;
   }
+  if (tile.Values.capacity() < 2 * tile.Half()) {
+    // The report reads a tile's rows across the pairs, each pair's values a page or more from
+    // the last: in pages of 2 MB, where the system gives them on request, those reads stay
+    // within the address cache.
+    tile.Values = ASingle();
+    tile.Values.reserve(2 * tile.Half());
+    AskForHugePages(tile.Values.data(), tile.Values.capacity() * sizeof(float));
+  }
   tile.Values.resize(2 * tile.Half());
-  float* const withGaps = tile.Values.data();
-  float* const withoutGaps = withGaps + tile.Half();
-  const auto threads = static_cast<unsigned>(scanners.size());
-  ParallelFor(threads, pairs, 4, [&](std::size_t begin, std::size_t end, unsigned worker) {
-    TPair pair = PairAt(firstPair + begin);
-    for (std::size_t p = begin; p < end; ++p, NextPair(pair)) {
-      scanners[worker].Scan(table, pair.First, pair.Second, plan, firstWindow, windows, withGaps + p * tile.Stride,
-                            withoutGaps + p * tile.Stride);
-    }
-  });
+}
+
+// Adds the tile's pairs to the averages of its windows, and divides them once the tile holds the
+// last pair.
+void AddToAverages(TScanTile& tile, unsigned threads) {
   if (tile.AllPairs < 3) {
     tile.AvgWithGaps.clear();
     tile.AvgWithoutGaps.clear();
     return;
   }
-  if (firstPair == 0) {
+  if (tile.FirstPair == 0) {
     // The values are never negative, so starting from +0 gives the bits of starting from the
     // first pair's value.
-    tile.AvgWithGaps.assign(windows, 0.0f);
-    tile.AvgWithoutGaps.assign(windows, 0.0f);
+    tile.AvgWithGaps.assign(tile.Windows, 0.0f);
+    tile.AvgWithoutGaps.assign(tile.Windows, 0.0f);
   }
   const bool last = tile.HoldsLastPair();
+  const float* const withGaps = tile.Values.data();
+  const float* const withoutGaps = withGaps + tile.Half();
   // Per window, the pairs are added in pair order; windows are independent of each other.
-  ParallelFor(threads, windows, 256, [&](std::size_t begin, std::size_t end, unsigned) {
+  ParallelFor(threads, tile.Windows, 256, [&](std::size_t begin, std::size_t end, unsigned) {
     float* avgWith = tile.AvgWithGaps.data();
     float* avgWithout = tile.AvgWithoutGaps.data();
-    for (std::size_t p = 0; p < pairs; ++p) {
+    for (std::size_t p = 0; p < tile.Pairs; ++p) {
       const float* pairWith = withGaps + p * tile.Stride;
       const float* pairWithout = withoutGaps + p * tile.Stride;
       for (std::size_t w = begin; w < end; ++w) {
@@ -374,6 +401,24 @@ void AnalyseTile(const TScoreTable& table, const TWindowPlan& plan, std::uint32_
       avgWithout[w] = Quotient(avgWithout[w], tile.AllPairs);
     }
   });
+}
+
+}  // namespace
+
+void AnalyseTile(const TScoreTable& table, const TWindowPlan& plan, std::uint32_t firstWindow, std::uint32_t windows,
+                 std::uint64_t firstPair, std::uint64_t pairs, TScanners& scanners, TScanTile& tile) {
+  LayOutTile(firstWindow, windows, firstPair, pairs, PairCount(table.SeqCount()), tile);
+  float* const withGaps = tile.Values.data();
+  float* const withoutGaps = withGaps + tile.Half();
+  const auto threads = static_cast<unsigned>(scanners.size());
+  ParallelFor(threads, pairs, 4, [&](std::size_t begin, std::size_t end, unsigned worker) {
+    TPair pair = PairAt(firstPair + begin);
+    for (std::size_t p = begin; p < end; ++p, NextPair(pair)) {
+      scanners[worker].Scan(table, pair.First, pair.Second, plan, firstWindow, windows, withGaps + p * tile.Stride,
+                            withoutGaps + p * tile.Stride);
+    }
+  });
+  AddToAverages(tile, threads);
 }
 
 TScanBlock AnalyseWindowLength(const TSeqSet& set, std::uint32_t step, std::uint32_t length, TSeqType type,

@@ -33,8 +33,15 @@ float CompareAt(TSeqType type, char a, char b);
 // order, longer ones exactly.
 inline constexpr std::uint32_t kExactLength = 1u << 22;
 
-// `sum / divisor` rounded once to 32 bits.
-float Quotient(float sum, std::uint64_t divisor);
+// `sum / divisor` rounded once to 32 bits. Inline: the scans call it for every value.
+inline float Quotient(float sum, std::uint64_t divisor) {
+  // Up to 2^24 the divisor is exact as a float and the float division rounds once. Above, the
+  // true quotient of a float by a whole number up to 2^39 (pair counts of up to a million
+  // sequences) is either a halfway point between two floats or further from one than 2^-64
+  // of itself, so rounding it to the 64-bit mantissa of long double first changes nothing.
+  if (divisor <= (1u << 24)) return sum / static_cast<float>(divisor);
+  return static_cast<float>(static_cast<long double>(sum) / static_cast<long double>(divisor));
+}
 
 // Scores as whole numbers of this fraction: every score is 0 or at least 1/16, so a float
 // score is a whole number of them, and the sum over a window of up to 2^32 positions fits in

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "Parallel.h"
+#include "ktio/WriteBehind.h"
 
 namespace skelby {
 
@@ -13,24 +14,36 @@ constexpr std::string_view kLineEnd = "\r\n";
 constexpr std::size_t kCellBytes = 12;  // a TAB and "d.ddddddddd"
 constexpr std::size_t kRowStartBytes = 32;
 
-void AppendPair(float withGaps, float withoutGaps, TFloatTexts& texts, std::string& out) {
-  out += '\t';
-  texts.Put(withGaps, out);
-  out += '\t';
-  texts.Put(withoutGaps, out);
+void AppendPair(float withGaps, float withoutGaps, TFloatTexts& texts, TTextOut& out) {
+  texts.PutCell(withGaps, out);
+  texts.PutCell(withoutGaps, out);
 }
 
+// What one thread keeps from piece to piece of the text.
+struct alignas(64) TTextWorker {
+  TFloatTexts Texts;
+  ASingle Values;  // of the piece in hand, in row order
+};
+
 // Text passed on in order, made a batch at a time, each batch in pieces side by side on the
-// threads.
+// threads, and written by a thread of its own while the next batches are computed.
 class TTextStream {
  public:
-  TTextStream(unsigned threads, std::size_t batchBytes, const TChunkSink& sink)
-      : threads_(threads), batchBytes_(std::max<std::size_t>(batchBytes, 1)), sink_(sink), texts_(threads) {}
+  // Up to `behindBytes` of text wait to be written.
+  TTextStream(unsigned threads, std::size_t batchBytes, std::size_t behindBytes, const TChunkSink& sink)
+      : threads_(threads),
+        batchBytes_(std::max<std::size_t>(batchBytes, 1)),
+        out_(sink, behindBytes),
+        workers_(threads) {}
 
-  void Write(std::string_view text) { sink_(text); }
+  void Write(std::string_view text) {
+    std::string piece = out_.Take();
+    piece.assign(text);
+    out_.Put(std::move(piece));
+  }
 
   // The text of items 0 .. count - 1, of about bytesPerItem each, made by
-  // format(begin, end, texts, out) for a range of them.
+  // format(begin, end, worker, out) for a range of them.
   template <typename F>
   void Write(std::uint64_t count, std::size_t bytesPerItem, F&& format) {
     const std::uint64_t perBatch = std::max<std::uint64_t>(1, batchBytes_ / bytesPerItem);
@@ -38,25 +51,28 @@ class TTextStream {
       const std::uint64_t items = std::min(perBatch, count - from);
       const std::uint64_t perPiece = std::max<std::uint64_t>(1, items / (2 * threads_));
       pieces_.resize((items + perPiece - 1) / perPiece);
+      for (TPiece& piece : pieces_) piece.Text = out_.Take();
       ParallelFor(threads_, items, perPiece, [&](std::size_t begin, std::size_t end, unsigned worker) {
-        std::string& piece = pieces_[begin / perPiece].Text;
-        piece.clear();
-        piece.reserve((end - begin) * bytesPerItem);
-        format(from + begin, from + end, texts_[worker], piece);
+        TTextOut out(pieces_[begin / perPiece].Text);
+        format(from + begin, from + end, workers_[worker], out);
+        out.End();
       });
-      for (const TPiece& piece : pieces_) sink_(piece.Text);
+      for (TPiece& piece : pieces_) out_.Put(std::move(piece.Text));
     }
   }
 
+  // Waits until all of the text is written.
+  void Finish() { out_.Finish(); }
+
  private:
-  // Each piece on cache lines of its own: threads append to them side by side.
+  // Each piece on cache lines of its own: threads write them side by side.
   struct alignas(64) TPiece {
     std::string Text;
   };
   unsigned threads_;
   std::size_t batchBytes_;
-  const TChunkSink& sink_;
-  std::vector<TFloatTexts> texts_;
+  TWriteBehind out_;
+  std::vector<TTextWorker> workers_;
   std::vector<TPiece> pieces_;
 };
 
@@ -68,23 +84,22 @@ void WriteHead(const TWindowPlan& plan, TSeqType type, const TSeqSet& set, TText
              " SeqLength= " + IntStr(plan.SeqLength) + "." + std::string(kLineEnd));
   std::size_t longestName = 0;
   for (std::uint32_t i = 0; i < set.Count; ++i) longestName = std::max(longestName, set.Seqs[i].Name.size());
-  text.Write(pairs, 4 * longestName + 4,
-             [&set](std::uint64_t begin, std::uint64_t end, TFloatTexts&, std::string& out) {
-               TPair pair = PairAt(begin);
-               for (std::uint64_t p = begin; p < end; ++p, NextPair(pair)) {
-                 for (int twice = 0; twice < 2; ++twice) {
-                   out += '\t';
-                   out += set.Seqs[pair.First].Name;
-                   out += '/';
-                   out += set.Seqs[pair.Second].Name;
-                 }
-               }
-             });
+  text.Write(pairs, 4 * longestName + 4, [&set](std::uint64_t begin, std::uint64_t end, TTextWorker&, TTextOut& out) {
+    TPair pair = PairAt(begin);
+    for (std::uint64_t p = begin; p < end; ++p, NextPair(pair)) {
+      for (int twice = 0; twice < 2; ++twice) {
+        out.Append('\t');
+        out.Append(set.Seqs[pair.First].Name);
+        out.Append('/');
+        out.Append(set.Seqs[pair.Second].Name);
+      }
+    }
+  });
   text.Write(std::string(averages ? "\tAvg\tAvg" : "") + std::string(kLineEnd) + "StartPos");
   constexpr std::string_view kTitles = "\tS+Gaps\tS-Gaps";
   text.Write(pairs + (averages ? 1 : 0), kTitles.size(),
-             [&kTitles](std::uint64_t begin, std::uint64_t end, TFloatTexts&, std::string& out) {
-               for (std::uint64_t p = begin; p < end; ++p) out += kTitles;
+             [&kTitles](std::uint64_t begin, std::uint64_t end, TTextWorker&, TTextOut& out) {
+               for (std::uint64_t p = begin; p < end; ++p) out.Append(kTitles);
              });
   text.Write(kLineEnd);
 }
@@ -97,25 +112,47 @@ void WriteRows(const TWindowPlan& plan, const TScanTile& tile, TTextStream& text
   const std::size_t bytesPerItem =
       2 * kCellBytes + (kRowStartBytes + 2 * kCellBytes + static_cast<std::size_t>(perRow) - 1) / perRow;
   text.Write(std::uint64_t{tile.Windows} * perRow, bytesPerItem,
-             [&](std::uint64_t begin, std::uint64_t end, TFloatTexts& texts, std::string& out) {
-               for (std::uint64_t r = begin / perRow; r * perRow < end; ++r) {
-                 const std::uint64_t from = std::max(begin, r * perRow) - r * perRow;
-                 const std::uint64_t to = std::min(end, (r + 1) * perRow) - r * perRow;
+             [&](std::uint64_t begin, std::uint64_t end, TTextWorker& worker, TTextOut& out) {
+               // The pairs of row r that the piece holds.
+               auto from = [&](std::uint64_t r) { return std::max(begin, r * perRow) - r * perRow; };
+               auto to = [&](std::uint64_t r) { return std::min(end, (r + 1) * perRow) - r * perRow; };
+               const std::uint64_t firstRow = begin / perRow;
+               const std::uint64_t endRow = (end - 1) / perRow + 1;
+               // The tile holds a pair's windows side by side and the rows run across the pairs, so
+               // the piece's values are first copied in row order, a few rows at a time: then each
+               // value read takes one step along a line instead of a line and a page of its own.
+               constexpr std::uint64_t kRowsAtOnce = 64;
+               ASingle& values = worker.Values;
+               values.resize(2 * (end - begin));
+               for (std::uint64_t r0 = firstRow; r0 < endRow;) {
+                 std::uint64_t r1 = r0 + 1;
+                 if (from(r0) == 0 && to(r0) == perRow) {
+                   while (r1 < endRow && r1 - r0 < kRowsAtOnce && to(r1) == perRow) ++r1;
+                 }
+                 for (std::uint64_t p = from(r0); p < to(r0); ++p) {
+                   const float* pair = tile.Values.data() + p * tile.Stride;
+                   for (std::uint64_t r = r0; r < r1; ++r) {
+                     const std::uint64_t k = r * perRow + p - begin;
+                     values[2 * k] = pair[r];
+                     values[2 * k + 1] = pair[tile.Half() + r];
+                   }
+                 }
+                 r0 = r1;
+               }
+               const float* at = values.data();
+               for (std::uint64_t r = firstRow; r < endRow; ++r) {
                  const auto row = static_cast<std::uint32_t>(r);
                  const std::uint32_t window = tile.FirstWindow + row;
-                 if (tile.FirstPair + from == 0) {
-                   out += std::to_string(plan.Start(window) + 1);
-                   if (window + 1 == plan.Count && plan.PadCount > 0) out += "*[" + IntStr(plan.PadCount) + "]";
+                 if (tile.FirstPair + from(r) == 0) {
+                   out.Append(std::to_string(plan.Start(window) + 1));
+                   if (window + 1 == plan.Count && plan.PadCount > 0) out.Append("*[" + IntStr(plan.PadCount) + "]");
                  }
-                 // Pair p's values of this row lie `stride` values after pair p - 1's.
-                 const std::size_t stride = tile.Stride;
-                 const std::size_t half = tile.Half();
-                 const float* at = tile.Values.data() + from * stride + row;
-                 for (const float* last = at + (to - from) * stride; at != last; at += stride)
-                   AppendPair(at[0], at[half], texts, out);
-                 if (tile.FirstPair + to == tile.AllPairs) {
-                   if (tile.HasAverages()) AppendPair(tile.AvgWithGaps[row], tile.AvgWithoutGaps[row], texts, out);
-                   out += kLineEnd;
+                 for (const float* last = at + 2 * (to(r) - from(r)); at != last; at += 2)
+                   AppendPair(at[0], at[1], worker.Texts, out);
+                 if (tile.FirstPair + to(r) == tile.AllPairs) {
+                   if (tile.HasAverages())
+                     AppendPair(tile.AvgWithGaps[row], tile.AvgWithoutGaps[row], worker.Texts, out);
+                   out.Append(kLineEnd);
                  }
                }
              });
@@ -179,7 +216,8 @@ void BuildMismatchReport(const TSeqSet& set, std::uint32_t step, const ADWord& l
   for (const TRows& rows : shardRows) work += (rows.End - rows.First) * pairs;
   std::uint64_t done = 0;
 
-  TTextStream text(threads, options.MemoryBudget / 8, sink);
+  // The text waiting to be written covers the time the next tile takes to compute.
+  TTextStream text(threads, options.MemoryBudget / 8, options.MemoryBudget / 2, sink);
   TScanners scanners(threads);
   TScanTile tile;
   for (std::size_t b = 0; b < plans.size(); ++b) {
@@ -197,6 +235,7 @@ void BuildMismatchReport(const TSeqSet& set, std::uint32_t step, const ADWord& l
       }
     }
   }
+  text.Finish();
 }
 
 }  // namespace skelby

@@ -99,107 +99,125 @@ std::variant<TMatrixRequest, std::string> MatrixRequest(const CLI::App& app, con
   return request;
 }
 
-}  // namespace
+// The options of the report, and those every run has, as typed.
+struct TReportArgs {
+  std::string Step = kDefaultStep;
+  std::string Lengths = kDefaultWindowLengths;
+  std::string Type = "dna";
+  unsigned Threads = 0;
+  std::string Out = "-";
+  std::string Plot;
+  std::string PlotMeasure = "gaps";
+  std::string PlotPairs;
+  TShard Shard;
+  TAlignFormat InFormat = TAlignFormat::Auto;
+  std::string In;
 
-int RunHeadless(int argc, char** argv) {
-  CLI::App app(kDescription, "skelby");
-  std::string step = kDefaultStep;
-  std::string lengths = kDefaultWindowLengths;
-  std::string type = "dna";
-  unsigned threads = 0;
-  std::string out = "-";
-  std::string plot;
-  std::string plotMeasure = "gaps";
-  std::string plotPairs;
-  TShard shard;
-  std::string in;
-  app.add_option("-s,--step", step, "Slide window by x nt per round")->capture_default_str();
-  app.add_option("-w,--window", lengths, "Length of sliding window in nt: one length or a comma list")
+  TSeqType SeqType() const { return Type == "protein" ? TSeqType::Protein : TSeqType::Nucleotide; }
+};
+
+void AddReportOptions(CLI::App& app, TReportArgs& args) {
+  app.add_option("-s,--step", args.Step, "Slide window by x nt per round")->capture_default_str();
+  app.add_option("-w,--window", args.Lengths, "Length of sliding window in nt: one length or a comma list")
       ->capture_default_str();
-  app.add_option("-t,--type", type, "dna (DNA, degenerate codes) or protein (default dna)")
+  app.add_option("-t,--type", args.Type, "dna (DNA, degenerate codes) or protein (default dna)")
       ->check(CLI::IsMember({"dna", "protein"}));
-  app.add_option("-j,--threads", threads,
+  app.add_option("-j,--threads", args.Threads,
                  "Worker threads (default and 0: one per core; more than the cores are not started, nor more than "
                  "there is work for)")
       ->check(ktcli::WholeNumber(0, UINT_MAX));
-  app.add_option("-o,--output", out, "Report file, - for standard output (default -)")->check(ktcli::NotEmpty());
+  app.add_option("-o,--output", args.Out, "Report file, - for standard output (default -)")->check(ktcli::NotEmpty());
   CLI::Option* plotOption = app.add_option(
-      "--plot", plot, "Also draw the mismatch as an SVG chart into this file, one chart per window length");
-  app.add_option("--plot-measure", plotMeasure,
+      "--plot", args.Plot, "Also draw the mismatch as an SVG chart into this file, one chart per window length");
+  app.add_option("--plot-measure", args.PlotMeasure,
                  "The measure the chart draws: gaps (S+Gaps), nogaps (S-Gaps) or both (default gaps)")
       ->check(CLI::IsMember({"gaps", "nogaps", "both"}))
       ->needs(plotOption);
-  app.add_option("--plot-pairs", plotPairs,
+  app.add_option("--plot-pairs", args.PlotPairs,
                  "The pairs the chart draws, as A:B,C:D: each side a name or a pattern (*, ?, [...]; \\ makes the "
                  "next character plain), in either order; A alone is A:*. Default: every pair. The averages are "
                  "always drawn")
       ->needs(plotOption);
-  CLI::Option* shardOption =
-      ktcli::AddShardOption(app, shard,
-                            "Write only the K-th of N near-equal pieces of the report, cut between rows, or of the "
-                            "pairs of the long or lower matrix; the N pieces joined in order are the whole output "
-                            "(not with --plot or --heatmap)");
-  TAlignFormat inFormat = TAlignFormat::Auto;
-  ktcli::AddInFormatOption(app, inFormat);
-  app.add_option("input", in,
+  ktcli::AddShardOption(app, args.Shard,
+                        "Write only the K-th of N near-equal pieces of the report, cut between rows, or of the "
+                        "pairs of the long or lower matrix; the N pieces joined in order are the whole output "
+                        "(not with --plot or --heatmap)");
+  ktcli::AddInFormatOption(app, args.InFormat);
+  app.add_option("input", args.In,
                  "Alignment (FASTA, Clustal, Stockholm, PHYLIP, NEXUS): plain or gzip-compressed, - for standard input")
       ->required();
-  TMatrixArgs matrixArgs;
-  AddMatrixOptions(app, matrixArgs);
-  ktcli::SetExample(app, "skelby -s 10 -w 50,100 -o alignment.txt alignment.fas");
-  if (const auto code = ktcli::Parse(app, argc, argv, "skelby", kVersion)) return *code;
+}
+
+// A run with --matrix or --heatmap.
+int RunMatrix(const CLI::App& app, const TReportArgs& args, const TMatrixArgs& matrixArgs) {
+  auto request = MatrixRequest(app, matrixArgs, args.Shard);
+  if (const auto* reason = std::get_if<std::string>(&request)) return ktcli::UsageError(app, "skelby", *reason);
+  TMatrixRequest& matrix = std::get<TMatrixRequest>(request);
+  matrix.Options.Threads = args.Threads;
   TQueuedUiHost host("skelby");
+  if (!ktcli::CheckFiles(host, {args.In}, {matrix.MatrixFile, matrix.HeatmapFile, matrix.NamesMapFile}))
+    return ktcli::kExitMessage;
+  TSkelby skelby(host);
+  skelby.SetInFormat(args.InFormat);
   TProgressBar bar("skelby", STDERR_FILENO);
-  const TSeqType seqType = type == "protein" ? TSeqType::Protein : TSeqType::Nucleotide;
-  if (!matrixArgs.File.empty() || !matrixArgs.Heatmap.empty()) {
-    auto request = MatrixRequest(app, matrixArgs, shard);
-    if (const auto* reason = std::get_if<std::string>(&request)) return ktcli::UsageError(app, "skelby", *reason);
-    TMatrixRequest& matrix = std::get<TMatrixRequest>(request);
-    matrix.Options.Threads = threads;
-    if (!ktcli::CheckFiles(host, {in}, {matrix.MatrixFile, matrix.HeatmapFile, matrix.NamesMapFile}))
-      return ktcli::kExitMessage;
-    TSkelby skelby(host);
-    skelby.SetInFormat(inFormat);
-    RunGuarded(host, [&] {
-      host.QueueFile(in);
-      skelby.LoadFas();
-      skelby.Matrix(seqType, matrix, &bar);
-    });
-    return ktcli::ExitStatus(host);
-  }
+  RunGuarded(host, [&] {
+    host.QueueFile(args.In);
+    skelby.LoadFas();
+    skelby.Matrix(args.SeqType(), matrix, &bar);
+  });
+  return ktcli::ExitStatus(host);
+}
+
+// A run that writes the report: the window's buttons, pressed in its order, the dialogs answered
+// from the command line.
+int RunReport(const CLI::App& app, const TReportArgs& args) {
   for (const char* matrixOnly : {"--matrix-format", "--measure", "--gaps", "--order", "--names-map"}) {
     if (app.count(matrixOnly) > 0)
       return ktcli::UsageError(app, "skelby", std::string(matrixOnly) + ": only with --matrix or --heatmap");
   }
-  if (!plot.empty() && shardOption->count() > 0) {
+  if (!args.Plot.empty() && app.count("--shard") > 0) {
     return ktcli::UsageError(app, "skelby", "--plot: not with --shard: the chart needs the whole report");
   }
   // The chart would silently replace the report.
-  if (!plot.empty() && SameOutput(out, plot)) {
-    return ktcli::UsageError(app, "skelby", "Plot file " + plot + " is also the output file");
+  if (!args.Plot.empty() && SameOutput(args.Out, args.Plot)) {
+    return ktcli::UsageError(app, "skelby", "Plot file " + args.Plot + " is also the output file");
   }
-
-  if (!ktcli::CheckFiles(host, {in}, {out, plot})) return ktcli::kExitMessage;
+  TQueuedUiHost host("skelby");
+  if (!ktcli::CheckFiles(host, {args.In}, {args.Out, args.Plot})) return ktcli::kExitMessage;
   TSkelby skelby(host);
-  skelby.SetInFormat(inFormat);
+  skelby.SetInFormat(args.InFormat);
+  TProgressBar bar("skelby", STDERR_FILENO);
   TWorkExtras extras;
-  extras.Threads = threads;
-  extras.PlotFile = plot;
-  extras.PlotMeasure = plotMeasure == "both"     ? TPlotMeasure::Both
-                       : plotMeasure == "nogaps" ? TPlotMeasure::NoGaps
-                                                 : TPlotMeasure::Gaps;
-  extras.PlotPairs = plotPairs;
-  extras.Shard = shard;
+  extras.Threads = args.Threads;
+  extras.PlotFile = args.Plot;
+  extras.PlotMeasure = args.PlotMeasure == "both"     ? TPlotMeasure::Both
+                       : args.PlotMeasure == "nogaps" ? TPlotMeasure::NoGaps
+                                                      : TPlotMeasure::Gaps;
+  extras.PlotPairs = args.PlotPairs;
+  extras.Shard = args.Shard;
   extras.Progress = &bar;
-  // The window's buttons, pressed in its order, the dialogs answered from the command line.
   RunGuarded(host, [&] {
-    host.QueueFile(in);
+    host.QueueFile(args.In);
     skelby.LoadFas();
-    host.QueueFile(out);
+    host.QueueFile(args.Out);
     skelby.OutputFileClick();
-    skelby.Work(step, lengths, seqType, extras);
+    skelby.Work(args.Step, args.Lengths, args.SeqType(), extras);
   });
   return ktcli::ExitStatus(host);
+}
+
+}  // namespace
+
+int RunHeadless(int argc, char** argv) {
+  CLI::App app(kDescription, "skelby");
+  TReportArgs args;
+  AddReportOptions(app, args);
+  TMatrixArgs matrixArgs;
+  AddMatrixOptions(app, matrixArgs);
+  ktcli::SetExample(app, "skelby -s 10 -w 50,100 -o alignment.txt alignment.fas");
+  if (const auto code = ktcli::Parse(app, argc, argv, "skelby", kVersion)) return *code;
+  if (!matrixArgs.File.empty() || !matrixArgs.Heatmap.empty()) return RunMatrix(app, args, matrixArgs);
+  return RunReport(app, args);
 }
 
 }  // namespace skelby

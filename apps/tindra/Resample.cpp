@@ -1,6 +1,7 @@
 #include "Resample.h"
 
 #include <algorithm>
+#include <memory>
 #include <stdexcept>
 
 #if defined(__SSE2__)
@@ -46,10 +47,12 @@ namespace {
 // Lengths up to this many draws are drawn once and kept; longer ones are replayed from the
 // stream for every sequence, so memory stays bounded whatever the length.
 constexpr std::uint32_t kDrawChunk = 1u << 20;
+// Bytes of entries passed on at once, unless one group of eight needs more.
+constexpr std::size_t kOutChunk = std::size_t{4} << 20;
 
 // Eight words w[k] (byte r: sequence r at drawn column k) become eight rows of eight
-// characters: out[r * stride + k] := byte r of w[k].
-void Transpose8(const std::uint64_t* w, char* out, std::size_t stride) {
+// characters: rows[r][at + k] := byte r of w[k].
+void Transpose8(const std::uint64_t* w, char* const* rows, std::size_t at) {
 #if defined(__SSE2__)
   const __m128i x0 = _mm_set_epi64x(static_cast<long long>(w[1]), static_cast<long long>(w[0]));
   const __m128i x1 = _mm_set_epi64x(static_cast<long long>(w[3]), static_cast<long long>(w[2]));
@@ -64,31 +67,31 @@ void Transpose8(const std::uint64_t* w, char* out, std::size_t stride) {
   const __m128i z1 = _mm_unpackhi_epi16(y0, y1);
   const __m128i z2 = _mm_unpacklo_epi16(y2, y3);
   const __m128i z3 = _mm_unpackhi_epi16(y2, y3);
-  const __m128i rows[4] = {_mm_unpacklo_epi32(z0, z2), _mm_unpackhi_epi32(z0, z2), _mm_unpacklo_epi32(z1, z3),
-                           _mm_unpackhi_epi32(z1, z3)};
+  const __m128i pairs[4] = {_mm_unpacklo_epi32(z0, z2), _mm_unpackhi_epi32(z0, z2), _mm_unpacklo_epi32(z1, z3),
+                            _mm_unpackhi_epi32(z1, z3)};
   for (std::size_t p = 0; p < 4; ++p) {
-    _mm_storel_epi64(reinterpret_cast<__m128i*>(out + 2 * p * stride), rows[p]);
-    _mm_storel_epi64(reinterpret_cast<__m128i*>(out + (2 * p + 1) * stride), _mm_srli_si128(rows[p], 8));
+    _mm_storel_epi64(reinterpret_cast<__m128i*>(rows[2 * p] + at), pairs[p]);
+    _mm_storel_epi64(reinterpret_cast<__m128i*>(rows[2 * p + 1] + at), _mm_srli_si128(pairs[p], 8));
   }
 #else
   for (std::size_t r = 0; r < 8; ++r) {
-    for (std::size_t k = 0; k < 8; ++k) out[r * stride + k] = static_cast<char>(w[k] >> (8 * r));
+    for (std::size_t k = 0; k < 8; ++k) rows[r][at + k] = static_cast<char>(w[k] >> (8 * r));
   }
 #endif
 }
 
-// Rows of eight sequences at the drawn columns: row r of `out` (n characters) for sequence r of
-// the group whose words are `tile`.
-void GatherGroup(const std::uint64_t* tile, const std::uint32_t* cols, std::uint32_t n, char* out) {
+// The characters of eight sequences at the drawn columns: n of them from rows[r] on for
+// sequence r of the group whose words are `tile`.
+void GatherGroup(const std::uint64_t* tile, const std::uint32_t* cols, std::uint32_t n, char* const* rows) {
   std::uint32_t j = 0;
   for (; j + 8 <= n; j += 8) {
     std::uint64_t w[8];
     for (std::uint32_t k = 0; k < 8; ++k) w[k] = tile[cols[j + k]];
-    Transpose8(w, out + j, n);
+    Transpose8(w, rows, j);
   }
   for (; j < n; ++j) {
     const std::uint64_t w = tile[cols[j]];
-    for (std::size_t r = 0; r < 8; ++r) out[r * n + j] = static_cast<char>(w >> (8 * r));
+    for (std::size_t r = 0; r < 8; ++r) rows[r][j] = static_cast<char>(w >> (8 * r));
   }
 }
 
@@ -118,51 +121,98 @@ TResampler::TResampler(const TSeqSet& set, std::vector<std::string> heads)
   for (std::size_t i = 0; i < seqs.size(); ++i) {
     std::uint64_t* tile = tiles_.data() + i / 8 * columns_;
     const unsigned shift = 8 * (i % 8);
+    const std::string_view seq = seqs[i].Seq;
     for (std::uint32_t c = 0; c < columns_; ++c) {
-      tile[c] |= std::uint64_t{static_cast<unsigned char>(seqs[i].Seq[c])} << shift;
+      tile[c] |= std::uint64_t{static_cast<unsigned char>(seq[c])} << shift;
     }
   }
 }
 
 void TResampler::Write(std::uint32_t length, TRandomStream& random, const TChunkSink& sink) const {
+  TWriteBehind out(sink, kWriteBehindBytes);
+  Write(length, random, out);
+  out.Finish();
+}
+
+void TResampler::Write(std::uint32_t length, TRandomStream& random, TWriteBehind& out) const {
   if (length <= kDrawChunk) {
-    WriteDrawnOnce(length, random, sink);
+    WriteDrawnOnce(length, random, out);
   } else {
-    WriteReplayed(length, random, sink);
+    WriteReplayed(length, random, out);
   }
 }
 
-void TResampler::WriteDrawnOnce(std::uint32_t length, TRandomStream& random, const TChunkSink& sink) const {
+void TResampler::WriteDrawnOnce(std::uint32_t length, TRandomStream& random, TWriteBehind& out) const {
   ADWord cols(length);
   for (auto& c : cols) c = random.RandomIndex(columns_);
-  std::string rows(8 * std::size_t{length}, '\0');
+  // The entries are laid out in a buffer as they are written and the drawn characters
+  // gathered into their places, so that the buffer is passed on without being copied again.
+  // A buffer holds at least one group of eight.
   const std::size_t count = set_.Seqs.size();
+  auto groupBytes = [&](std::size_t first) {
+    std::size_t bytes = 0;
+    for (std::size_t i = first; i < std::min(count, first + 8); ++i) bytes += heads_[i].size() + length + 2;
+    return bytes;
+  };
+  std::size_t capacity = kOutChunk;
+  for (std::size_t first = 0; first < count; first += 8) capacity = std::max(capacity, groupBytes(first));
+  // Where the rows past the last sequence go: their characters are not written anywhere.
+  const auto spare = std::make_unique_for_overwrite<char[]>(length);
+  // Only grown, never cleared: a buffer taken back holds nearly as much as it will, so that
+  // sizing it up fills few bytes.
+  std::string buffer = out.Take();
+  buffer.resize(capacity);
+  std::size_t used = 0;
   for (std::size_t first = 0; first < count; first += 8) {
-    GatherGroup(tiles_.data() + first / 8 * columns_, cols.data(), length, rows.data());
-    for (std::size_t r = 0; r < 8 && first + r < count; ++r) {
-      sink(heads_[first + r]);
-      sink(std::string_view(rows).substr(r * length, length));
-      sink("\r\n");
+    if (used + groupBytes(first) > capacity) {
+      buffer.resize(used);
+      out.Put(std::move(buffer));
+      buffer = out.Take();
+      buffer.resize(capacity);
+      used = 0;
     }
+    char* rows[8];
+    for (std::size_t r = 0; r < 8; ++r) {
+      if (first + r >= count) {
+        rows[r] = spare.get();
+        continue;
+      }
+      const std::string& head = heads_[first + r];
+      char* at = std::copy(head.begin(), head.end(), buffer.data() + used);
+      rows[r] = at;
+      at[length] = '\r';
+      at[length + 1] = '\n';
+      used = static_cast<std::size_t>(at + length + 2 - buffer.data());
+    }
+    GatherGroup(tiles_.data() + first / 8 * columns_, cols.data(), length, rows);
   }
+  buffer.resize(used);
+  out.Put(std::move(buffer));
 }
 
-void TResampler::WriteReplayed(std::uint32_t length, TRandomStream& random, const TChunkSink& sink) const {
+void TResampler::WriteReplayed(std::uint32_t length, TRandomStream& random, TWriteBehind& out) const {
   ADWord cols(kDrawChunk);
-  std::string chars(kDrawChunk, '\0');
   const TRandomStream start = random;
   for (std::size_t i = 0; i < set_.Seqs.size(); ++i) {
-    sink(heads_[i]);
+    const std::string_view seq = set_.Seqs[i].Seq;
+    std::string buffer = out.Take();
+    buffer.assign(heads_[i]);
     TRandomStream stream = start;
-    const char* const seq = set_.Seqs[i].Seq.data();
     for (std::uint32_t done = 0; done < length;) {
       const std::uint32_t n = std::min(kDrawChunk, length - done);
       for (std::uint32_t j = 0; j < n; ++j) cols[j] = stream.RandomIndex(columns_);
-      for (std::uint32_t j = 0; j < n; ++j) chars[j] = seq[cols[j]];
-      sink(std::string_view(chars).substr(0, n));
+      const std::size_t at = buffer.size();
+      buffer.resize(at + n);
+      for (std::uint32_t j = 0; j < n; ++j) buffer[at + j] = seq[cols[j]];
       done += n;
+      if (done < length && buffer.size() >= kOutChunk) {
+        out.Put(std::move(buffer));
+        buffer = out.Take();
+        buffer.clear();
+      }
     }
-    sink("\r\n");
+    buffer.append("\r\n");
+    out.Put(std::move(buffer));
     random = stream;
   }
 }

@@ -8,6 +8,7 @@
 
 #include "ktSeq/ktSeq.h"
 #include "ktio/OutputFile.h"
+#include "ktio/WriteBehind.h"
 #include "kttf/kttf.h"
 
 namespace tindra {
@@ -32,6 +33,9 @@ struct TRandomStream {
 // the set was read from.
 std::string ResampleRefusal(const TSeqSet& set, const std::string& fileName);
 
+// Bytes of replicates that may wait to be written while the next are drawn.
+inline constexpr std::size_t kWriteBehindBytes = std::size_t{16} << 20;
+
 // ">" + name + CR LF: the line a FASTA record starts with.
 std::string FastaHead(std::string_view name);
 
@@ -47,10 +51,13 @@ class TResampler {
   // at the drawn columns and CR LF. One draw serves all sequences, so the stream advances by
   // exactly `length` steps.
   void Write(std::uint32_t length, TRandomStream& random, const TChunkSink& sink) const;
+  // The same bytes, written by `out`'s thread while the next are drawn.
+  void Write(std::uint32_t length, TRandomStream& random, TWriteBehind& out) const;
 
  private:
-  void WriteDrawnOnce(std::uint32_t length, TRandomStream& random, const TChunkSink& sink) const;
-  void WriteReplayed(std::uint32_t length, TRandomStream& random, const TChunkSink& sink) const;
+  void WriteDrawnOnce(std::uint32_t length, TRandomStream& random, TWriteBehind& out) const;
+  void WriteReplayed(std::uint32_t length, TRandomStream& random, TWriteBehind& out) const;
+
   const TSeqSet& set_;
   std::vector<std::string> heads_;
   std::uint32_t columns_;

@@ -122,11 +122,14 @@ bool TTindra::Write(const TSeqSet& set, std::uint32_t length, std::uint32_t repl
         if (work != nullptr) work->SetProgress(static_cast<double>(written) / total);
       };
       // Counting is for the window alone; a headless run writes straight on.
-      const TChunkSink& out = work != nullptr ? counted : sink;
+      const TChunkSink& target = work != nullptr ? counted : sink;
+      // The next replicates are drawn while these are written.
+      TWriteBehind out(target, kWriteBehindBytes);
       for (std::uint64_t r = first; r < end; ++r) {
-        out(dataSetHead);
+        if (!dataSetHead.empty()) out.Put(dataSetHead);
         resampler.Write(length, draws, out);
       }
+      out.Finish();
     });
   });
   if (!output.names.namesMap.empty() && !names.empty()) SaveNamesMap(output.names.namesMap, NamesOf(set), names);

@@ -73,11 +73,12 @@ BENCHMARK(BM_FloatText11)->Unit(benchmark::kMillisecond);
 
 void BM_FloatTexts(benchmark::State& state) {
   skelby::TFloatTexts texts;
-  std::string out;
+  std::string cells;
   for (auto _ : state) {
-    out.clear();
-    for (float v : Values()) texts.Put(v, out);
-    benchmark::DoNotOptimize(out.data());
+    skelby::TTextOut out(cells);
+    for (float v : Values()) texts.PutCell(v, out);
+    out.End();
+    benchmark::DoNotOptimize(cells.data());
   }
   state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(Values().size()));
 }

@@ -30,22 +30,7 @@ python3 "$here/make_inputs.py" --sites "$sites" --sets 5 --windows "$windows" bi
 awk -v n=$few '/^>/ { k++ } k <= n' big.fas > few.fas
 python3 "$here/make_inputs.py" --sites $((sites * few / seqs)) --sets 5 --windows "$windows" few.fas \
   few-scores.txt few-sites.txt
-python3 - few.fas few.aln <<'PY'
-import sys
-names, seqs = [], []
-for line in open(sys.argv[1]):
-    line = line.strip()
-    if line.startswith(">"):
-        names.append(line[1:]); seqs.append("")
-    else:
-        seqs[-1] += line
-with open(sys.argv[2], "w") as f:
-    f.write("CLUSTAL W(1.5) multiple sequence alignment\n\n\n")
-    for k in range(0, len(seqs[0]), 60):
-        for n, s in zip(names, seqs):
-            f.write(f"{n:<16}{s[k:k + 60]}\n")
-        f.write("\n")
-PY
+python3 "$here/to_clustal.py" few.fas few.aln
 
 "$veltra" -o big.rtf big.fas scores.txt sites.txt
 "$veltra" --text -o big.txt big.fas scores.txt sites.txt

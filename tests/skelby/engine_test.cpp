@@ -2,7 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <atomic>
+#include <stdexcept>
 #include <thread>
+#include <vector>
 
 #include "Parallel.h"
 #include "SkelbyFixtures.h"
@@ -223,4 +227,33 @@ TEST(ThreadCount, OnePerCoreAndNeverMore) {
   EXPECT_EQ(ThreadCount(0), cores);
   EXPECT_EQ(ThreadCount(20000), cores);
   EXPECT_EQ(ThreadCount(1), 1u);
+}
+
+// Calls one after the other with more and fewer threads than before, as a report makes them:
+// every item is done once, by a worker in range, and a piece's failure reaches the caller
+// after the other pieces have ended, leaving the threads ready for the next call.
+TEST(ParallelFor, EveryItemOnceOnKeptThreadsAndFailuresPassedOn) {
+  for (const unsigned threads : {4u, 1u, 7u, 2u, 7u, 3u}) {
+    std::vector<std::atomic<int>> done(1000);
+    std::atomic<bool> workerInRange{true};
+    ParallelFor(threads, done.size(), 3, [&](std::size_t begin, std::size_t end, unsigned worker) {
+      if (worker >= threads) workerInRange = false;
+      for (std::size_t i = begin; i < end; ++i) ++done[i];
+    });
+    EXPECT_TRUE(workerInRange) << threads;
+    EXPECT_TRUE(std::all_of(done.begin(), done.end(), [](const std::atomic<int>& d) { return d == 1; })) << threads;
+    // A loop within a loop's piece runs on that piece's thread instead of waiting for the
+    // pool, which the outer loop holds.
+    std::atomic<int> inner{0};
+    ParallelFor(threads, 10, 1, [&](std::size_t, std::size_t, unsigned) {
+      ParallelFor(threads, 10, 1, [&](std::size_t, std::size_t, unsigned worker) { inner += worker == 0 ? 1 : 100; });
+    });
+    EXPECT_EQ(inner, 100) << threads;
+    EXPECT_THROW(ParallelFor(threads, 100, 1,
+                             [](std::size_t begin, std::size_t, unsigned) {
+                               if (begin == 37) throw std::runtime_error("piece 37");
+                             }),
+                 std::runtime_error)
+        << threads;
+  }
 }

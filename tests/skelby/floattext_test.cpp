@@ -101,9 +101,17 @@ TEST(TFloatTexts, GivesFloatStrWhateverItRemembers) {
   values.insert(values.end(), {-0.5f, 2.5f, -0.0f, std::numeric_limits<float>::quiet_NaN(), 0.25f, 2.5f, 0.0f});
   // NaNs of every bit pattern a slot could be marked with.
   for (const std::uint32_t bits : {0xFFFFFFFFu, 0x7FFFFFFFu, 0xFFC00000u}) values.push_back(std::bit_cast<float>(bits));
+  // Written over a string holding more than will be written, as a buffer used again does.
+  got.assign(1000000, 'x');
+  TTextOut out(got);
+  std::string plain, expectedPlain;
   for (float v : values) {
-    texts.Put(v, got);
-    expected += FloatStr(v);
+    texts.PutCell(v, out);
+    expected += '\t' + FloatStr(v);
+    texts.Put(v, plain);
+    expectedPlain += FloatStr(v);
   }
+  out.End();
   EXPECT_EQ(got, expected);
+  EXPECT_EQ(plain, expectedPlain);
 }

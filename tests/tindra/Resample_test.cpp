@@ -135,6 +135,9 @@ TEST(TResampler, MatchesTheLiteralDrawsAndLeavesTheStreamWhereTheyDo) {
       {"eight sequences exactly", nineteen.substr(0, nineteen.find(">seq8")), 64, 1},
       {"more draws than one chunk holds", twoSeqs, (1u << 20) + 17, 3},
       {"just one chunk", oddChars, 1u << 20, 0xFFFFFFFFu},
+      // 19 entries of 400,000 characters: the output goes out in several buffers, cut between
+      // groups of eight.
+      {"entries over several output buffers", nineteen, 400000, 5},
   };
   for (const auto& c : cases) {
     const TSeqSet set = PaddedSet(c.fasta);
