@@ -128,33 +128,45 @@ void TMismatchPlot::Observe(const TWindowPlan& plan, const TScanTile& tile) {
     for (TSeries& series : chart.Series) series.Pairs.resize(kept_.size());
   }
   TChart& chart = charts_.back();
-  if (tile.FirstPair == 0) tileSamples_ = chart.Starts.size();
+  // The tile's rows that are sampled.
+  std::vector<std::uint32_t> rows;
+  for (std::uint32_t r = 0; r < tile.Windows; ++r) {
+    const std::uint32_t window = tile.FirstWindow + r;
+    if (window % chart.Every == 0 || window + 1 == plan.Count) rows.push_back(r);
+  }
+  if (tile.FirstPair == 0) {
+    tileSamples_ = chart.Starts.size();
+    for (const std::uint32_t r : rows) chart.Starts.push_back(plan.Start(tile.FirstWindow + r) + 1);
+    for (TSeries& series : chart.Series) {
+      series.Low.resize(chart.Starts.size(), 1);
+      series.High.resize(chart.Starts.size(), 0);
+    }
+  }
   // The kept pairs among the tile's.
   const auto first = std::lower_bound(kept_.begin(), kept_.end(), tile.FirstPair);
   const auto last = std::lower_bound(first, kept_.end(), tile.FirstPair + tile.Pairs);
-  std::size_t sample = tileSamples_;
-  for (std::uint32_t r = 0; r < tile.Windows; ++r) {
-    const std::uint32_t window = tile.FirstWindow + r;
-    if (window % chart.Every != 0 && window + 1 != plan.Count) continue;
-    if (tile.FirstPair == 0) chart.Starts.push_back(plan.Start(window) + 1);
-    for (std::size_t m = 0; m < measures_.size(); ++m) {
-      TSeries& series = chart.Series[m];
-      const bool gaps = measures_[m] == TPlotMeasure::Gaps;
-      const auto value = [&](std::uint64_t p) { return gaps ? tile.WithGapsAt(p, r) : tile.WithoutGapsAt(p, r); };
-      if (tile.FirstPair == 0) {
-        series.Low.push_back(1);
-        series.High.push_back(0);
+  for (std::size_t m = 0; m < measures_.size(); ++m) {
+    TSeries& series = chart.Series[m];
+    const bool gaps = measures_[m] == TPlotMeasure::Gaps;
+    // Pair by pair, as the values lie.
+    const float* values = tile.Values.data() + (gaps ? 0 : tile.Half());
+    float* low = series.Low.data() + tileSamples_;
+    float* high = series.High.data() + tileSamples_;
+    for (std::uint64_t p = 0; p < tile.Pairs; ++p) {
+      const float* pair = values + p * tile.Stride;
+      for (std::size_t i = 0; i < rows.size(); ++i) {
+        low[i] = std::min(low[i], pair[rows[i]]);
+        high[i] = std::max(high[i], pair[rows[i]]);
       }
-      for (std::uint64_t p = 0; p < tile.Pairs; ++p) {
-        series.Low[sample] = std::min(series.Low[sample], value(p));
-        series.High[sample] = std::max(series.High[sample], value(p));
-      }
-      for (auto d = first; d != last; ++d) {
-        series.Pairs[static_cast<std::size_t>(d - kept_.begin())].push_back(value(*d - tile.FirstPair));
-      }
-      if (tile.HasAverages()) series.Average.push_back(gaps ? tile.AvgWithGaps[r] : tile.AvgWithoutGaps[r]);
     }
-    ++sample;
+    for (auto d = first; d != last; ++d) {
+      const float* pair = values + (*d - tile.FirstPair) * tile.Stride;
+      std::vector<float>& kept = series.Pairs[static_cast<std::size_t>(d - kept_.begin())];
+      for (const std::uint32_t r : rows) kept.push_back(pair[r]);
+    }
+    if (tile.HasAverages()) {
+      for (const std::uint32_t r : rows) series.Average.push_back(gaps ? tile.AvgWithGaps[r] : tile.AvgWithoutGaps[r]);
+    }
   }
 }
 
