@@ -62,6 +62,16 @@ struct TScene {
   std::function<std::unique_ptr<QWidget>(TStage&)> play;
 };
 
+// Skelby with the example alignment and its settings, as the README's command has them.
+std::unique_ptr<QWidget> SkelbyFilled(TStage& s) {
+  auto form = std::make_unique<skelby::TForm1>(&s.host);
+  s.Choose(*form, "Button2", s.examples + "alignment.fas");
+  s.Choose(*form, "Button3", s.scratch + "alignment.txt");
+  Type(*form, "Edit1", "10");
+  Type(*form, "Edit2", "50,100");
+  return form;
+}
+
 const TScene kScenes[] = {
     {"quarvo",
      [](TStage& s) -> std::unique_ptr<QWidget> {
@@ -69,15 +79,7 @@ const TScene kScenes[] = {
        for (const char* file : {"great_apes.fas", "monkeys.fas"}) s.Choose(*form, "Button2", s.examples + file);
        return form;
      }},
-    {"skelby",
-     [](TStage& s) -> std::unique_ptr<QWidget> {
-       auto form = std::make_unique<skelby::TForm1>(&s.host);
-       s.Choose(*form, "Button2", s.examples + "alignment.fas");
-       s.Choose(*form, "Button3", s.scratch + "alignment.txt");
-       Type(*form, "Edit1", "10");
-       Type(*form, "Edit2", "50,100");
-       return form;
-     }},
+    {"skelby", SkelbyFilled},
     {"skelby-working",
      [](TStage& s) -> std::unique_ptr<QWidget> {
        // An alignment large enough for a run of some seconds: 400 sequences of 50,000 columns,
@@ -112,12 +114,7 @@ const TScene kScenes[] = {
      }},
     {"skelby-chart",
      [](TStage& s) -> std::unique_ptr<QWidget> {
-       auto form = std::make_unique<skelby::TForm1>(&s.host);
-       // The run of the first scene.
-       s.Choose(*form, "Button2", s.examples + "alignment.fas");
-       s.Choose(*form, "Button3", s.scratch + "alignment.txt");
-       Type(*form, "Edit1", "10");
-       Type(*form, "Edit2", "50,100");
+       std::unique_ptr<QWidget> form = SkelbyFilled(s);
        Press(*form, "Button1");
        Press(*form, "Button5");
        // The pairs with seq1 shown, the others hidden.
