@@ -66,6 +66,8 @@ TChartWindow::TChartWindow(QWidget* owner, std::function<void(const TPlotView&)>
   connect(ui_->PairList, &QListWidget::itemChanged, this, &TChartWindow::Draw);
   connect(ui_->MeasureBox, &QComboBox::currentIndexChanged, this, &TChartWindow::Draw);
   connect(ui_->SaveButton, &QPushButton::clicked, this, [this] { save_(View()); });
+  // Return presses it when it has the focus, as in the tool's own window.
+  ui_->SaveButton->setAutoDefault(true);
   // The chart takes the width it is given.
   ui_->ChartArea->viewport()->installEventFilter(this);
 }
