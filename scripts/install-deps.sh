@@ -44,6 +44,8 @@ packages=(
   hyperfine time
   libdeflate-dev seqkit
   seqmagick boxshade
+  # bench/veltra/svg.sh opens Veltra's large SVG in a browser
+  chromium
   # make package: the deb, its computed dependencies, its desktop entries, lintian
   dpkg-dev desktop-file-utils lintian file
   # CI: the fresh Debian root the two commands are proven in

@@ -3,7 +3,8 @@
 # (binding sites in proportion, 2,000 windows), and rsvg-convert draws each, side by side in one
 # hyperfine run per program. Time per alignment character that stays level from the small case
 # to the large one says the cost grows with the view alone. The elements of each picture are
-# counted too: rsvg-convert loads at most a million.
+# counted too: rsvg-convert loads at most a million. Last, Chromium opens the large picture and
+# takes a screenshot of it, as a reader opens a figure in a browser.
 # Usage: svg.sh BUILD_DIR. RUNS (3), ZOOM (the scale the pictures are drawn at, 0.1).
 set -euo pipefail
 build=$(cd "$1" && pwd)
@@ -44,3 +45,6 @@ for path in sys.argv[1:3]:
         print(f"{r['command']:28} median {r['median'] * 1000:10.1f} ms   {per_char[-1]:8.2f} ns per alignment character")
     print(f"  large / small per character: {per_char[-1] / per_char[0]:.2f}")
 PY
+# --no-sandbox: the benchmark may run as root, where Chromium's sandbox refuses to start.
+hyperfine --runs "$runs" -n "chromium opens ${sizes[-1]} x $cols" \
+  "chromium --headless --no-sandbox --disable-gpu --window-size=1400,900 --screenshot=$work/shot.png file://$work/a${sizes[-1]}.svg"
