@@ -4,6 +4,10 @@
 #include <cstring>
 #include <stdexcept>
 
+#if defined(__x86_64__)
+#include <immintrin.h>
+#endif
+
 #include "AlignReaders.h"
 #include "ktio/InputFile.h"
 #include "kttf/kttf.h"
@@ -69,7 +73,7 @@ std::array<std::uint8_t, 256> ResidueBits() {
 
 // The bits of every byte of `seq` joined. Eight bytes come from one load and their lookups do not
 // wait on each other: over twice the speed of a lookup per byte.
-std::uint8_t JoinedBits(std::string_view seq, const std::array<std::uint8_t, 256>& bits) {
+std::uint8_t JoinedBitsScalar(std::string_view seq, const std::array<std::uint8_t, 256>& bits) {
   std::uint8_t joined = 0;
   const auto* p = reinterpret_cast<const unsigned char*>(seq.data());
   const std::size_t n = seq.size();
@@ -83,6 +87,53 @@ std::uint8_t JoinedBits(std::string_view seq, const std::array<std::uint8_t, 256
   }
   for (; i < n; ++i) joined |= bits[p[i]];
   return joined;
+}
+
+#if defined(__x86_64__) && defined(__GNUC__)
+// The same with AVX2, 32 bytes at a time: a byte's class is the AND of a lookup by its low and
+// one by its high half. Each class bit stands for one high half and a set of low halves, so the
+// AND is exact: A-N codes (high half 4), R-Y codes but T and U (5), T, U, "-" and "." (2), "?"
+// (3), "~" (7). A byte of class 0 is no nucleotide code; bytes from 0x80 look up 0.
+constexpr std::uint8_t kClassT = 0x04;
+constexpr std::uint8_t kClassU = 0x08;
+
+__attribute__((target("avx2"))) std::uint8_t JoinedBitsAvx2(std::string_view seq,
+                                                            const std::array<std::uint8_t, 256>& bits) {
+  const __m128i low =
+      _mm_setr_epi8(0, 0x01, 0x03, 0x03, 0x05, 0x08, 0x02, 0x03, 0x01, 0x02, 0, 0x01, 0, 0x11, 0x51, 0x20);
+  const __m128i high = _mm_setr_epi8(0, 0, 0x10, 0x20, 0x01, 0x0E, 0, 0x40, 0, 0, 0, 0, 0, 0, 0, 0);
+  const __m256i lowTable = _mm256_broadcastsi128_si256(low);
+  const __m256i highTable = _mm256_broadcastsi128_si256(high);
+  const __m256i nibble = _mm256_set1_epi8(0x0F);
+  const __m256i zero = _mm256_setzero_si256();
+  __m256i classes = zero, none = zero;
+  const char* p = seq.data();
+  const std::size_t n = seq.size();
+  std::size_t i = 0;
+  for (; i + 32 <= n; i += 32) {
+    const __m256i v = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p + i));
+    const __m256i c =
+        _mm256_and_si256(_mm256_shuffle_epi8(lowTable, _mm256_and_si256(v, nibble)),
+                         _mm256_shuffle_epi8(highTable, _mm256_and_si256(_mm256_srli_epi16(v, 4), nibble)));
+    classes = _mm256_or_si256(classes, c);
+    none = _mm256_or_si256(none, _mm256_cmpeq_epi8(c, zero));
+  }
+  std::uint8_t joined = JoinedBitsScalar(seq.substr(i), bits);
+  if (_mm256_movemask_epi8(none) != 0) joined |= kNoNucleotide;
+  if (_mm256_movemask_epi8(_mm256_cmpeq_epi8(_mm256_and_si256(classes, _mm256_set1_epi8(kClassT)), zero)) != -1)
+    joined |= kT;
+  if (_mm256_movemask_epi8(_mm256_cmpeq_epi8(_mm256_and_si256(classes, _mm256_set1_epi8(kClassU)), zero)) != -1)
+    joined |= kU;
+  return joined;
+}
+#endif
+
+std::uint8_t JoinedBits(std::string_view seq, const std::array<std::uint8_t, 256>& bits) {
+#if defined(__x86_64__) && defined(__GNUC__)
+  static const bool avx2 = __builtin_cpu_supports("avx2");
+  if (avx2) return JoinedBitsAvx2(seq, bits);
+#endif
+  return JoinedBitsScalar(seq, bits);
 }
 }  // namespace
 
