@@ -106,7 +106,10 @@ TEST(Columns, NamesAndRawTextsSurviveEveryEdit) {
     for (int op = 0; op < 8; ++op) {
       switch (rng() % 4) {
         case 0: {
-          const std::string name = text(6, "nm x"), raw = text(9, "acgt-~");
+          // A raw text without lower case is held once with its sequence until an edit parts
+          // them: sets of such records only, of others only, and of both.
+          static const std::string alphabets[] = {"acgt-~", "ACGT-~", "aCGT-~"};
+          const std::string name = text(6, "nm x"), raw = text(9, alphabets[trial % 3]);
           model.push_back({name, raw, UpperCaseAscii(raw)});
           set.AddSeq(name, raw, model.back().seq);
           break;
