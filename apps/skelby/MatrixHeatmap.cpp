@@ -164,6 +164,52 @@ std::vector<std::uint32_t> SingleLinkageOrder(std::uint32_t n, const std::vector
   return order;
 }
 
+namespace {
+
+// The cells as a PNG in base64: each cell a square of pixels as large as it is drawn, up to a
+// picture of kMostPixels a side (viewers smooth a picture that they enlarge).
+std::string CellsPng(const std::vector<float>& distances, const std::vector<std::uint32_t>& order, double cell,
+                     double topValue) {
+  const auto n = static_cast<std::uint32_t>(order.size());
+  const auto block = static_cast<std::uint32_t>(std::clamp<double>(std::floor(kMostPixels / n), 1, cell));
+  const std::uint32_t pixels = n * block;
+  std::vector<std::uint8_t> rgb(std::size_t{pixels} * pixels * 3);
+  for (std::uint32_t r = 0; r < n; ++r) {
+    std::uint8_t* row = rgb.data() + std::size_t{r} * block * pixels * 3;
+    for (std::uint32_t c = 0; c < n; ++c) {
+      const auto colour = ColourAt(Distance(distances, order[r], order[c]) / topValue);
+      for (std::uint32_t k = 0; k < block; ++k) std::copy(colour.begin(), colour.end(), row + (c * block + k) * 3);
+    }
+    for (std::uint32_t k = 1; k < block; ++k) std::copy(row, row + pixels * 3, row + std::size_t{k} * pixels * 3);
+  }
+  return Base64(Png(pixels, pixels, rgb));
+}
+
+// The colour scale at (x, y): 0 at the bottom, the top value at the top, a tick and its value
+// every `tick`.
+std::string ScaleSvg(double x, double y, double width, double height, double topValue, double tick, int decimals) {
+  std::string svg = "<defs><linearGradient id=\"scale\" x1=\"0\" y1=\"1\" x2=\"0\" y2=\"0\">";
+  for (std::size_t k = 0; k < kScale.size(); ++k) {
+    svg += "<stop offset=\"" + Num(static_cast<double>(k) / (kScale.size() - 1), 3) + "\" stop-color=\"" +
+           HexColour(kScale[k]) + "\"/>";
+  }
+  svg += "</linearGradient></defs>\n";
+  svg += "<rect x=\"" + Num(x) + "\" y=\"" + Num(y) + "\" width=\"" + Num(width) + "\" height=\"" + Num(height) +
+         "\" fill=\"url(#scale)\" stroke=\"black\" stroke-width=\"0.5\"/>\n";
+  svg += "<g font-size=\"11\">\n";
+  for (double v = 0; v <= topValue + tick / 2; v += tick) {
+    const double at = y + height * (1 - v / topValue);
+    svg += "<line x1=\"" + Num(x + width) + "\" y1=\"" + Num(at) + "\" x2=\"" + Num(x + width + 4) + "\" y2=\"" +
+           Num(at) + "\" stroke=\"black\"/>";
+    svg +=
+        "<text x=\"" + Num(x + width + 6) + "\" y=\"" + Num(at) + "\" dy=\"0.35em\">" + Num(v, decimals) + "</text>\n";
+  }
+  svg += "</g>\n";
+  return svg;
+}
+
+}  // namespace
+
 std::string HeatmapSvg(const std::vector<std::string>& names, const std::vector<float>& distances,
                        const std::vector<std::uint32_t>& order, const std::string& title) {
   const auto n = static_cast<std::uint32_t>(order.size());
@@ -189,20 +235,6 @@ std::string HeatmapSvg(const std::vector<std::string>& names, const std::vector<
   const double topValue = std::max(1.0, std::ceil(largest / tick)) * tick;
   const int decimals = std::max(0, static_cast<int>(std::ceil(-std::log10(tick) - 1e-9)));
 
-  // Each cell a square of pixels as large as it is drawn, up to a picture of kMostPixels a side:
-  // viewers smooth a picture that they enlarge.
-  const auto block = static_cast<std::uint32_t>(std::clamp<double>(std::floor(kMostPixels / n), 1, cell));
-  const std::uint32_t pixels = n * block;
-  std::vector<std::uint8_t> rgb(std::size_t{pixels} * pixels * 3);
-  for (std::uint32_t r = 0; r < n; ++r) {
-    std::uint8_t* row = rgb.data() + std::size_t{r} * block * pixels * 3;
-    for (std::uint32_t c = 0; c < n; ++c) {
-      const auto colour = ColourAt(Distance(distances, order[r], order[c]) / topValue);
-      for (std::uint32_t k = 0; k < block; ++k) std::copy(colour.begin(), colour.end(), row + (c * block + k) * 3);
-    }
-    for (std::uint32_t k = 1; k < block; ++k) std::copy(row, row + pixels * 3, row + std::size_t{k} * pixels * 3);
-  }
-
   std::string svg = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n";
   svg += "<svg xmlns=\"http://www.w3.org/2000/svg\" xmlns:xlink=\"http://www.w3.org/1999/xlink\" width=\"" +
          Num(width) + "\" height=\"" + Num(height) + "\" viewBox=\"0 0 " + Num(width) + " " + Num(height) +
@@ -212,7 +244,7 @@ std::string HeatmapSvg(const std::vector<std::string>& names, const std::vector<
          XmlText(FileNameChars(title)) + "</text>\n";
   svg += "<image x=\"" + Num(x0) + "\" y=\"" + Num(y0) + "\" width=\"" + Num(side) + "\" height=\"" + Num(side) +
          "\" preserveAspectRatio=\"none\" style=\"image-rendering:pixelated\" xlink:href=\"data:image/png;base64," +
-         Base64(Png(pixels, pixels, rgb)) + "\"/>\n";
+         CellsPng(distances, order, cell, topValue) + "\"/>\n";
   svg += "<g font-size=\"" + Num(font) + "\">\n";
   for (std::uint32_t r = 0; r < n; ++r) {
     const std::string label = Titled(whole[order[r]], shown[order[r]]);
@@ -223,24 +255,8 @@ std::string HeatmapSvg(const std::vector<std::string>& names, const std::vector<
            label + "</text>\n";
   }
   svg += "</g>\n";
-  // The scale: 0 at the bottom, the top value at the top, a tick and its value every `tick`.
-  svg += "<defs><linearGradient id=\"scale\" x1=\"0\" y1=\"1\" x2=\"0\" y2=\"0\">";
-  for (std::size_t k = 0; k < kScale.size(); ++k) {
-    svg += "<stop offset=\"" + Num(static_cast<double>(k) / (kScale.size() - 1), 3) + "\" stop-color=\"" +
-           HexColour(kScale[k]) + "\"/>";
-  }
-  svg += "</linearGradient></defs>\n";
-  svg += "<rect x=\"" + Num(barX) + "\" y=\"" + Num(y0) + "\" width=\"" + Num(barWidth) + "\" height=\"" +
-         Num(barHeight) + "\" fill=\"url(#scale)\" stroke=\"black\" stroke-width=\"0.5\"/>\n";
-  svg += "<g font-size=\"11\">\n";
-  for (double v = 0; v <= topValue + tick / 2; v += tick) {
-    const double y = y0 + barHeight * (1 - v / topValue);
-    svg += "<line x1=\"" + Num(barX + barWidth) + "\" y1=\"" + Num(y) + "\" x2=\"" + Num(barX + barWidth + 4) +
-           "\" y2=\"" + Num(y) + "\" stroke=\"black\"/>";
-    svg += "<text x=\"" + Num(barX + barWidth + 6) + "\" y=\"" + Num(y) + "\" dy=\"0.35em\">" + Num(v, decimals) +
-           "</text>\n";
-  }
-  svg += "</g>\n</svg>\n";
+  svg += ScaleSvg(barX, y0, barWidth, barHeight, topValue, tick, decimals);
+  svg += "</svg>\n";
   return svg;
 }
 

@@ -337,13 +337,16 @@ std::uint32_t ScanWindows(std::string_view a, std::string_view b, std::uint32_t 
   return plan.PadCount;
 }
 
-void AnalyseTile(const TScoreTable& table, const TWindowPlan& plan, std::uint32_t firstWindow, std::uint32_t windows,
-                 std::uint64_t firstPair, std::uint64_t pairs, TScanners& scanners, TScanTile& tile) {
+namespace {
+
+// Lays the tile out for `windows` windows of `pairs` pairs and makes room for its values.
+void LayOutTile(std::uint32_t firstWindow, std::uint32_t windows, std::uint64_t firstPair, std::uint64_t pairs,
+                std::uint64_t allPairs, TScanTile& tile) {
   tile.FirstWindow = firstWindow;
   tile.Windows = windows;
   tile.FirstPair = firstPair;
   tile.Pairs = pairs;
-  tile.AllPairs = PairCount(table.SeqCount());
+  tile.AllPairs = allPairs;
   // Whole cache lines per pair, an odd number of them, so that the values of one window for
   // successive pairs spread over every set of the caches; only where that adds little, so that
   // runs of pairs of one window stay as small as their values.
@@ -361,33 +364,30 @@ void AnalyseTile(const TScoreTable& table, const TWindowPlan& plan, std::uint32_
     AskForHugePages(tile.Values.data(), tile.Values.capacity() * sizeof(float));
   }
   tile.Values.resize(2 * tile.Half());
-  float* const withGaps = tile.Values.data();
-  float* const withoutGaps = withGaps + tile.Half();
-  const auto threads = static_cast<unsigned>(scanners.size());
-  ParallelFor(threads, pairs, 4, [&](std::size_t begin, std::size_t end, unsigned worker) {
-    TPair pair = PairAt(firstPair + begin);
-    for (std::size_t p = begin; p < end; ++p, NextPair(pair)) {
-      scanners[worker].Scan(table, pair.First, pair.Second, plan, firstWindow, windows, withGaps + p * tile.Stride,
-                            withoutGaps + p * tile.Stride);
-    }
-  });
+}
+
+// Adds the tile's pairs to the averages of its windows, and divides them once the tile holds the
+// last pair.
+void AddToAverages(TScanTile& tile, unsigned threads) {
   if (tile.AllPairs < 3) {
     tile.AvgWithGaps.clear();
     tile.AvgWithoutGaps.clear();
     return;
   }
-  if (firstPair == 0) {
+  if (tile.FirstPair == 0) {
     // The values are never negative, so starting from +0 gives the bits of starting from the
     // first pair's value.
-    tile.AvgWithGaps.assign(windows, 0.0f);
-    tile.AvgWithoutGaps.assign(windows, 0.0f);
+    tile.AvgWithGaps.assign(tile.Windows, 0.0f);
+    tile.AvgWithoutGaps.assign(tile.Windows, 0.0f);
   }
   const bool last = tile.HoldsLastPair();
+  const float* const withGaps = tile.Values.data();
+  const float* const withoutGaps = withGaps + tile.Half();
   // Per window, the pairs are added in pair order; windows are independent of each other.
-  ParallelFor(threads, windows, 256, [&](std::size_t begin, std::size_t end, unsigned) {
+  ParallelFor(threads, tile.Windows, 256, [&](std::size_t begin, std::size_t end, unsigned) {
     float* avgWith = tile.AvgWithGaps.data();
     float* avgWithout = tile.AvgWithoutGaps.data();
-    for (std::size_t p = 0; p < pairs; ++p) {
+    for (std::size_t p = 0; p < tile.Pairs; ++p) {
       const float* pairWith = withGaps + p * tile.Stride;
       const float* pairWithout = withoutGaps + p * tile.Stride;
       for (std::size_t w = begin; w < end; ++w) {
@@ -401,6 +401,24 @@ void AnalyseTile(const TScoreTable& table, const TWindowPlan& plan, std::uint32_
       avgWithout[w] = Quotient(avgWithout[w], tile.AllPairs);
     }
   });
+}
+
+}  // namespace
+
+void AnalyseTile(const TScoreTable& table, const TWindowPlan& plan, std::uint32_t firstWindow, std::uint32_t windows,
+                 std::uint64_t firstPair, std::uint64_t pairs, TScanners& scanners, TScanTile& tile) {
+  LayOutTile(firstWindow, windows, firstPair, pairs, PairCount(table.SeqCount()), tile);
+  float* const withGaps = tile.Values.data();
+  float* const withoutGaps = withGaps + tile.Half();
+  const auto threads = static_cast<unsigned>(scanners.size());
+  ParallelFor(threads, pairs, 4, [&](std::size_t begin, std::size_t end, unsigned worker) {
+    TPair pair = PairAt(firstPair + begin);
+    for (std::size_t p = begin; p < end; ++p, NextPair(pair)) {
+      scanners[worker].Scan(table, pair.First, pair.Second, plan, firstWindow, windows, withGaps + p * tile.Stride,
+                            withoutGaps + p * tile.Stride);
+    }
+  });
+  AddToAverages(tile, threads);
 }
 
 TScanBlock AnalyseWindowLength(const TSeqSet& set, std::uint32_t step, std::uint32_t length, TSeqType type,

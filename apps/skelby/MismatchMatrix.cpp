@@ -127,7 +127,7 @@ TWholeScorer::TWholeScorer(const TSeqSet& set, TSeqType type, unsigned threads) 
         if (p > 0 && p % kWordBits == 0) word += stride_;
         const unsigned bit = p % kWordBits;
         const std::uint8_t c = codes[p];
-        for (unsigned k = 0; k < planes_; ++k) word[k] |= std::uint64_t{(classOf[c] >> k) & 1u} << bit;
+        for (unsigned k = 0; k < planes_; ++k) word[k] |= ((std::uint64_t{classOf[c]} >> k) & 1u) << bit;
         word[planes_] |= gap[c] << bit;
         word[planes_ + 1] |= ambiguous[c] << bit;
       }
@@ -252,99 +252,122 @@ void PutField(std::string_view text, std::string& out) {
   out += '"';
 }
 
-}  // namespace
-
-void BuildMismatchMatrix(const TSeqSet& set, TSeqType type, const std::vector<std::string>& names,
-                         const TMatrixOptions& options, const TChunkSink& sink) {
-  const std::uint32_t n = set.Count;
-  const std::uint64_t pairs = PairCount(n);
-  TPairRuns runs(set, type, options);
-  TFloatTexts texts;
-  std::string out;
-  // Text is passed on in pieces of an eighth of the budget.
-  auto flush = [&] {
-    sink(out);
-    out.clear();
-  };
-  auto flushFull = [&] {
-    if (out.size() >= options.MemoryBudget / 8) flush();
-  };
-
-  if (options.Format == TMatrixFormat::Long) {
-    const std::uint64_t begin = options.Shard.Begin(pairs);
-    const std::uint64_t end = options.Shard.End(pairs);
-    if (begin == 0 && end > 0) out += "name1\tname2\twith_gaps\twithout_gaps\tsites\r\n";
-    runs.Run(begin, end, [&](std::uint64_t from, const std::vector<TPairDistance>& values) {
-      TPair pair = PairAt(from);
-      for (const TPairDistance& d : values) {
-        PutField(names[pair.First], out);
-        out += '\t';
-        PutField(names[pair.Second], out);
-        out += '\t';
-        texts.Put(d.WithGaps, out);
-        out += '\t';
-        texts.Put(d.WithoutGaps, out);
-        out += '\t';
-        out += IntStr(d.Sites);
-        out += kLineEnd;
-        NextPair(pair);
-        flushFull();
-      }
-    });
-    flush();
-    return;
+// The text of a matrix as it is made, passed on in pieces of an eighth of the memory budget.
+class TMatrixText {
+ public:
+  TMatrixText(const TChunkSink& sink, std::uint64_t budget) : sink_(sink), piece_(budget / 8) {}
+  std::string& Out() { return out_; }
+  void Value(float value) { texts_.Put(value, out_); }
+  void PassOnWhenFull() {
+    if (out_.size() >= piece_) PassOn();
+  }
+  void PassOn() {
+    sink_(out_);
+    out_.clear();
   }
 
-  // The rows' names in the ten columns of PHYLIP's name field.
-  const std::vector<std::string> fields = PhylipNameFields({names.begin(), names.end()}, true);
-  if (options.Format == TMatrixFormat::Lower) {
-    // Rows go to the piece in which their first pair lies; row 0, which has none, with row 1.
-    const std::uint64_t shardBegin = options.Shard.Begin(pairs);
-    const std::uint64_t shardEnd = options.Shard.End(pairs);
-    const std::uint64_t begin = RowStart(RowAtOrAfter(shardBegin, n));
-    const std::uint64_t end = shardEnd == pairs ? pairs : RowStart(RowAtOrAfter(shardEnd, n));
-    if (shardBegin == 0 && shardEnd > 0) {
-      out += CountLine(n);
-      out += fields[0];
+ private:
+  const TChunkSink& sink_;
+  std::uint64_t piece_;
+  TFloatTexts texts_;
+  std::string out_;
+};
+
+// One line per pair of the shard, after a header line in the first.
+void WriteLong(TPairRuns& runs, const std::vector<std::string>& names, const TShard& shard, TMatrixText& text) {
+  const std::uint64_t pairs = PairCount(static_cast<std::uint32_t>(names.size()));
+  const std::uint64_t begin = shard.Begin(pairs);
+  const std::uint64_t end = shard.End(pairs);
+  std::string& out = text.Out();
+  if (begin == 0 && end > 0) out += "name1\tname2\twith_gaps\twithout_gaps\tsites\r\n";
+  runs.Run(begin, end, [&](std::uint64_t from, const std::vector<TPairDistance>& values) {
+    TPair pair = PairAt(from);
+    for (const TPairDistance& d : values) {
+      PutField(names[pair.First], out);
+      out += '\t';
+      PutField(names[pair.Second], out);
+      out += '\t';
+      text.Value(d.WithGaps);
+      out += '\t';
+      text.Value(d.WithoutGaps);
+      out += '\t';
+      out += IntStr(d.Sites);
       out += kLineEnd;
+      NextPair(pair);
+      text.PassOnWhenFull();
     }
-    runs.Run(begin, end, [&](std::uint64_t from, const std::vector<TPairDistance>& values) {
-      TPair pair = PairAt(from);
-      for (const TPairDistance& d : values) {
-        if (pair.First == 0) out += fields[pair.Second];
-        out += ' ';
-        texts.Put(runs.Measure(d), out);
-        if (pair.First + 1 == pair.Second) out += kLineEnd;
-        NextPair(pair);
-        flushFull();
-      }
-    });
-    flush();
-    return;
-  }
+  });
+}
 
-  // The square matrix needs every row's pairs with the later sequences too: the measure of all
-  // pairs is held, a sixth of the text it becomes.
+// The lower triangle, row by row: the rows go to the piece in which their first pair lies; row 0,
+// which has none, with row 1.
+void WriteLower(TPairRuns& runs, const std::vector<std::string>& fields, const TShard& shard, TMatrixText& text) {
+  const auto n = static_cast<std::uint32_t>(fields.size());
+  const std::uint64_t pairs = PairCount(n);
+  const std::uint64_t shardBegin = shard.Begin(pairs);
+  const std::uint64_t shardEnd = shard.End(pairs);
+  const std::uint64_t begin = RowStart(RowAtOrAfter(shardBegin, n));
+  const std::uint64_t end = shardEnd == pairs ? pairs : RowStart(RowAtOrAfter(shardEnd, n));
+  std::string& out = text.Out();
+  if (shardBegin == 0 && shardEnd > 0) {
+    out += CountLine(n);
+    out += fields[0];
+    out += kLineEnd;
+  }
+  runs.Run(begin, end, [&](std::uint64_t from, const std::vector<TPairDistance>& values) {
+    TPair pair = PairAt(from);
+    for (const TPairDistance& d : values) {
+      if (pair.First == 0) out += fields[pair.Second];
+      out += ' ';
+      text.Value(runs.Measure(d));
+      if (pair.First + 1 == pair.Second) out += kLineEnd;
+      NextPair(pair);
+      text.PassOnWhenFull();
+    }
+  });
+}
+
+// The square matrix needs every row's pairs with the later sequences too: the measure of all
+// pairs is held, a sixth of the text it becomes.
+void WriteSquare(TPairRuns& runs, const std::vector<std::string>& fields, TMatrixText& text) {
+  const auto n = static_cast<std::uint32_t>(fields.size());
+  const std::uint64_t pairs = PairCount(n);
   std::vector<float> measure;
   measure.reserve(pairs);
   runs.Run(0, pairs, [&](std::uint64_t, const std::vector<TPairDistance>& values) {
     for (const TPairDistance& d : values) measure.push_back(runs.Measure(d));
   });
+  std::string& out = text.Out();
   out += CountLine(n);
   for (std::uint32_t i = 0; i < n; ++i) {
     out += fields[i];
     for (std::uint32_t j = 0; j < n; ++j) {
       out += ' ';
-      if (i == j) {
-        texts.Put(0.0f, out);
-      } else {
-        texts.Put(measure[i < j ? PairIndex(i, j) : PairIndex(j, i)], out);
-      }
+      text.Value(i == j ? 0.0f : measure[i < j ? PairIndex(i, j) : PairIndex(j, i)]);
     }
     out += kLineEnd;
-    flushFull();
+    text.PassOnWhenFull();
   }
-  flush();
+}
+
+}  // namespace
+
+void BuildMismatchMatrix(const TSeqSet& set, TSeqType type, const std::vector<std::string>& names,
+                         const TMatrixOptions& options, const TChunkSink& sink) {
+  TPairRuns runs(set, type, options);
+  TMatrixText text(sink, options.MemoryBudget);
+  if (options.Format == TMatrixFormat::Long) {
+    WriteLong(runs, names, options.Shard, text);
+  } else {
+    // The rows' names in the ten columns of PHYLIP's name field.
+    const std::vector<std::string> fields = PhylipNameFields({names.begin(), names.end()}, true);
+    if (options.Format == TMatrixFormat::Lower) {
+      WriteLower(runs, fields, options.Shard, text);
+    } else {
+      WriteSquare(runs, fields, text);
+    }
+  }
+  text.PassOn();
 }
 
 }  // namespace skelby

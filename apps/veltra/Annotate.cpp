@@ -61,8 +61,8 @@ bool TLabelStack::Place(std::uint32_t c, std::string_view label) {
   // No line before the first free one of any of its columns has room for it.
   std::size_t k = 0;
   const std::uint32_t last = std::min(c - 1 + e, n_);
-  for (std::uint32_t x = c; x <= last; ++x) {
-    if (const auto f = firstFree_.find(x); f != firstFree_.end()) k = std::max<std::size_t>(k, f->second);
+  for (std::uint32_t x = c; x <= std::min<std::size_t>(last, firstFree_.size()); ++x) {
+    k = std::max<std::size_t>(k, firstFree_[x - 1]);
   }
   while (k < lines_.size() && !fits(lines_[k])) ++k;
   if (k == lines_.size()) {
@@ -74,9 +74,10 @@ bool TLabelStack::Place(std::uint32_t c, std::string_view label) {
   OverwriteAt(line, c, label);
   room_ -= std::min<std::uint64_t>(room_, line.size() - before);
   // The label's own dots stay free for later labels.
+  if (firstFree_.size() < last) firstFree_.resize(last, 0);
   for (std::uint32_t x = c; x <= last; ++x) {
     if (line[x - 1] == '.') continue;
-    std::uint32_t& f = firstFree_[x];
+    std::uint32_t& f = firstFree_[x - 1];
     while (f < lines_.size() && lines_[f][x - 1] != '.') ++f;
   }
   return true;

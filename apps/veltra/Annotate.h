@@ -7,8 +7,8 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <utility>
+#include <vector>
 
 #include "Mapping.h"
 #include "ScoreFile.h"
@@ -61,9 +61,11 @@ class TLabelStack {
   std::uint32_t n_;
   std::uint64_t room_;
   AString lines_;
-  // For a column that a label has taken: the first line where it is still a dot. Every line
-  // before it holds a label's character there, so no label over that column can go there.
-  std::unordered_map<std::uint32_t, std::uint32_t> firstFree_;
+  // For each column up to the last one a label has taken (from 0 for column 1): the first line
+  // where it is still a dot. Every line before it holds a label's character there, so no label
+  // over that column can go there. 4 bytes a column rather than a hash node of some 40 per
+  // column taken: a long sequence with labels all along it takes them nearly everywhere.
+  std::vector<std::uint32_t> firstFree_;
 };
 
 // The first run of capitals A..Z: its start (from 1) and length; (0, 0) when there is none.

@@ -43,11 +43,19 @@ std::uint32_t AlignedColumn(const TGaplessTable& gapless, std::uint32_t i, std::
 }
 
 TGaplessTable::TGaplessTable(const TSeqSet& set) {
+  bool sameLength = true;
+  for (const TSeq s : set.Seqs) {
+    if (count_++ == 0) length_ = static_cast<std::uint32_t>(s.Seq.size());
+    sameLength = sameLength && s.Seq.size() == length_;
+  }
+  if (!sameLength) length_ = 0;
   for (const TSeq s : set.Seqs) {
     const auto n = static_cast<std::uint32_t>(s.Seq.size());
-    columns_.push_back(n);
-    firstWord_.push_back(words_.size());
-    firstBlock_.push_back(before_.size());
+    if (!sameLength) {
+      columns_.push_back(n);
+      firstWord_.push_back(words_.size());
+      firstBlock_.push_back(before_.size());
+    }
     std::uint32_t count = 0;
     for (std::uint32_t w = 0; w * 64 < n; ++w) {
       if (w % kWordsPerBlock == 0) before_.push_back(count);
@@ -61,17 +69,26 @@ TGaplessTable::TGaplessTable(const TSeqSet& set) {
   }
 }
 
+std::size_t TGaplessTable::FirstWord(std::uint32_t i) const {
+  return columns_.empty() ? std::size_t{i} * ((length_ + 63) / 64) : firstWord_[i];
+}
+
+std::size_t TGaplessTable::FirstBlock(std::uint32_t i) const {
+  return columns_.empty() ? std::size_t{i} * ((length_ + 64 * kWordsPerBlock - 1) / (64 * kWordsPerBlock))
+                          : firstBlock_[i];
+}
+
 std::uint32_t TGaplessTable::FirstColumnWith(std::uint32_t i, std::uint32_t p) const {
-  if (i >= columns_.size() || columns_[i] == 0) return 0;
-  const std::uint64_t* words = words_.data() + firstWord_[i];
+  if (i >= count_ || Length(i) == 0) return 0;
+  const std::uint64_t* words = words_.data() + FirstWord(i);
   // Count 0 holds up to the first residue: column 1 has it when it is a gap.
   if (p == 0) return (words[0] & 1) == 0 ? 1 : 0;
-  const std::size_t blocks = (columns_[i] + 64 * kWordsPerBlock - 1) / (64 * kWordsPerBlock);
-  const auto first = before_.begin() + static_cast<std::ptrdiff_t>(firstBlock_[i]);
+  const std::size_t blocks = (Length(i) + 64 * kWordsPerBlock - 1) / (64 * kWordsPerBlock);
+  const auto first = before_.begin() + static_cast<std::ptrdiff_t>(FirstBlock(i));
   // The last block with fewer than p residues before it holds the p-th one, if any does.
   const auto block = std::lower_bound(first, first + static_cast<std::ptrdiff_t>(blocks), p) - 1;
   std::uint32_t count = *block;
-  const std::size_t wordCount = (columns_[i] + 63) / 64;
+  const std::size_t wordCount = (Length(i) + 63) / 64;
   for (auto w = static_cast<std::size_t>(block - first) * kWordsPerBlock; w < wordCount; ++w) {
     std::uint64_t bits = words[w];
     const auto here = static_cast<std::uint32_t>(std::popcount(bits));

@@ -28,7 +28,7 @@ class TGaplessTable {
   explicit TGaplessTable(const TSeqSet& set);
   bool operator==(const TGaplessTable&) const = default;
 
-  std::size_t size() const { return columns_.size(); }
+  std::size_t size() const { return count_; }
   // The first column (from 1) of sequence i whose count is p, or 0 when no column's is (also
   // for a sequence the table lacks). Since the counts never decrease, for p from 1 to the number
   // of residues it is the column of the p-th residue; p = 0 is column 1 when the sequence starts
@@ -37,11 +37,20 @@ class TGaplessTable {
 
  private:
   static constexpr std::uint32_t kWordsPerBlock = 8;  // 512 columns
-  std::vector<std::uint32_t> columns_;                // each sequence's length
-  std::vector<std::size_t> firstWord_;                // where each sequence's bits start in words_
-  std::vector<std::size_t> firstBlock_;               // where each sequence's counts start in before_
-  std::vector<std::uint64_t> words_;                  // bit k % 64 of word k / 64: column k + 1 holds a residue
-  std::vector<std::uint32_t> before_;                 // residues before each block of a sequence
+  std::uint32_t Length(std::uint32_t i) const { return columns_.empty() ? length_ : columns_[i]; }
+  std::size_t FirstWord(std::uint32_t i) const;
+  std::size_t FirstBlock(std::uint32_t i) const;
+
+  std::size_t count_ = 0;  // sequences
+  // When every sequence has one length, as those of an alignment do, where a sequence's bits
+  // and counts start follows from its index and nothing is kept per sequence: an alignment of
+  // millions of short records would otherwise need more for this than for its text.
+  std::uint32_t length_ = 0;
+  std::vector<std::uint32_t> columns_;   // else each sequence's length
+  std::vector<std::size_t> firstWord_;   // and where its bits start in words_
+  std::vector<std::size_t> firstBlock_;  // and where its counts start in before_
+  std::vector<std::uint64_t> words_;     // bit k % 64 of word k / 64: column k + 1 holds a residue
+  std::vector<std::uint32_t> before_;    // residues before each block of a sequence
 };
 
 // Replaces `set` by the alignment file, then fills `gapless` with its gapless position table

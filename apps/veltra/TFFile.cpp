@@ -1,5 +1,6 @@
 #include "TFFile.h"
 
+#include <algorithm>
 #include <optional>
 
 #include "TableText.h"
@@ -45,15 +46,18 @@ std::optional<std::string> ReadSet(const TTextLines& tf, std::uint32_t start, st
   // Columns after the fourth are never used.
   ReadColumns(tf, first, end - 1, columns, ' ', 4);
   const AString blanks(end - first);
-  set.SeqNames = columns[0];
+  // The columns are moved into the set, not copied: on a table of many rows each copy would
+  // hold every field a second time.
+  set.SeqNames = std::move(columns[0]);
   if (StrsToInts(ColumnOrBlanks(columns, 1, blanks), set.Positions) != 0) return "Conversion error [1]";
-  set.Labels = ColumnOrBlanks(columns, 2, blanks);
+  if (columns.size() > 1) AString().swap(columns[1]);
+  set.Labels = columns.size() > 2 ? std::move(columns[2]) : blanks;
   // A table without a fourth column has no sites to read; it is refused rather than read past.
   if (columns.size() < 4) return "No site column in TF [[TABLE]]";
   if (set.MatchType == kMatchLength) {
     if (StrsToInts(columns[3], set.Lengths) != 0) return "Conversion error [3]";
   } else {
-    set.Sites = columns[3];
+    set.Sites = std::move(columns[3]);
   }
   return std::nullopt;
 }
@@ -68,6 +72,11 @@ void ReadTFFile(const std::string& fileName, TaTFSet& sets, TUiHost& host) {
     host.ShowMessage("No [TF] block found!");
     return;
   }
+  // The blocks are counted first: a list grown one set at a time would, while it moves,
+  // hold twice the room that many small sets need.
+  std::size_t blocks = 0;
+  for (std::uint32_t from = start, to = end; FindStarBlock(tf, "[TF]", to, from, to);) ++blocks;
+  sets.reserve(std::max(sets.size(), blocks + 1));
   std::size_t n = 0;
   do {
     ++n;

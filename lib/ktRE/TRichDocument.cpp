@@ -78,7 +78,8 @@ void TRichDocument::AppendLine(std::string_view text) {
 
 void TRichDocument::Clear() {
   text_.Clear();
-  lineStarts_.clear();
+  // A cleared view gives its room back: the annotation that replaces it is made beside it.
+  lineStarts_ = {};
   runs_.clear();
   SetSelection(0, 0);
 }

@@ -13,6 +13,7 @@
 #include <absl/container/btree_map.h>
 #include <cstddef>
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <optional>
 #include <string>
@@ -151,7 +152,8 @@ class TRichDocument {
   TRuns::iterator SplitAt(std::size_t index);
 
   TText text_;
-  std::vector<std::size_t> lineStarts_;  // LineIndex of each line
+  // LineIndex of each line; in pieces, so that growing it never holds the old and the new copy.
+  std::deque<std::size_t> lineStarts_;
   // Each run from its key up to the next one's, across lines where neighbouring lines agree;
   // neighbouring runs always differ.
   TRuns runs_;

@@ -190,6 +190,30 @@ TEST(AlignedColumn, AgreesWithTheLinearSearchOnRandomSequences) {
   }
 }
 
+// A sequence's answers do not depend on the sequences beside it: in an alignment (one length
+// for all, whose table keeps nothing per sequence) and in a set of unequal lengths alike, each
+// one maps as it does in a table of its own, across several blocks of the table.
+TEST(AlignedColumn, AnswersForEachSequenceAsATableOfItsOwnWould) {
+  std::mt19937 random(20270101);
+  for (const bool sameLength : {true, false}) {
+    std::vector<std::string> seqs(5);
+    for (auto& s : seqs) {
+      s.resize(sameLength ? 1100 : 1 + random() % 1500);
+      for (char& c : s) c = random() % 3 == 0 ? '-' : 'A';
+    }
+    const TGaplessTable table = Table(seqs);
+    ASSERT_EQ(table.size(), seqs.size());
+    for (std::uint32_t i = 0; i < seqs.size(); ++i) {
+      const TGaplessTable own = Table({seqs[i]});
+      for (std::uint32_t p = 0; p <= seqs[i].size() + 1; ++p) {
+        TQueuedUiHost host;
+        ASSERT_EQ(AlignedColumn(table, i, p, host), AlignedColumn(own, 0, p, host))
+            << sameLength << " " << i << " " << p;
+      }
+    }
+  }
+}
+
 TEST(IndexOfDWord, FindsTheFirstEqualEntryAmongTheCounted) {
   const ADWord values{5, 3, 5, 9};
   struct Case {
