@@ -4,6 +4,7 @@ BUILD ?= build
 SANITIZE ?= OFF
 GUI ?= AUTO
 CMAKE_FLAGS ?=
+TEST_JOBS ?= $(shell nproc)
 
 ifneq ($(GUI),AUTO)
 CMAKE_FLAGS += -DKT_GUI=$(GUI)
@@ -22,8 +23,9 @@ configure: deps
 build: configure
 	@cmake --build $(BUILD)
 
+# The tests run side by side, one per core: none shares a file, a folder or a port with another.
 test: build
-	@cd $(BUILD) && ctest --output-on-failure
+	@cd $(BUILD) && ctest -j$(TEST_JOBS) --output-on-failure
 
 demo: build
 	@bash scripts/demo.sh $(BUILD)/bin

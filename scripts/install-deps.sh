@@ -6,10 +6,11 @@
 set -euo pipefail
 
 packages=(
-  # the build: compiler, CMake with Ninja, Qt 6 Widgets, the command-line parser, the man pages
-  # made from --help; ccache lets the build folders of several work trees share compiled objects
+  # the build: compiler, CMake with Ninja, Qt 6 Widgets and Svg (Skelby's chart window), the
+  # command-line parser, the man pages made from --help; ccache lets the build folders of several
+  # work trees share compiled objects
   build-essential cmake ninja-build pkg-config ccache
-  qt6-base-dev libgl-dev
+  qt6-base-dev qt6-svg-dev libgl-dev
   libcli11-dev help2man gzip
   # reading gzip-compressed inputs
   zlib1g-dev

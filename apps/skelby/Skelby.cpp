@@ -1,10 +1,13 @@
 #include "Skelby.h"
 
+#include <filesystem>
+
 #include "MatrixHeatmap.h"
 #include "MismatchPlot.h"
 #include "MismatchReport.h"
 #include "ktSeq/SafeNames.h"
 #include "ktSeq/ktSeq.h"
+#include "ktio/FormatByName.h"
 #include "ktio/InputFile.h"
 #include "ktio/OutputFile.h"
 #include "ktio/numtext.h"
@@ -145,9 +148,10 @@ void TSkelby::Work(const std::string& stepText, const std::string& lengthsText, 
   TReportOptions options;
   options.Threads = extras.Threads;
   options.Shard = extras.Shard;
-  std::optional<TMismatchPlot> plot;
-  if (!extras.PlotFile.empty()) {
-    plot.emplace(set, *step, TPlotChoice{inputFile_, extras.PlotMeasure, extras.PlotPairs});
+  std::shared_ptr<TMismatchPlot> plot;
+  if (!extras.PlotFile.empty() || extras.KeepChart) {
+    const TPlotMeasure measure = extras.KeepChart ? TPlotMeasure::Both : extras.PlotMeasure;
+    plot = std::make_shared<TMismatchPlot>(set, *step, TPlotChoice{inputFile_, measure, extras.PlotPairs});
     options.Observe = [&plot](const TWindowPlan& plan, const TScanTile& tile) { plot->Observe(plan, tile); };
   }
   host_.RunWork([&] {
@@ -160,7 +164,8 @@ void TSkelby::Work(const std::string& stepText, const std::string& lengthsText, 
     WriteFileStreamed(outputFile_, false,
                       [&](const TChunkSink& sink) { BuildMismatchReport(set, *step, lengths, type, options, sink); });
   });
-  if (plot) WriteWholeFile(extras.PlotFile, plot->Svg(), false);
+  if (!extras.PlotFile.empty()) WriteWholeFile(extras.PlotFile, plot->Svg(), false);
+  if (extras.KeepChart) chart_ = std::move(plot);
   std::uint64_t windows = 0;
   for (std::uint32_t length : lengths)
     windows += PlanWindows(static_cast<std::uint32_t>(seqLength), *step, length).Count;
@@ -213,5 +218,17 @@ void TSkelby::Matrix(TSeqType type, const TMatrixRequest& request, TProgress* pr
 }
 
 void TSkelby::About() { host_.ShowMessage(kAbout); }
+
+void TSkelby::SaveChart(const TPlotView& view, const TPngRenderer& png) {
+  TFileQuestion question;
+  question.proposedName = std::filesystem::path(outputFile_).replace_extension(kSvgFiles.Extension).string();
+  question.askOverwrite = true;
+  const auto name = host_.AskSaveFile(OfTypes(question, {kSvgFiles, kPngFiles}));
+  if (!name) return;
+  const std::string svg = chart_->Svg(view);
+  const bool asPng = LowerCaseExtension(*name) == ".png";
+  WriteWholeFile(*name, asPng ? png(svg) : svg, false);
+  note_.Line = WroteLine(*name, Counted(chart_->ChartCount(), "chart"));
+}
 
 }  // namespace skelby

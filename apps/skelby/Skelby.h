@@ -2,6 +2,8 @@
 // Skelby's handlers, free of any window: choose the input and output files, check the
 // settings and the alignment, write the mismatch report.
 
+#include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -43,7 +45,13 @@ struct TWorkExtras {
   std::string PlotPairs;  // the pairs the chart draws (TPlotChoice); empty: all
   TShard Shard;           // only this piece of the report (the chart needs all of it)
   TProgress* Progress = nullptr;
+  // Keep the chart of the report written, with both measures, for Chart() (the window's; not
+  // with PlotFile).
+  bool KeepChart = false;
 };
+
+// A PNG file's bytes showing an SVG picture at its own size.
+using TPngRenderer = std::function<std::string(const std::string& svg)>;
 
 // The matrix of every pair over the whole alignment, written instead of the report.
 struct TMatrixRequest {
@@ -64,6 +72,9 @@ class TSkelby {
   void Work(const std::string& stepText, const std::string& lengthsText, TSeqType type,
             const TWorkExtras& extras = {});  // "Work"
   void About();                               // "(c)"
+  // "Save" of the chart: writes the chart of the last report kept, as `view` shows it, to an SVG
+  // file or, when the name chosen ends in ".png", a PNG file.
+  void SaveChart(const TPlotView& view, const TPngRenderer& png);
   // The checks of "Work" that concern the alignment, then the matrix of its pairs.
   void Matrix(TSeqType type, const TMatrixRequest& request, TProgress* progress = nullptr);
 
@@ -75,6 +86,8 @@ class TSkelby {
   const std::string& OutputFile() const { return outputFile_; }
   // The input file; what the last "Work" wrote.
   const TWorkNote& Note() const { return note_; }
+  // The chart of the last report written with KeepChart; none before.
+  std::shared_ptr<const TMismatchPlot> Chart() const { return chart_; }
 
  private:
   // A whole number of at least 1 typed into the field so named, or nothing after showing why
@@ -95,6 +108,7 @@ class TSkelby {
   TAlignFormat inFormat_ = TAlignFormat::Auto;
   std::string outputFile_ = "output.txt";
   TWorkNote note_;
+  std::shared_ptr<const TMismatchPlot> chart_;
 };
 
 }  // namespace skelby

@@ -2,6 +2,7 @@
 // Skelby's window: binds the controls to the handlers of TSkelby.
 
 #include "Skelby.h"
+#include "TChartWindow.h"
 #include "TToolForm.h"
 
 namespace skelby {
@@ -23,6 +24,10 @@ class TForm1 : public TToolForm<Ui::TForm1, TSkelby> {
   void Button3Click();  // "Output File"
   void Button1Click();  // "Work"
   void Button4Click();  // "(c)"
+  void Button5Click();  // "Chart"
+  void UpdateControls() override;
+
+  TChartWindow* chart_ = nullptr;  // made at the first "Chart"
 };
 
 }  // namespace skelby

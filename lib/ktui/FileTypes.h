@@ -21,6 +21,8 @@ inline constexpr TFileType kClustalFiles{"Clustal files (*.aln)", "aln"};
 inline constexpr TFileType kStockholmFiles{"Stockholm files (*.sto *.stk)", "sto"};
 inline constexpr TFileType kTextFiles{"Text files (*.txt)", "txt"};
 inline constexpr TFileType kRtfFiles{"RTF files (*.rtf)", "rtf"};
+inline constexpr TFileType kSvgFiles{"SVG images (*.svg)", "svg"};
+inline constexpr TFileType kPngFiles{"PNG images (*.png)", "png"};
 inline constexpr TFileType kBmpFiles{"Bitmap Files (*.bmp) [8-bit!] (*.bmp)", "bmp"};
 inline constexpr const char* kAllFiles = "All files (*)";
 

@@ -5,10 +5,12 @@
 #include <QCheckBox>
 #include <QImage>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <cstring>
 #include <fstream>
 #include <functional>
 #include <iostream>
@@ -60,6 +62,16 @@ struct TScene {
   std::function<std::unique_ptr<QWidget>(TStage&)> play;
 };
 
+// Skelby with the example alignment and its settings, as the README's command has them.
+std::unique_ptr<QWidget> SkelbyFilled(TStage& s) {
+  auto form = std::make_unique<skelby::TForm1>(&s.host);
+  s.Choose(*form, "Button2", s.examples + "alignment.fas");
+  s.Choose(*form, "Button3", s.scratch + "alignment.txt");
+  Type(*form, "Edit1", "10");
+  Type(*form, "Edit2", "50,100");
+  return form;
+}
+
 const TScene kScenes[] = {
     {"quarvo",
      [](TStage& s) -> std::unique_ptr<QWidget> {
@@ -67,15 +79,7 @@ const TScene kScenes[] = {
        for (const char* file : {"great_apes.fas", "monkeys.fas"}) s.Choose(*form, "Button2", s.examples + file);
        return form;
      }},
-    {"skelby",
-     [](TStage& s) -> std::unique_ptr<QWidget> {
-       auto form = std::make_unique<skelby::TForm1>(&s.host);
-       s.Choose(*form, "Button2", s.examples + "alignment.fas");
-       s.Choose(*form, "Button3", s.scratch + "alignment.txt");
-       Type(*form, "Edit1", "10");
-       Type(*form, "Edit2", "50,100");
-       return form;
-     }},
+    {"skelby", SkelbyFilled},
     {"skelby-working",
      [](TStage& s) -> std::unique_ptr<QWidget> {
        // An alignment large enough for a run of some seconds: 400 sequences of 50,000 columns,
@@ -106,6 +110,22 @@ const TScene kScenes[] = {
        });
        watch.start(20);
        Press(*form, "Button1");
+       return form;
+     }},
+    {"skelby-chart",
+     [](TStage& s) -> std::unique_ptr<QWidget> {
+       std::unique_ptr<QWidget> form = SkelbyFilled(s);
+       Press(*form, "Button1");
+       Press(*form, "Button5");
+       // The pairs with seq1 shown, the others hidden.
+       auto* pairs = Control<QListWidget>(*form, "PairList");
+       for (int i = 0; i < pairs->count(); ++i) {
+         if (!pairs->item(i)->text().startsWith(QStringLiteral("seq1/"))) pairs->item(i)->setCheckState(Qt::Unchecked);
+       }
+       auto* chart = Control<QWidget>(*form, "ChartWindow");
+       chart->resize(1180, 640);
+       QApplication::processEvents();
+       s.shot = chart->grab().toImage();
        return form;
      }},
     {"tindra",
@@ -157,7 +177,9 @@ int main(int argc, char** argv) {
   int failures = 0;
   for (const TScene& scene : kScenes) {
     TQueuedUiHost host;
-    TStage stage{host, examples + "/" + scene.tool + "/", scratch.path().toStdString() + "/", {}};
+    // A tool's further scenes, "<tool>-<what>", take its examples too.
+    const std::string tool(scene.tool, std::strcspn(scene.tool, "-"));
+    TStage stage{host, examples + "/" + tool + "/", scratch.path().toStdString() + "/", {}};
     try {
       const std::unique_ptr<QWidget> form = scene.play(stage);
       form->show();

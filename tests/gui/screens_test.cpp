@@ -1,4 +1,4 @@
-// The five windows on the screens people have: each opens whole, every caption in sight, on a
+// The five windows, and Skelby's chart, on the screens people have: each opens whole, every caption in sight, on a
 // small laptop screen at 1x and on 1600 x 1000 at 2x (the screen the test is started with), and
 // in the light and dark Fusion styles.
 #include <gtest/gtest.h>
@@ -14,6 +14,7 @@
 #include "ktui/TQueuedUiHost.h"
 #include "pellow/TForm1.h"
 #include "quarvo/TForm1.h"
+#include "skelby/TChartWindow.h"
 #include "skelby/TForm1.h"
 #include "tindra/TForm1.h"
 #include "veltra/TForm1.h"
@@ -30,11 +31,14 @@ std::unique_ptr<QWidget> Make(TUiHost* host) {
   return std::make_unique<TForm>(host);
 }
 
-const TWindowKind kWindows[] = {{"quarvo", Make<quarvo::TForm1>},
-                                {"skelby", Make<skelby::TForm1>},
-                                {"tindra", Make<tindra::TForm1>},
-                                {"veltra", Make<veltra::TForm1>},
-                                {"pellow", Make<pellow::TForm1>}};
+// Skelby's chart, as "Chart" opens it.
+std::unique_ptr<QWidget> MakeSkelbyChart(TUiHost* /*host*/) {
+  return std::make_unique<skelby::TChartWindow>(nullptr, [](const skelby::TPlotView&) {});
+}
+
+const TWindowKind kWindows[] = {{"quarvo", Make<quarvo::TForm1>},  {"skelby", Make<skelby::TForm1>},
+                                {"skelby chart", MakeSkelbyChart}, {"tindra", Make<tindra::TForm1>},
+                                {"veltra", Make<veltra::TForm1>},  {"pellow", Make<pellow::TForm1>}};
 
 QPalette DarkPalette() {
   QPalette dark;

@@ -2,16 +2,19 @@
 """Biopython reads quarvo's NEXUS back with the FASTA names and residues when the names are
 quoted (-q), and fails on the same names written plain.
 
-Usage: biopython_reads_quoted_nexus.py QUARVO WORKDIR. CTest runs it through
+Usage: biopython_reads_quoted_nexus.py QUARVO. CTest runs it through
 tests/support/needs_tools.sh, which skips it where Biopython is not installed."""
 import os
 import subprocess
 import sys
+import tempfile
 
 from Bio.Nexus import Nexus
 
-quarvo, work = sys.argv[1], sys.argv[2]
-os.makedirs(work, exist_ok=True)
+quarvo = sys.argv[1]
+# A folder of its own, removed on exit.
+scratch = tempfile.TemporaryDirectory()
+work = scratch.name
 records = [
     ("Homo_sapiens COI partial", "ACGTAC"),
     ("it's (x)", "AC-TAC"),

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "RandomAlignment.h"
 #include "SkelbyFixtures.h"
 #include "TestFiles.h"
 #include "ktio/FileNames.h"
@@ -45,6 +46,13 @@ class SkelbyWork : public testing::Test {
   TQueuedUiHost host_;
   TSkelby skelby_{host_};
 };
+
+// How often `part` occurs in `text`.
+std::size_t Occurrences(const std::string& text, const std::string& part) {
+  std::size_t count = 0;
+  for (std::size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++count;
+  return count;
+}
 
 }  // namespace
 
@@ -129,6 +137,61 @@ TEST_F(SkelbyWork, PlotThatCannotBeWrittenIsNamed) {
   ASSERT_EQ(host_.Shown().size(), 1u);
   EXPECT_EQ(host_.Shown()[0].text, "Cannot write " + extras.PlotFile + ": No such file or directory");
   EXPECT_EQ(ReadText(output_).substr(0, Title100(25).size()), Title100(25));
+}
+
+// The chart kept for the window, drawn again for some of its pairs and one measure or both, is
+// the chart that picks just those pairs; with none, that of all pairs with none drawn. Beyond
+// the pairs that can be drawn, the first of them are kept.
+TEST_F(SkelbyWork, AChartKeptAndDrawnForSomePairsIsTheChartThatPicksThem) {
+  struct TCase {
+    std::uint32_t seqs;
+    std::vector<std::size_t> pairs;
+    TPlotMeasure measure;
+  };
+  const std::vector<std::size_t> fifteen = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14};
+  const TCase cases[] = {
+      {6, {0}, TPlotMeasure::Both},
+      {6, {1, 4, 14}, TPlotMeasure::Gaps},
+      {6, {0, 2, 3, 4, 5, 6, 7, 8, 9, 11, 13}, TPlotMeasure::NoGaps},  // more than can be named
+      {6, fifteen, TPlotMeasure::Both},
+      {26, {}, TPlotMeasure::Both},
+      {26, {299}, TPlotMeasure::Gaps},
+      {26, {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11}, TPlotMeasure::Both},
+  };
+  const std::string plotFile = dir_ / "plot.svg";
+  std::uint32_t seqs = 0;
+  std::shared_ptr<const TMismatchPlot> chart;
+  for (const TCase& c : cases) {
+    if (c.seqs != seqs) {
+      seqs = c.seqs;
+      RandomAlignment(seqs, 400, seqs, kRealisticMix).SaveFasta(input_, false);
+      TWorkExtras keep;
+      keep.KeepChart = true;
+      skelby_.Work("10", "50,100", TSeqType::Nucleotide, keep);
+      chart = skelby_.Chart();
+      ASSERT_NE(chart, nullptr);
+      EXPECT_EQ(chart->KeptPairs().size(), std::min<std::size_t>(PairCount(seqs), TMismatchPlot::kDrawnPairs));
+      EXPECT_EQ(chart->ChosenView().Pairs.size(), seqs == 6 ? 15u : 0u);
+      // No pair shown: the range of them all and the averages, for each measure of both charts.
+      const std::string range = chart->Svg({{}, TPlotMeasure::Both});
+      EXPECT_NE(range.find("range of the " + std::to_string(PairCount(seqs)) + " pairs, S-Gaps"), std::string::npos);
+      EXPECT_EQ(Occurrences(range, "<polygon "), 4u);
+      EXPECT_EQ(Occurrences(range, "<polyline "), 4u);
+    }
+    TWorkExtras extras;
+    extras.PlotFile = plotFile;
+    extras.PlotMeasure = c.measure;
+    for (const std::size_t p : c.pairs) {
+      const auto& [first, second] = chart->KeptPairs()[p];
+      extras.PlotPairs += (extras.PlotPairs.empty() ? "" : ",") + first + ":" + second;
+    }
+    skelby_.Work("10", "50,100", TSeqType::Nucleotide, extras);
+    ASSERT_TRUE(host_.Shown().empty());
+    EXPECT_EQ(chart->Svg({c.pairs, c.measure}), ReadText(plotFile)) << seqs << " sequences: " << extras.PlotPairs;
+  }
+  // A run that keeps no chart leaves the last one.
+  skelby_.Work("10", "50", TSeqType::Nucleotide);
+  EXPECT_EQ(skelby_.Chart(), chart);
 }
 
 TEST(SkelbyFiles, LoadFasKeepsOnlyFilesThatExist) {

@@ -3,9 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <QCheckBox>
+#include <QComboBox>
 #include <QGroupBox>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
@@ -14,6 +17,7 @@
 #include "Gzip.h"
 #include "RandomAlignment.h"
 #include "SkelbyFixtures.h"
+#include "SkelbyHeadless.h"
 #include "TForm1.h"
 #include "TestFiles.h"
 #include "WindowHelpers.h"
@@ -35,6 +39,7 @@ struct TControls : TNamedControls {
   QPushButton* Button2 = Find<QPushButton>("Button2");
   QPushButton* Button3 = Find<QPushButton>("Button3");
   QPushButton* Button4 = Find<QPushButton>("Button4");
+  QPushButton* Button5 = Find<QPushButton>("Button5");
   QLabel* Label1 = Find<QLabel>("Label1");
   QLabel* Label2 = Find<QLabel>("Label2");
   QLabel* Label3 = Find<QLabel>("Label3");
@@ -120,6 +125,7 @@ TEST_F(SkelbyWindow, ControlsAsDesigned) {
       {ui.CheckBox3, {126, 123, 148, 16}, "Display results on screen"},
       {ui.RadioGroup1, {8, 141, 116, 67}, "Sequence type"},
       {ui.CheckBox4, {126, 141, 131, 16}, "Overwrite Output"},
+      {ui.Button5, {126, 164, 75, 25}, "Chart"},
       {ui.Label3, {179, 196, 78, 13}, ""},
       {ui.Button4, {263, 193, 19, 21}, "(c)"},
   };
@@ -144,6 +150,8 @@ TEST_F(SkelbyWindow, ControlsAsDesigned) {
     EXPECT_FALSE(box->isEnabled()) << box->objectName().toStdString();
     EXPECT_EQ(box->isChecked(), box != ui.CheckBox3) << box->objectName().toStdString();
   }
+  // "Chart" waits for a report.
+  EXPECT_FALSE(ui.Button5->isEnabled());
   EXPECT_TRUE(ui.RadioGroup1Item0->isChecked());
   EXPECT_EQ(ui.RadioGroup1Item0->text(), "DNA (degenerate)");
   EXPECT_EQ(ui.RadioGroup1Item1->text(), "Protein");
@@ -153,7 +161,7 @@ TEST_F(SkelbyWindow, ControlsAsDesigned) {
 TEST_F(SkelbyWindow, TabOrderFollowsTheScreen) {
   const std::vector<std::string> expected = {"Button2",     "Edit1",     "Button3",   "Edit2",
                                              "CheckBox1",   "Button1",   "CheckBox2", "CheckBox3",
-                                             "RadioGroup1", "CheckBox4", "Button4"};
+                                             "RadioGroup1", "CheckBox4", "Button5",   "Button4"};
   // The buttons of the radio group are one stop.
   EXPECT_EQ(TabStops(ui.Button2), expected);
 }
@@ -300,4 +308,121 @@ TEST_F(SkelbyWindow, ClosingDuringARunStopsItAndThenCloses) {
   EXPECT_EQ(ReadText(output_), "the report of an earlier run\n");
   EXPECT_TRUE(host_.Shown().empty());
   EXPECT_EQ(dropTaken, false);
+}
+
+namespace {
+
+// The chart window's controls, found by their names.
+struct TChartControls : TNamedControls {
+  using TNamedControls::TNamedControls;
+  QLabel* PairsLabel = Find<QLabel>("PairsLabel");
+  QListWidget* PairList = Find<QListWidget>("PairList");
+  QLabel* MeasureLabel = Find<QLabel>("MeasureLabel");
+  QComboBox* MeasureBox = Find<QComboBox>("MeasureBox");
+  QPushButton* SaveButton = Find<QPushButton>("SaveButton");
+  QLabel* SaveNote = Find<QLabel>("SaveNote");
+  QLabel* ChartPicture = Find<QLabel>("ChartPicture");
+};
+
+// The chart that the command line draws of `input` with these settings, as --plot writes it.
+std::string PlotOf(const TTempDir& dir, const std::string& input, const std::vector<std::string>& settings) {
+  std::vector<std::string> args = {"skelby", "-o", dir / "plotted.txt", "--plot", dir / "plotted.svg"};
+  args.insert(args.end(), settings.begin(), settings.end());
+  args.push_back(input);
+  std::vector<char*> argv;
+  for (std::string& arg : args) argv.push_back(arg.data());
+  EXPECT_EQ(skelby::RunHeadless(static_cast<int>(argv.size()), argv.data()), 0);
+  return ReadText(dir / "plotted.svg");
+}
+
+// The pairs ticked in the list, as --plot-pairs names them.
+std::string TickedPairs(const QListWidget& list) {
+  std::string pairs;
+  for (int i = 0; i < list.count(); ++i) {
+    if (list.item(i)->checkState() != Qt::Checked) continue;
+    if (!pairs.empty()) pairs += ',';
+    pairs += list.item(i)->text().replace(u'/', u':').toStdString();
+  }
+  return pairs;
+}
+
+// How many pixels of `image` have `colour`.
+int PixelsOf(const QImage& image, QRgb colour) {
+  int count = 0;
+  for (int y = 0; y < image.height(); ++y) {
+    for (int x = 0; x < image.width(); ++x) count += (image.pixel(x, y) & 0xFFFFFF) == (colour & 0xFFFFFF) ? 1 : 0;
+  }
+  return count;
+}
+
+}  // namespace
+
+// After "Work" the chart of the report opens in a window of its own, every pair ticked and both
+// measures drawn; a pair unticked or a measure chosen changes the picture, and "Save" writes it
+// as the command line draws those pairs and measures, or as a PNG of that drawing. A new report
+// replaces the chart shown.
+TEST_F(SkelbyWindow, TheChartOfTheReportShowsAndSavesThePairsTicked) {
+  RandomAlignment(4, 300, 3, kRealisticMix).SaveFasta(input_, false);
+  host_.QueueFile(input_);
+  ui.Button2->click();
+  host_.QueueFile(output_);
+  ui.Button3->click();
+  Type(ui.Edit1, "10");
+  Type(ui.Edit2, "50,100");
+  ui.Button1->click();
+  ASSERT_TRUE(host_.Shown().empty());
+  ASSERT_TRUE(ui.Button5->isEnabled());
+  ui.Button5->click();
+  auto* window = form_.findChild<QWidget*>("ChartWindow");
+  ASSERT_NE(window, nullptr);
+  EXPECT_TRUE(window->isVisible());
+  EXPECT_TRUE(window->isWindow());
+  const TChartControls chart{*window};
+  EXPECT_EQ(chart.PairsLabel->buddy(), chart.PairList);
+  EXPECT_EQ(chart.MeasureLabel->buddy(), chart.MeasureBox);
+  EXPECT_EQ(NamelessControls(*window), std::vector<std::string>{});
+  EXPECT_EQ(ClippedCaptions(*window), std::vector<std::string>{});
+
+  ASSERT_EQ(chart.PairList->count(), 6);
+  EXPECT_EQ(chart.PairList->item(0)->text(), "seq1/seq2");
+  EXPECT_EQ(TickedPairs(*chart.PairList), "seq1:seq2,seq1:seq3,seq2:seq3,seq1:seq4,seq2:seq4,seq3:seq4");
+  const QImage allPairs = chart.ChartPicture->pixmap().toImage();
+  EXPECT_FALSE(allPairs.isNull());
+  // The second pair unticked from the keyboard.
+  chart.PairList->setFocus();
+  chart.PairList->setCurrentRow(1);
+  QTest::keyClick(chart.PairList, Qt::Key_Space);
+  EXPECT_EQ(chart.PairList->item(1)->checkState(), Qt::Unchecked);
+  EXPECT_NE(chart.ChartPicture->pixmap().toImage(), allPairs);
+
+  host_.QueueFile(dir_ / "chart.svg");
+  chart.SaveButton->click();
+  ASSERT_EQ(host_.FileQuestions().size(), 3u);
+  EXPECT_EQ(host_.FileQuestions().back().proposedName, dir_ / "report.svg");
+  const std::string pairs = TickedPairs(*chart.PairList);
+  EXPECT_EQ(ReadText(dir_ / "chart.svg"),
+            PlotOf(dir_, input_, {"-s", "10", "-w", "50,100", "--plot-measure", "both", "--plot-pairs", pairs}));
+
+  chart.MeasureBox->setFocus();
+  QTest::keyClick(chart.MeasureBox, Qt::Key_End);
+  EXPECT_EQ(chart.MeasureBox->currentText(), "S-Gaps (without gaps)");
+  host_.QueueFile(dir_ / "chart.png");
+  chart.SaveButton->click();
+  EXPECT_TRUE(host_.Shown().empty());
+  EXPECT_EQ(chart.SaveNote->text().toStdString().rfind("Wrote " + (dir_ / "chart.png") + ": 2 charts, ", 0), 0u);
+  const QImage png(QString::fromStdString(dir_ / "chart.png"));
+  ASSERT_FALSE(png.isNull());
+  EXPECT_EQ(png.size(), QSize(960, 2 * 380));
+  const std::string svg =
+      PlotOf(dir_, input_, {"-s", "10", "-w", "50,100", "--plot-measure", "nogaps", "--plot-pairs", pairs});
+  EXPECT_EQ(png.convertToFormat(QImage::Format_RGB32), skelby::DrawnSvg(svg).convertToFormat(QImage::Format_RGB32));
+  // The lines are there: the first pair's colour and the averages' black.
+  EXPECT_GT(PixelsOf(png, qRgb(0x1f, 0x77, 0xb4)), 100);
+  EXPECT_GT(PixelsOf(png, qRgb(0, 0, 0)), 2000);
+
+  Type(ui.Edit2, "100");
+  ui.Button1->click();
+  EXPECT_EQ(TickedPairs(*chart.PairList), "seq1:seq2,seq1:seq3,seq2:seq3,seq1:seq4,seq2:seq4,seq3:seq4");
+  EXPECT_EQ(chart.MeasureBox->currentIndex(), 0);
+  EXPECT_LT(chart.ChartPicture->height(), allPairs.deviceIndependentSize().height() * 0.6);
 }

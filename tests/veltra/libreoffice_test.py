@@ -13,6 +13,7 @@ libreoffice-writer and pdftotext from poppler-utils: CTest runs it through
 tests/support/needs_tools.sh, which skips it where either is not installed)
 """
 import html.parser
+import os
 import pathlib
 import re
 import subprocess
@@ -36,9 +37,11 @@ def veltra(*args):
 
 
 def convert(work, target, files):
-    # A profile of its own, so that other LibreOffice runs (other tests, a user's) are not met.
+    # A profile and a cache folder of its own, so that other LibreOffice runs (other tests, a
+    # user's) are not met.
     subprocess.run(["soffice", f"-env:UserInstallation=file://{work}/profile", "--headless", "--convert-to", target,
-                    "--outdir", work, *map(str, files)], check=True, capture_output=True)
+                    "--outdir", work, *map(str, files)], check=True, capture_output=True,
+                   env={**os.environ, "XDG_CACHE_HOME": f"{work}/cache"})
 
 
 class Runs(html.parser.HTMLParser):

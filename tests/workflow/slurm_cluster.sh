@@ -107,11 +107,21 @@ wait_for() {
 mkdir -p "$scratch"/{munge,db,log,state,spool}
 
 # Three TCP ports nobody listens on: the controller's, the node daemon's, the accounting daemon's.
+# They are free only until the daemons bind them, so they are drawn at random from below the
+# kernel's ephemeral range: one from that range can be taken in between as the source port of any
+# connection on the machine, and a cluster started beside this one rarely draws the same.
 read -r ctld_port slurmd_port dbd_port < <(python3 -c '
-import socket
-s = [socket.socket() for _ in range(3)]
-for x in s: x.bind(("127.0.0.1", 0))
-print(*(x.getsockname()[1] for x in s))')
+import random, socket
+lowest_ephemeral = int(open("/proc/sys/net/ipv4/ip_local_port_range").read().split()[0])
+taken = []
+while len(taken) < 3:
+    s = socket.socket()
+    try:
+        s.bind(("", random.randrange(10000, max(lowest_ephemeral, 20000))))
+        taken.append(s)
+    except OSError:
+        s.close()
+print(*(s.getsockname()[1] for s in taken))')
 
 # MUNGE: a key of our own and a daemon on a socket in the scratch folder.
 munge_socket=$scratch/munge/munge.socket

@@ -3,8 +3,9 @@
 # command and three shards per tool: every shard an sbatch job, the joins where snakemake runs.
 # Run inside tests/workflow/slurm_cluster.sh (it exports SLURM_CONF, SLURM_ACCOUNT_NAME and
 # SLURM_PARTITION_NAME).
-#   1. The joined files equal one run of each tool, byte for byte; the accounting lists the six
-#      shard jobs, each COMPLETED with the cores its rule asked for, and no other job.
+#   1. The joined files equal one run of each tool, byte for byte; the run submitted the six
+#      shard jobs and no other, and the accounting has each COMPLETED with the cores its rule
+#      asked for.
 #   2. A shard job that finds no program on its node fails, and fails again on the profile's one
 #      retry: the workflow stops naming that job, writes no joined file and keeps the finished
 #      shards; once the program is back a second run completes with that one shard job only.
@@ -19,6 +20,8 @@ src=$3
 work=$(mktemp -d)
 background="" # a run in the background; should the test end first, an interrupt makes it cancel its jobs
 trap '[ -z "$background" ] || { kill -INT "$background" && wait "$background"; } 2>/dev/null; rm -rf "$work"' EXIT
+# Snakemake keeps the workflow's sources in the user's cache folder: in the test's own instead.
+export XDG_CACHE_HOME=$work/cache
 # Snakemake's Slurm executor asks sacctmgr for the accounts of $USER.
 export USER=${USER:-$(id -un)}
 partition=$SLURM_PARTITION_NAME
@@ -45,10 +48,34 @@ workflow() {
     --config alignment="$alignment" bin="$bin" out="$work/$1" shards=3 skelby="$skelby" tindra="$tindra" \
     --default-resources slurm_account="$SLURM_ACCOUNT_NAME" slurm_partition="$partition"
 }
-# cluster_jobs: every job of the cluster as ID|RULE|STATE|CPUS, in the order submitted.
+# cluster_jobs [IDS]: every job of the cluster, or those of IDS (by commas), as
+# ID|RULE|STATE|CPUS, in the order submitted.
 cluster_jobs() {
-  sacct -X -n -P -S 2000-01-01 -o JobID,JobName%100,State,AllocCPUS |
+  sacct -X -n -P -S 2000-01-01 ${1:+-j "$1"} -o JobID,JobName%100,State,AllocCPUS |
     sed -E 's/\|snakejob_(.*)_[0-9]+\|/|\1|/'
+}
+# submitted LOG: the Slurm jobs that a run's log names as submitted, by commas.
+submitted() {
+  sed -n 's/.* has been submitted with SLURM jobid \([0-9]*\) .*/\1/p' "$1" | paste -sd,
+}
+# settled IDS: the accounting has the whole record of every job of IDS, each in a final state.
+# It hears of a job from the controller seconds after the queue does: when a run ends, a job that
+# the queue has seen COMPLETED may be missing there yet, still PENDING or RUNNING, or a bare
+# "allocation" that lacks the job's name.
+settled() {
+  local final
+  final=$(sacct -X -n -P -S 2000-01-01 -j "$1" -o JobName%100,State |
+    grep -cE '^snakejob_.*\|(COMPLETED|FAILED|CANCELLED( by [0-9]+)?|TIMEOUT|OUT_OF_MEMORY|NODE_FAIL|BOOT_FAIL|DEADLINE|PREEMPTED)$')
+  [ "$final" -eq "$(tr , '\n' <<<"$1" | wc -l)" ]
+}
+# run_jobs N LOG: the jobs that run N submitted, as cluster_jobs gives them, once the accounting
+# has them all in their final states.
+run_jobs() {
+  local ids
+  ids=$(submitted "$2")
+  [ -n "$ids" ] || fail "run $1 submitted no job"
+  until_true "the accounting of run $1's jobs $ids" settled "$ids"
+  cluster_jobs "$ids"
 }
 fail() {
   echo "FAIL: $*"
@@ -79,11 +106,11 @@ batch_job_of() {
 }
 cmp "$work/out/report.txt" "$work/report.txt"
 cmp "$work/out/replicates.fas" "$work/replicates.fas"
-cluster_jobs | tee "$work/jobs1"
+run_jobs 1 "$work/run1.log" | tee "$work/jobs1"
 expected=$(printf '%s\n' "skelby_shard|COMPLETED|$threads"{,,} "tindra_shard|COMPLETED|1"{,,})
 seen=$(cut -d'|' -f2- "$work/jobs1" | sort)
 [ "$seen" = "$expected" ] ||
-  fail "the cluster's jobs are not the six shards, each COMPLETED with its cores"
+  fail "the run's jobs are not the six shards, each COMPLETED with its cores"
 
 # 2. A failing shard job stops the workflow; a second run completes with it alone.
 scontrol update PartitionName="$partition" State=DOWN
@@ -127,13 +154,11 @@ done
 for f in report.1.txt report.3.txt replicates.1.fas replicates.2.fas replicates.3.fas; do
   [ -s "$work/out2/shards/$f" ] || fail "the finished shard $f is gone"
 done
-first_new=$(($(cluster_jobs | wc -l) + 1))
 (workflow out2) >"$work/run3.log" 2>&1 || {
   cat "$work/run3.log"
   fail "the second run did not complete"
 }
-cluster_jobs | tail -n +"$first_new" >"$work/jobs3"
-cat "$work/jobs3"
+run_jobs 3 "$work/run3.log" | tee "$work/jobs3"
 seen=$(cut -d'|' -f2- "$work/jobs3")
 [ "$seen" = "skelby_shard|COMPLETED|$threads" ] ||
   fail "the second run did more than the failed shard again"

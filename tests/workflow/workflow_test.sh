@@ -10,6 +10,8 @@ bin=$2
 src=$3
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
+# Snakemake keeps the workflow's sources in the user's cache folder: in the test's own instead.
+export XDG_CACHE_HOME=$work/cache
 
 alignment=$src/examples/skelby/alignment.fas
 gzip -c "$alignment" >"$work/alignment.fas.gz"
