@@ -49,12 +49,13 @@ void BM_ReadFastaTold(benchmark::State& state) {
 }
 BENCHMARK(BM_ReadFastaTold)->Unit(benchmark::kMillisecond);
 
+// On a set as the reader leaves it, with room for sequences of their own beside the raw texts
+// (a copy of a set has none, and would time the growing of its buffer).
 void BM_RemoveGapOnlyColumns(benchmark::State& state) {
-  TSeqSet loaded;
-  loaded.AddFastaText(AlignmentText());
   for (auto _ : state) {
     state.PauseTiming();
-    TSeqSet set = loaded;
+    TSeqSet set;
+    set.AddFastaText(AlignmentText());
     state.ResumeTiming();
     set.RemoveGapOnlyColumns();
     benchmark::DoNotOptimize(set.Seqs.front().Seq.data());

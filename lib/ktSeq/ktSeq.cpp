@@ -4,6 +4,10 @@
 #include <cstring>
 #include <stdexcept>
 
+#if defined(__x86_64__)
+#include <immintrin.h>
+#endif
+
 #include "AlignReaders.h"
 #include "ktio/InputFile.h"
 #include "kttf/kttf.h"
@@ -69,7 +73,7 @@ std::array<std::uint8_t, 256> ResidueBits() {
 
 // The bits of every byte of `seq` joined. Eight bytes come from one load and their lookups do not
 // wait on each other: over twice the speed of a lookup per byte.
-std::uint8_t JoinedBits(std::string_view seq, const std::array<std::uint8_t, 256>& bits) {
+std::uint8_t JoinedBitsScalar(std::string_view seq, const std::array<std::uint8_t, 256>& bits) {
   std::uint8_t joined = 0;
   const auto* p = reinterpret_cast<const unsigned char*>(seq.data());
   const std::size_t n = seq.size();
@@ -83,6 +87,53 @@ std::uint8_t JoinedBits(std::string_view seq, const std::array<std::uint8_t, 256
   }
   for (; i < n; ++i) joined |= bits[p[i]];
   return joined;
+}
+
+#if defined(__x86_64__) && defined(__GNUC__)
+// The same with AVX2, 32 bytes at a time: a byte's class is the AND of a lookup by its low and
+// one by its high half. Each class bit stands for one high half and a set of low halves, so the
+// AND is exact: A-N codes (high half 4), R-Y codes but T and U (5), T, U, "-" and "." (2), "?"
+// (3), "~" (7). A byte of class 0 is no nucleotide code; bytes from 0x80 look up 0.
+constexpr std::uint8_t kClassT = 0x04;
+constexpr std::uint8_t kClassU = 0x08;
+
+__attribute__((target("avx2"))) std::uint8_t JoinedBitsAvx2(std::string_view seq,
+                                                            const std::array<std::uint8_t, 256>& bits) {
+  const __m128i low =
+      _mm_setr_epi8(0, 0x01, 0x03, 0x03, 0x05, 0x08, 0x02, 0x03, 0x01, 0x02, 0, 0x01, 0, 0x11, 0x51, 0x20);
+  const __m128i high = _mm_setr_epi8(0, 0, 0x10, 0x20, 0x01, 0x0E, 0, 0x40, 0, 0, 0, 0, 0, 0, 0, 0);
+  const __m256i lowTable = _mm256_broadcastsi128_si256(low);
+  const __m256i highTable = _mm256_broadcastsi128_si256(high);
+  const __m256i nibble = _mm256_set1_epi8(0x0F);
+  const __m256i zero = _mm256_setzero_si256();
+  __m256i classes = zero, none = zero;
+  const char* p = seq.data();
+  const std::size_t n = seq.size();
+  std::size_t i = 0;
+  for (; i + 32 <= n; i += 32) {
+    const __m256i v = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p + i));
+    const __m256i c =
+        _mm256_and_si256(_mm256_shuffle_epi8(lowTable, _mm256_and_si256(v, nibble)),
+                         _mm256_shuffle_epi8(highTable, _mm256_and_si256(_mm256_srli_epi16(v, 4), nibble)));
+    classes = _mm256_or_si256(classes, c);
+    none = _mm256_or_si256(none, _mm256_cmpeq_epi8(c, zero));
+  }
+  std::uint8_t joined = JoinedBitsScalar(seq.substr(i), bits);
+  if (_mm256_movemask_epi8(none) != 0) joined |= kNoNucleotide;
+  if (_mm256_movemask_epi8(_mm256_cmpeq_epi8(_mm256_and_si256(classes, _mm256_set1_epi8(kClassT)), zero)) != -1)
+    joined |= kT;
+  if (_mm256_movemask_epi8(_mm256_cmpeq_epi8(_mm256_and_si256(classes, _mm256_set1_epi8(kClassU)), zero)) != -1)
+    joined |= kU;
+  return joined;
+}
+#endif
+
+std::uint8_t JoinedBits(std::string_view seq, const std::array<std::uint8_t, 256>& bits) {
+#if defined(__x86_64__) && defined(__GNUC__)
+  static const bool avx2 = __builtin_cpu_supports("avx2");
+  if (avx2) return JoinedBitsAvx2(seq, bits);
+#endif
+  return JoinedBitsScalar(seq, bits);
 }
 }  // namespace
 
@@ -153,9 +204,9 @@ const TSeq TSeqArray::operator[](std::size_t i) const {
   const TEntry& e = index_[i];
   const std::string_view text(text_);
   TSeq s;
-  s.Name = text.substr(e.Start, e.NameLength);
-  s.RawSeq = text.substr(e.Start + e.NameLength, e.RawLength);
-  s.Seq = text.substr(SeqStart(e), EndOf(i) - SeqStart(e));
+  s.Name = text.substr(StartOf(e), e.NameLength);
+  s.RawSeq = text.substr(RawStart(e), e.RawLength);
+  s.Seq = text.substr(SeqStart(e), SeqLength(i));
   return s;
 }
 
@@ -164,15 +215,28 @@ void TSeqArray::Begin(std::string_view name) {
   text_.append(name);
 }
 
+namespace {
+// Branch-free, so that the loop vectorises.
+bool HasLowerCase(const char* s, std::size_t n) {
+  unsigned char any = 0;
+  for (std::size_t i = 0; i < n; ++i) any |= static_cast<unsigned char>(static_cast<unsigned char>(s[i] - 'a') < 26);
+  return any != 0;
+}
+}  // namespace
+
 void TSeqArray::End() {
   TEntry& e = index_.back();
-  const std::size_t raw = e.Start + e.NameLength;
+  const std::size_t raw = RawStart(e);
   try {
     e.RawLength = RecordLength(text_.size() - raw);
   } catch (const std::length_error&) {
-    text_.resize(e.Start);  // the set stays as it was before the record
+    text_.resize(StartOf(e));  // the set stays as it was before the record
     index_.pop_back();
     throw;
+  }
+  if (!HasLowerCase(text_.data() + raw, e.RawLength)) {
+    e.Start |= kSeqIsRaw;
+    return;
   }
   text_.append(text_, raw, e.RawLength);
   UpperCaseAsciiInPlace(text_.data() + raw + e.RawLength, e.RawLength);
@@ -180,7 +244,7 @@ void TSeqArray::End() {
 
 void TSeqArray::Truncate(std::size_t count) {
   if (count >= index_.size()) return;
-  text_.resize(index_[count].Start);
+  text_.resize(StartOf(index_[count]));
   index_.resize(count);
 }
 
@@ -190,44 +254,95 @@ void TSeqArray::Add(std::string_view name, std::string_view rawSeq, std::string_
   Begin(name);
   index_.back().RawLength = rawLength;
   text_.append(rawSeq);
-  text_.append(seq);
+  if (seq == rawSeq) {
+    index_.back().Start |= kSeqIsRaw;
+  } else {
+    text_.append(seq);
+  }
 }
 
-void TSeqArray::ShrinkSeqs(const std::function<std::size_t(std::string_view seq, char* to)>& edit) {
+// Moves the records up from the last, so that each lands where no record still to be moved is.
+void TSeqArray::Spread(const std::vector<std::size_t>& sizes,
+                       const std::function<void(std::size_t i, std::size_t held)>& fill) {
+  std::size_t end = text_.size(), total = 0;
+  for (const std::size_t size : sizes) total += size;
+  text_.resize(total);
+  for (std::size_t i = index_.size(); i-- > 0;) {
+    TEntry& e = index_[i];
+    const std::size_t from = StartOf(e), held = end - from;
+    end = from;
+    total -= sizes[i];
+    std::memmove(text_.data() + total, text_.data() + from, held);
+    e.Start = total | (e.Start & kSeqIsRaw);
+    fill(i, held);
+  }
+}
+
+void TSeqArray::ShrinkSeqs(const std::function<std::size_t(std::size_t seqLength)>& length,
+                           const std::function<std::size_t(std::string_view seq, char* to)>& edit) {
+  std::vector<std::size_t> lengths(index_.size());
+  bool rawChanges = false, ownChanges = false;
+  for (std::size_t i = 0; i < index_.size(); ++i) {
+    const std::size_t n = SeqLength(i);
+    lengths[i] = length(n);
+    if (lengths[i] != n) (SeqIsRaw(index_[i]) ? rawChanges : ownChanges) = true;
+  }
+  // A sequence that is its raw text and changes needs bytes of its own after that text: its new
+  // form, written as the records spread, or a copy to shrink below when others shrink too.
+  if (rawChanges) {
+    std::vector<std::size_t> sizes(index_.size());
+    for (std::size_t i = 0; i < index_.size(); ++i) {
+      const TEntry& e = index_[i];
+      const bool changes = SeqIsRaw(e) && lengths[i] != e.RawLength;
+      sizes[i] = EndOf(i) - StartOf(e) + (!changes ? 0 : ownChanges ? e.RawLength : lengths[i]);
+    }
+    Spread(sizes, [&](std::size_t i, std::size_t) {
+      TEntry& e = index_[i];
+      if (!SeqIsRaw(e) || lengths[i] == e.RawLength) return;
+      char* raw = text_.data() + RawStart(e);
+      e.Start &= ~kSeqIsRaw;
+      if (ownChanges) {
+        std::memcpy(raw + e.RawLength, raw, e.RawLength);
+      } else {
+        edit(std::string_view(raw, e.RawLength), raw + e.RawLength);
+      }
+    });
+    if (!ownChanges) return;
+  }
   std::size_t to = 0;
   for (std::size_t i = 0; i < index_.size(); ++i) {
     TEntry& e = index_[i];
-    const std::size_t from = e.Start, seqFrom = SeqStart(e), end = EndOf(i);
+    const std::size_t from = StartOf(e), seqFrom = RawStart(e) + e.RawLength, end = EndOf(i);
     const std::size_t head = seqFrom - from;
     if (to != from) std::memmove(text_.data() + to, text_.data() + from, head);
-    e.Start = to;
+    e.Start = to | (e.Start & kSeqIsRaw);
     to += head;
-    to += edit(std::string_view(text_).substr(seqFrom, end - seqFrom), text_.data() + to);
+    if (!SeqIsRaw(e)) to += edit(std::string_view(text_).substr(seqFrom, end - seqFrom), text_.data() + to);
   }
   text_.resize(to);
 }
 
-// Moves the records up from the last, so that each lands where no record still to be moved is.
 void TSeqArray::PadSeqs(const std::function<std::size_t(std::size_t seqLength)>& padding) {
-  std::vector<std::size_t> pads(index_.size());
+  std::vector<std::size_t> pads(index_.size()), sizes(index_.size());
   std::size_t extra = 0;
   for (std::size_t i = 0; i < index_.size(); ++i) {
-    pads[i] = padding(EndOf(i) - SeqStart(index_[i]));
+    const TEntry& e = index_[i];
+    pads[i] = padding(SeqLength(i));
     extra += pads[i];
+    sizes[i] = EndOf(i) - StartOf(e) + pads[i] + (SeqIsRaw(e) && pads[i] != 0 ? e.RawLength : 0);
   }
   if (extra == 0) return;
-  std::size_t end = text_.size();
-  text_.append(extra, TSeq::GapChar[0]);
-  for (std::size_t i = index_.size(); i-- > 0;) {
+  Spread(sizes, [&](std::size_t i, std::size_t held) {
+    if (pads[i] == 0) return;
     TEntry& e = index_[i];
-    const std::size_t size = end - e.Start;
-    end = e.Start;
-    const std::size_t to = e.Start + extra - pads[i];
-    extra -= pads[i];
-    std::memmove(text_.data() + to, text_.data() + e.Start, size);
-    std::memset(text_.data() + to + size, TSeq::GapChar[0], pads[i]);
-    e.Start = to;
-  }
+    char* at = text_.data() + StartOf(e) + held;
+    if (SeqIsRaw(e)) {
+      std::memcpy(at, text_.data() + RawStart(e), e.RawLength);
+      at += e.RawLength;
+      e.Start &= ~kSeqIsRaw;
+    }
+    std::memset(at, TSeq::GapChar[0], pads[i]);
+  });
 }
 
 // ---- TSeqSet: reading ----

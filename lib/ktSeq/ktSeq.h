@@ -36,6 +36,8 @@ class TSeq {
 // The sequences of a set in order. Every name, raw text and sequence lives in one buffer,
 // record after record as name, raw text, sequence; per record only its start and two lengths
 // are kept (16 bytes), so a file of millions of tiny records costs a small multiple of its size.
+// A sequence equal to its raw text (nothing in lower case) is that text, held once, until a
+// column operation changes it.
 // The index grows in blocks, never by copying, so growing it needs no second copy at its peak.
 class TSeqArray {
  public:
@@ -91,20 +93,34 @@ class TSeqArray {
   // it grows.
   void Reserve(std::size_t bytes) { text_.reserve(text_.size() + bytes); }
 
-  // Rewrites every sequence in order, in place: `edit` gets a sequence and where its new form
-  // goes (never after where it is, so it may move it down as memmove does) and returns the new
-  // length, which is at most the old one.
-  void ShrinkSeqs(const std::function<std::size_t(std::string_view seq, char* to)>& edit);
+  // Rewrites every sequence that `length` shortens: `length` gives the new length for an old
+  // one (the same length: the sequence stays as it is), and `edit` gets the sequence and where
+  // its new form goes, which may overlap it but never lies after it, as memmove allows; it
+  // returns the new length.
+  void ShrinkSeqs(const std::function<std::size_t(std::size_t seqLength)>& length,
+                  const std::function<std::size_t(std::string_view seq, char* to)>& edit);
   // Appends gap characters to each sequence, as many as `padding` gives for its length.
   void PadSeqs(const std::function<std::size_t(std::size_t seqLength)>& padding);
 
   struct TEntry {
-    std::uint64_t Start;  // of the name in text_
+    std::uint64_t Start;  // of the name in text_, with kSeqIsRaw
     std::uint32_t NameLength;
     std::uint32_t RawLength;
   };
-  std::size_t SeqStart(const TEntry& e) const { return e.Start + e.NameLength + e.RawLength; }
-  std::size_t EndOf(std::size_t i) const { return i + 1 < index_.size() ? index_[i + 1].Start : text_.size(); }
+  // Set in Start when the sequence is the raw text itself.
+  static constexpr std::uint64_t kSeqIsRaw = std::uint64_t{1} << 63;
+  static std::size_t StartOf(const TEntry& e) { return e.Start & ~kSeqIsRaw; }
+  static bool SeqIsRaw(const TEntry& e) { return (e.Start & kSeqIsRaw) != 0; }
+  static std::size_t RawStart(const TEntry& e) { return StartOf(e) + e.NameLength; }
+  static std::size_t SeqStart(const TEntry& e) { return RawStart(e) + (SeqIsRaw(e) ? 0 : e.RawLength); }
+  std::size_t EndOf(std::size_t i) const { return i + 1 < index_.size() ? StartOf(index_[i + 1]) : text_.size(); }
+  std::size_t SeqLength(std::size_t i) const {
+    const TEntry& e = index_[i];
+    return SeqIsRaw(e) ? e.RawLength : EndOf(i) - SeqStart(e);
+  }
+  // Moves the records on, from the last, so that record i takes `sizes[i]` bytes, at least what
+  // it holds; `fill(i, held)` then writes the bytes after the `held` it brought along.
+  void Spread(const std::vector<std::size_t>& sizes, const std::function<void(std::size_t i, std::size_t held)>& fill);
 
   std::string text_;
   std::deque<TEntry> index_;

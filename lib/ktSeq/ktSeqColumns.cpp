@@ -26,7 +26,10 @@ AString TSeqSet::GetSequences() const {
 
 void TSeqSet::DeleteColumns(std::uint32_t pos, std::int32_t n) {
   if (pos == 0 || n <= 0) return;
-  Seqs.ShrinkSeqs([pos, n](std::string_view seq, char* to) {
+  auto length = [pos, n](std::size_t seqLength) {
+    return seqLength < pos ? seqLength : seqLength - std::min(static_cast<std::size_t>(n), seqLength - (pos - 1));
+  };
+  Seqs.ShrinkSeqs(length, [pos, n](std::string_view seq, char* to) {
     std::size_t kept = seq.size();
     if (seq.size() >= pos) {
       const std::size_t cut = std::min(static_cast<std::size_t>(n), seq.size() - (pos - 1));
@@ -66,17 +69,21 @@ void TSeqSet::RemoveGapOnlyColumns() {
     if (i > from) runs.push_back({from, i - from});
   }
   if (runs.size() == 1 && runs[0].count == length) return;
-  Seqs.ShrinkSeqs([&runs](std::string_view seq, char* to) {
-    const std::size_t n = seq.size();
-    std::size_t kept = 0;
-    for (const auto& run : runs) {
-      if (run.from >= n) break;
-      const std::size_t count = std::min(run.count, n - run.from);
-      std::memmove(to + kept, seq.data() + run.from, count);
-      kept += count;
-    }
-    return kept;
-  });
+  // keptOf[n]: how many of the first n columns stay, the new length of a sequence of n.
+  std::vector<std::uint32_t> keptOf(length + std::size_t{1}, 0);
+  for (std::size_t i = 0; i < length; ++i) keptOf[i + 1] = keptOf[i] + keep[i];
+  Seqs.ShrinkSeqs([&keptOf](std::size_t n) { return keptOf[n]; },
+                  [&runs](std::string_view seq, char* to) {
+                    const std::size_t n = seq.size();
+                    std::size_t kept = 0;
+                    for (const auto& run : runs) {
+                      if (run.from >= n) break;
+                      const std::size_t count = std::min(run.count, n - run.from);
+                      std::memmove(to + kept, seq.data() + run.from, count);
+                      kept += count;
+                    }
+                    return kept;
+                  });
 }
 
 void TSeqSet::WriteFasta(const TChunkSink& sink, std::span<const std::string> names) const {

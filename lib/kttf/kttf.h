@@ -24,6 +24,9 @@ class TLineSplitter {
       piece = piece.substr(0, eof);
       ended_ = true;
     }
+    // Where the next CR of the piece is, looked for again only once passed: a file without CRs
+    // is searched for them once a piece, not once a line.
+    std::size_t cr = piece.find('\r');
     for (;;) {
       const auto lf = piece.find('\n');
       if (lf == std::string_view::npos) {
@@ -33,11 +36,13 @@ class TLineSplitter {
       std::string_view whole = piece.substr(0, lf);
       if (!carry_.empty()) {
         carry_.append(whole);
-        whole = carry_;
+        line(WithoutCr(carry_));
+        carry_.clear();
+      } else {
+        line(cr < lf ? WithoutCr(whole) : whole);
       }
-      line(WithoutCr(whole));
-      carry_.clear();
       piece.remove_prefix(lf + 1);
+      if (cr != std::string_view::npos) cr = cr <= lf ? piece.find('\r') : cr - (lf + 1);
     }
     return !ended_;
   }

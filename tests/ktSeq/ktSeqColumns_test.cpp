@@ -106,7 +106,10 @@ TEST(Columns, NamesAndRawTextsSurviveEveryEdit) {
     for (int op = 0; op < 8; ++op) {
       switch (rng() % 4) {
         case 0: {
-          const std::string name = text(6, "nm x"), raw = text(9, "acgt-~");
+          // A raw text without lower case is held once with its sequence until an edit parts
+          // them: sets of such records only, of others only, and of both.
+          static const std::string alphabets[] = {"acgt-~", "ACGT-~", "aCGT-~"};
+          const std::string name = text(6, "nm x"), raw = text(9, alphabets[trial % 3]);
           model.push_back({name, raw, UpperCaseAscii(raw)});
           set.AddSeq(name, raw, model.back().seq);
           break;
@@ -246,6 +249,37 @@ TEST(Writers, OtherNamesAndTheRnaLine) {
   std::string fasta;
   set.WriteFasta([&fasta](std::string_view piece) { fasta.append(piece); }, names);
   EXPECT_EQ(fasta, ">a_b\r\nACGU\r\n");
+}
+
+// Long sequences are looked at many bytes at a time: every byte value, placed early, late and in
+// the short tail, must be judged as the code tables say.
+TEST(GuessResidueKind, EveryByteAnywhereInALongSequence) {
+  std::string base;
+  while (base.size() < 100) base += "ACGN-~?.RYKMSWBDHV";
+  base.resize(100);
+  auto nucleotide = [](char c) {
+    return IupacBasesOf(c) != "?" || std::string_view("U-~?.").find(c) != std::string_view::npos;
+  };
+  for (const std::size_t pos : {std::size_t{0}, std::size_t{31}, std::size_t{40}, std::size_t{95}, std::size_t{99}}) {
+    for (int b = 0; b < 256; ++b) {
+      const char c = static_cast<char>(b);
+      std::string seq = base;
+      seq[pos] = c;
+      const TResidueGuess guess = GuessResidueKind(SetOf(AString{base, seq}));
+      const TResidueKind kind = !nucleotide(c) ? TResidueKind::Protein
+                                : c == 'U'     ? TResidueKind::Rna
+                                               : TResidueKind::Dna;
+      EXPECT_EQ(guess.kind, kind) << "byte " << b << " at " << pos;
+      EXPECT_EQ(guess.record, kind == TResidueKind::Dna ? 0u : 2u) << "byte " << b << " at " << pos;
+      EXPECT_EQ(guess.residue, kind == TResidueKind::Dna ? 0 : c) << "byte " << b << " at " << pos;
+    }
+  }
+  // A T anywhere beside a U makes it DNA.
+  std::string u = base, t = base;
+  u[70] = 'U';
+  t[3] = 'T';
+  EXPECT_EQ(GuessResidueKind(SetOf(AString{u, t})).kind, TResidueKind::Dna);
+  EXPECT_EQ(GuessResidueKind(SetOf(AString{t, u})).kind, TResidueKind::Dna);
 }
 
 TEST(GuessResidueKind, NucleotideCodesOrNot) {

@@ -50,6 +50,38 @@ TEST(TtfLoad, LineRules) {
   for (const auto& r : rows) EXPECT_EQ(LoadedLines(r.bytes), r.lines);
 }
 
+// Text comes in pieces of any size: cut anywhere, with CRs before, inside and after the breaks,
+// it gives the lines of the whole, which are split at LF with every CR dropped.
+TEST(LineSplitter, PiecesCutAnywhereGiveTheLinesOfTheWhole) {
+  const std::string texts[] = {"ab\r\ncd\r\n\r\nef", "a\rb\nc\r\r\nd\n\rx\n", "\r\n\r\r\nabc\rd\n",
+                               "one\ntwo\r\nthree"};
+  for (const std::string& text : texts) {
+    AString whole;
+    std::string current;
+    for (const char c : text) {
+      if (c == '\n') {
+        whole.push_back(current);
+        current.clear();
+      } else if (c != '\r') {
+        current += c;
+      }
+    }
+    if (!text.empty() && text.back() != '\n') whole.push_back(current);
+    for (std::size_t cut = 0; cut <= text.size(); ++cut) {
+      for (const std::size_t step : {std::size_t{1}, std::size_t{2}, text.size() + 1}) {
+        AString lines;
+        auto add = [&lines](std::string_view line) { lines.emplace_back(line); };
+        TLineSplitter splitter;
+        splitter.Feed(std::string_view(text).substr(0, cut), add);
+        for (std::size_t at = cut; at < text.size(); at += step)
+          splitter.Feed(std::string_view(text).substr(at, step), add);
+        splitter.Finish(add);
+        EXPECT_EQ(lines, whole) << "cut at " << cut << ", then pieces of " << step;
+      }
+    }
+  }
+}
+
 TEST(TtfLoad, AppendsAndIgnoresMissingFiles) {
   TTempDir dir;
   WriteText(dir / "f.txt", "x\ny\n");
