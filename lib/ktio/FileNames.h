@@ -7,7 +7,7 @@
 // name holds none.
 std::string FolderOf(const std::string& fileName);
 
-// The folder of the running program (FolderOf its full file name): where file dialogs start.
+// The folder of the running program (FolderOf its full file name): where its window module is.
 std::string ProgramDir();
 
 // Whether two paths name the same file, also one that is not there yet: the same file, or the
