@@ -1,6 +1,9 @@
 #include "MismatchReport.h"
 
 #include <algorithm>
+#include <atomic>
+#include <condition_variable>
+#include <mutex>
 #include <vector>
 
 #include "Parallel.h"
@@ -25,16 +28,19 @@ struct alignas(64) TTextWorker {
   ASingle Values;  // of the piece in hand, in row order
 };
 
-// Text passed on in order, made a batch at a time, each batch in pieces side by side on the
-// threads, and written by a thread of its own while the next batches are computed.
+// Text passed on in order, made in pieces side by side on the threads and written by a thread
+// of its own while the next pieces and tiles are computed. Each thread takes the next piece as
+// soon as it is done with one, so no thread waits on the others except to keep the pieces made
+// but not yet passed on within a window of them.
 class TTextStream {
  public:
-  // Up to `behindBytes` of text wait to be written.
-  TTextStream(unsigned threads, std::size_t batchBytes, std::size_t behindBytes, const TChunkSink& sink)
+  // Up to `makingBytes` of text in the making, `behindBytes` waiting to be written.
+  TTextStream(unsigned threads, std::size_t makingBytes, std::size_t behindBytes, const TChunkSink& sink)
       : threads_(threads),
-        batchBytes_(std::max<std::size_t>(batchBytes, 1)),
+        pieceBytes_(std::max<std::size_t>(makingBytes / (2 * threads), 1)),
         out_(sink, behindBytes),
-        workers_(threads) {}
+        workers_(threads),
+        slots_(2 * threads) {}
 
   void Write(std::string_view text) {
     std::string piece = out_.Take();
@@ -46,34 +52,75 @@ class TTextStream {
   // format(begin, end, worker, out) for a range of them.
   template <typename F>
   void Write(std::uint64_t count, std::size_t bytesPerItem, F&& format) {
-    const std::uint64_t perBatch = std::max<std::uint64_t>(1, batchBytes_ / bytesPerItem);
-    for (std::uint64_t from = 0; from < count; from += perBatch) {
-      const std::uint64_t items = std::min(perBatch, count - from);
-      const std::uint64_t perPiece = std::max<std::uint64_t>(1, items / (2 * threads_));
-      pieces_.resize((items + perPiece - 1) / perPiece);
-      for (TPiece& piece : pieces_) piece.Text = out_.Take();
-      ParallelFor(threads_, items, perPiece, [&](std::size_t begin, std::size_t end, unsigned worker) {
-        TTextOut out(pieces_[begin / perPiece].Text);
-        format(from + begin, from + end, workers_[worker], out);
-        out.End();
-      });
-      for (TPiece& piece : pieces_) out_.Put(std::move(piece.Text));
-    }
+    const std::uint64_t perPiece = std::max<std::uint64_t>(1, pieceBytes_ / bytesPerItem);
+    const std::uint64_t pieces = (count + perPiece - 1) / perPiece;
+    next_ = 0;
+    passed_ = 0;
+    stopped_ = false;
+    ParallelFor(threads_, threads_, 1, [&](std::size_t, std::size_t, unsigned worker) {
+      try {
+        for (std::uint64_t piece; (piece = next_.fetch_add(1)) < pieces;) {
+          CancelPoint();
+          if (!WaitForSlot(piece)) return;
+          std::string text = out_.Take();
+          TTextOut out(text);
+          const std::uint64_t from = piece * perPiece;
+          format(from, std::min(count, from + perPiece), workers_[worker], out);
+          out.End();
+          Pass(piece, std::move(text));
+        }
+      } catch (...) {
+        // The pieces after this one would wait for it for ever.
+        const std::lock_guard<std::mutex> lock(lock_);
+        stopped_ = true;
+        turn_.notify_all();
+        throw;
+      }
+    });
   }
 
   // Waits until all of the text is written.
   void Finish() { out_.Finish(); }
 
  private:
-  // Each piece on cache lines of its own: threads write them side by side.
-  struct alignas(64) TPiece {
+  // Each slot on cache lines of its own: threads fill them side by side.
+  struct alignas(64) TSlot {
     std::string Text;
+    bool Made = false;
   };
+
+  // Waits until the piece as many slots before this one has been passed on; false once
+  // another thread has failed.
+  bool WaitForSlot(std::uint64_t piece) {
+    std::unique_lock<std::mutex> lock(lock_);
+    turn_.wait(lock, [&] { return stopped_ || piece < passed_ + slots_.size(); });
+    return !stopped_;
+  }
+
+  // Passes the piece on once those before it are, with every one after it that is made by then.
+  void Pass(std::uint64_t piece, std::string text) {
+    const std::lock_guard<std::mutex> lock(lock_);
+    TSlot& slot = slots_[piece % slots_.size()];
+    slot.Text = std::move(text);
+    slot.Made = true;
+    bool passed = false;
+    for (TSlot* first; (first = &slots_[passed_ % slots_.size()])->Made; ++passed_, passed = true) {
+      out_.Put(std::move(first->Text));
+      first->Made = false;
+    }
+    if (passed) turn_.notify_all();
+  }
+
   unsigned threads_;
-  std::size_t batchBytes_;
+  std::size_t pieceBytes_;
   TWriteBehind out_;
   std::vector<TTextWorker> workers_;
-  std::vector<TPiece> pieces_;
+  std::atomic<std::uint64_t> next_{0};  // the next piece to make
+  std::mutex lock_;
+  std::condition_variable turn_;  // a piece passed on, or the work stopped
+  std::uint64_t passed_ = 0;      // the pieces passed on
+  bool stopped_ = false;
+  std::vector<TSlot> slots_;  // piece k in slot k % size while made and not passed on
 };
 
 // The three lines that open a block.
