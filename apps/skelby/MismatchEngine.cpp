@@ -17,15 +17,19 @@ char Upper(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 32) : c
 // Positions prepared at once for one pair beyond one window: bounds the working arrays of a
 // thread.
 constexpr std::uint64_t kMaxStretch = 1u << 20;
-// Windows summed side by side, one vector lane each, in two vectors of eight lanes: each of the
-// four sums of a position then holds a vector to itself, so that they are added side by side
-// rather than each waiting on the one before. One vector register each with AVX2 (where the
-// processor has it), two of the width that every x86-64 processor has elsewhere: the same sums,
-// added in the same order, either way.
-constexpr std::uint32_t kHalf = 8;
-constexpr std::uint32_t kLanes = 2 * kHalf;
-using TFloatLanes = float __attribute__((vector_size(4 * kHalf)));
-using TIntLanes = std::int32_t __attribute__((vector_size(4 * kHalf)));
+// Windows summed side by side, one vector lane each, in three vectors of eight lanes: each of
+// the two sums of a position then holds three vectors to itself, so that six additions are in
+// flight at once and keep the adders busy rather than each waiting on the one before (three
+// measured faster than two, and four no faster than three). One vector
+// register each with AVX2 (where the processor has it), two of the width that every x86-64
+// processor has elsewhere: the same sums, added in the same order, either way.
+constexpr std::uint32_t kVectorLanes = 8;
+constexpr std::uint32_t kVectors = 3;
+constexpr std::uint32_t kLanes = kVectors * kVectorLanes;
+using TFloatLanes = float __attribute__((vector_size(4 * kVectorLanes)));
+using TIntLanes = std::int32_t __attribute__((vector_size(4 * kVectorLanes)));
+using TFloatGroup = TFloatLanes[kVectors];
+using TIntGroup = TIntLanes[kVectors];
 
 // Advises the system to back the whole 2 MB pages within [at, at + bytes) by huge pages.
 void AskForHugePages(void* at, std::size_t bytes) {
@@ -39,15 +43,15 @@ void AskForHugePages(void* at, std::size_t bytes) {
 float FromQuarters(std::uint32_t quarters) { return static_cast<float>(quarters) * 0.25f; }
 
 // Adds the scores of positions from..to-1 to the lanes that `lanes` holds set.
-void AddMasked(const TPairScanner::TPosition* at, std::size_t from, std::size_t to, const TIntLanes (&lanes)[2],
-               TFloatLanes (&total)[2], TFloatLanes (&gapFree)[2]) {
+void AddMasked(const TPairScanner::TPosition* at, std::size_t from, std::size_t to, const TIntGroup& lanes,
+               TFloatGroup& total, TFloatGroup& gapFree) {
   for (std::size_t p = from; p < to; ++p) {
     const auto score = reinterpret_cast<TIntLanes>(TFloatLanes{} + at[p].Score);
     const auto gapFreeScore = reinterpret_cast<TIntLanes>(TFloatLanes{} + at[p].GapFreeScore);
-    total[0] += reinterpret_cast<TFloatLanes>(score & lanes[0]);
-    total[1] += reinterpret_cast<TFloatLanes>(score & lanes[1]);
-    gapFree[0] += reinterpret_cast<TFloatLanes>(gapFreeScore & lanes[0]);
-    gapFree[1] += reinterpret_cast<TFloatLanes>(gapFreeScore & lanes[1]);
+    for (std::uint32_t v = 0; v < kVectors; ++v) {
+      total[v] += reinterpret_cast<TFloatLanes>(score & lanes[v]);
+      gapFree[v] += reinterpret_cast<TFloatLanes>(gapFreeScore & lanes[v]);
+    }
   }
 }
 
@@ -220,50 +224,50 @@ __attribute__((target_clones("avx2", "default"))) void TPairScanner::ScanGroup(c
   // its window and 0 (which changes nothing) elsewhere. A lane whose window starts before p0
   // starts from its exact sum up to p0, which lies before the first odd score.
   const std::size_t p0 = std::min(f, sLast);
-  TFloatLanes total[2] = {}, gapFree[2] = {};
+  TFloatGroup total = {}, gapFree = {};
   for (std::uint32_t j = 0; j < kLanes; ++j) {
     const std::size_t sj = s0 + j * step;
     if (sj <= p0) {
-      total[j / kHalf][j % kHalf] = FromQuarters(at_[p0].Quarters - at_[sj].Quarters);
-      gapFree[j / kHalf][j % kHalf] = FromQuarters(at_[p0].GapFreeQuarters - at_[sj].GapFreeQuarters);
+      total[j / kVectorLanes][j % kVectorLanes] = FromQuarters(at_[p0].Quarters - at_[sj].Quarters);
+      gapFree[j / kVectorLanes][j % kVectorLanes] = FromQuarters(at_[p0].GapFreeQuarters - at_[sj].GapFreeQuarters);
     }
   }
   // The stretch falls into pieces in which the same lanes take part: before sLast the lanes
   // whose window has begun, then all, then from s0 + Length on those whose window goes on.
-  TIntLanes lanes[2] = {};
+  TIntGroup lanes = {};
   for (std::uint32_t j = 0; j < kLanes - 1; ++j) {
-    lanes[j / kHalf][j % kHalf] = -1;
+    lanes[j / kVectorLanes][j % kVectorLanes] = -1;
     const std::size_t next = s0 + (j + 1) * step;
     if (next > p0) AddMasked(at_.data(), std::max(p0, next - step), next, lanes, total, gapFree);
   }
   for (std::size_t p = sLast; p < s0 + plan.Length; ++p) {
-    total[0] += at_[p].Score;
-    total[1] += at_[p].Score;
-    gapFree[0] += at_[p].GapFreeScore;
-    gapFree[1] += at_[p].GapFreeScore;
+    for (std::uint32_t v = 0; v < kVectors; ++v) {
+      total[v] += at_[p].Score;
+      gapFree[v] += at_[p].GapFreeScore;
+    }
   }
-  lanes[0] = lanes[1] = TIntLanes{} - 1;
+  for (TIntLanes& vector : lanes) vector = TIntLanes{} - 1;
   for (std::uint32_t j = 0; j < kLanes - 1; ++j) {
-    lanes[j / kHalf][j % kHalf] = 0;
+    lanes[j / kVectorLanes][j % kVectorLanes] = 0;
     const std::size_t from = s0 + j * step + plan.Length;
     AddMasked(at_.data(), from, from + step, lanes, total, gapFree);
   }
   // The divisors are at most kExactLength, exact as floats, so a division of all lanes at once
   // rounds each as Quotient does.
   const TFloatLanes length = TFloatLanes{} + static_cast<float>(plan.Length);
-  for (std::uint32_t h = 0; h < 2; ++h) {
+  for (std::uint32_t h = 0; h < kVectors; ++h) {
     TFloatLanes counted;
-    for (std::uint32_t k = 0; k < kHalf; ++k) {
-      const std::size_t sj = s0 + (h * kHalf + k) * step;
+    for (std::uint32_t k = 0; k < kVectorLanes; ++k) {
+      const std::size_t sj = s0 + (h * kVectorLanes + k) * step;
       counted[k] = static_cast<float>(at_[sj + plan.Length].GapFreeCount - at_[sj].GapFreeCount);
     }
     const TFloatLanes with = total[h] / length;
     // A window without a gap-free position has 0, not 0 / 0.
     const TFloatLanes without =
         reinterpret_cast<TFloatLanes>(reinterpret_cast<TIntLanes>(gapFree[h] / counted) & (counted != TFloatLanes{}));
-    for (std::uint32_t k = 0; k < kHalf; ++k) {
-      withGaps[h * kHalf + k] = with[k];
-      withoutGaps[h * kHalf + k] = without[k];
+    for (std::uint32_t k = 0; k < kVectorLanes; ++k) {
+      withGaps[h * kVectorLanes + k] = with[k];
+      withoutGaps[h * kVectorLanes + k] = without[k];
     }
   }
 }
