@@ -368,49 +368,21 @@ void LayOutTile(std::uint32_t firstWindow, std::uint32_t windows, std::uint64_t 
     AskForHugePages(tile.Values.data(), tile.Values.capacity() * sizeof(float));
   }
   tile.Values.resize(2 * tile.Half());
-}
-
-// Adds the tile's pairs to the averages of its windows, and divides them once the tile holds the
-// last pair.
-void AddToAverages(TScanTile& tile, unsigned threads) {
-  if (tile.AllPairs < 3) {
+  if (allPairs < 3) {
     tile.AvgWithGaps.clear();
     tile.AvgWithoutGaps.clear();
-    return;
-  }
-  if (tile.FirstPair == 0) {
+  } else if (firstPair == 0) {
     // The values are never negative, so starting from +0 gives the bits of starting from the
     // first pair's value.
-    tile.AvgWithGaps.assign(tile.Windows, 0.0f);
-    tile.AvgWithoutGaps.assign(tile.Windows, 0.0f);
+    tile.AvgWithGaps.assign(windows, 0.0f);
+    tile.AvgWithoutGaps.assign(windows, 0.0f);
   }
-  const bool last = tile.HoldsLastPair();
-  const float* const withGaps = tile.Values.data();
-  const float* const withoutGaps = withGaps + tile.Half();
-  // Per window, the pairs are added in pair order; windows are independent of each other.
-  ParallelFor(threads, tile.Windows, 256, [&](std::size_t begin, std::size_t end, unsigned) {
-    float* avgWith = tile.AvgWithGaps.data();
-    float* avgWithout = tile.AvgWithoutGaps.data();
-    for (std::size_t p = 0; p < tile.Pairs; ++p) {
-      const float* pairWith = withGaps + p * tile.Stride;
-      const float* pairWithout = withoutGaps + p * tile.Stride;
-      for (std::size_t w = begin; w < end; ++w) {
-        avgWith[w] = avgWith[w] + pairWith[w];
-        avgWithout[w] = avgWithout[w] + pairWithout[w];
-      }
-    }
-    if (!last) return;
-    for (std::size_t w = begin; w < end; ++w) {
-      avgWith[w] = Quotient(avgWith[w], tile.AllPairs);
-      avgWithout[w] = Quotient(avgWithout[w], tile.AllPairs);
-    }
-  });
 }
 
 }  // namespace
 
-void AnalyseTile(const TScoreTable& table, const TWindowPlan& plan, std::uint32_t firstWindow, std::uint32_t windows,
-                 std::uint64_t firstPair, std::uint64_t pairs, TScanners& scanners, TScanTile& tile) {
+void ScanTile(const TScoreTable& table, const TWindowPlan& plan, std::uint32_t firstWindow, std::uint32_t windows,
+              std::uint64_t firstPair, std::uint64_t pairs, TScanners& scanners, TScanTile& tile) {
   LayOutTile(firstWindow, windows, firstPair, pairs, PairCount(table.SeqCount()), tile);
   float* const withGaps = tile.Values.data();
   float* const withoutGaps = withGaps + tile.Half();
@@ -422,7 +394,6 @@ void AnalyseTile(const TScoreTable& table, const TWindowPlan& plan, std::uint32_
                             withoutGaps + p * tile.Stride);
     }
   });
-  AddToAverages(tile, threads);
 }
 
 TScanBlock AnalyseWindowLength(const TSeqSet& set, std::uint32_t step, std::uint32_t length, TSeqType type,
@@ -431,7 +402,10 @@ TScanBlock AnalyseWindowLength(const TSeqSet& set, std::uint32_t step, std::uint
   const TWindowPlan plan = PlanWindows(table.SeqLength(), step, length);
   TScanners scanners(std::max(1u, threads));
   TScanTile tile;
-  AnalyseTile(table, plan, 0, plan.Count, 0, PairCount(table.SeqCount()), scanners, tile);
+  ScanTile(table, plan, 0, plan.Count, 0, PairCount(table.SeqCount()), scanners, tile);
+  for (std::uint32_t w = 0; w < plan.Count; ++w) {
+    AddToAverages(tile, w, [&](std::uint64_t p) { return std::pair(tile.WithGapsAt(p, w), tile.WithoutGapsAt(p, w)); });
+  }
   TScanBlock block;
   block.WindowLength = plan.Length;
   block.SequenceLength = plan.SeqLength;

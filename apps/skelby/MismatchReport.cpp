@@ -153,8 +153,9 @@ void WriteHead(const TWindowPlan& plan, TSeqType type, const TSeqSet& set, TText
 
 // The cells of a tile, row by row; item k is pair k % Pairs of window k / Pairs of the tile.
 // A row starts with its window's start where the tile holds the first pair and ends where it
-// holds the last.
-void WriteRows(const TWindowPlan& plan, const TScanTile& tile, TTextStream& text) {
+// holds the last. The piece that holds a row's last pair of the tile adds the row to its
+// averages, from the values it has copied and, for pairs of another piece, from the tile.
+void WriteRows(const TWindowPlan& plan, TScanTile& tile, TTextStream& text) {
   const std::uint64_t perRow = tile.Pairs;
   const std::size_t bytesPerItem =
       2 * kCellBytes + (kRowStartBytes + 2 * kCellBytes + static_cast<std::size_t>(perRow) - 1) / perRow;
@@ -194,8 +195,16 @@ void WriteRows(const TWindowPlan& plan, const TScanTile& tile, TTextStream& text
                    out.Append(std::to_string(plan.Start(window) + 1));
                    if (window + 1 == plan.Count && plan.PadCount > 0) out.Append("*[" + IntStr(plan.PadCount) + "]");
                  }
+                 const float* const rowValues = at;
                  for (const float* last = at + 2 * (to(r) - from(r)); at != last; at += 2)
                    AppendPair(at[0], at[1], worker.Texts, out);
+                 if (to(r) == perRow) {
+                   AddToAverages(tile, row, [&](std::uint64_t p) {
+                     if (p < from(r)) return std::pair(tile.WithGapsAt(p, row), tile.WithoutGapsAt(p, row));
+                     const float* pair = rowValues + 2 * (p - from(r));
+                     return std::pair(pair[0], pair[1]);
+                   });
+                 }
                  if (tile.FirstPair + to(r) == tile.AllPairs) {
                    if (tile.HasAverages())
                      AppendPair(tile.AvgWithGaps[row], tile.AvgWithoutGaps[row], worker.Texts, out);
@@ -274,9 +283,9 @@ void BuildMismatchReport(const TSeqSet& set, std::uint32_t step, const ADWord& l
     for (std::uint32_t first = rows.First; first < rows.End; first += std::min(windowsPerTile, rows.End - first)) {
       const std::uint32_t windows = std::min(windowsPerTile, rows.End - first);
       for (std::uint64_t firstPair = 0; firstPair < pairs; firstPair += pairsPerTile) {
-        AnalyseTile(table, plan, first, windows, firstPair, std::min(pairsPerTile, pairs - firstPair), scanners, tile);
-        if (options.Observe) options.Observe(plan, tile);
+        ScanTile(table, plan, first, windows, firstPair, std::min(pairsPerTile, pairs - firstPair), scanners, tile);
         WriteRows(plan, tile, text);
+        if (options.Observe) options.Observe(plan, tile);
         done += windows * tile.Pairs;
         if (options.Progress) options.Progress(static_cast<double>(done) / static_cast<double>(work));
       }
