@@ -34,7 +34,8 @@ struct alignas(64) TTextWorker {
 // but not yet passed on within a window of them.
 class TTextStream {
  public:
-  // Up to `makingBytes` of text in the making, `behindBytes` waiting to be written.
+  // About `makingBytes` of text in the making (up to twice that in pieces of whole units),
+  // `behindBytes` waiting to be written.
   TTextStream(unsigned threads, std::size_t makingBytes, std::size_t behindBytes, const TChunkSink& sink)
       : threads_(threads),
         pieceBytes_(std::max<std::size_t>(makingBytes / (2 * threads), 1)),
@@ -49,10 +50,13 @@ class TTextStream {
   }
 
   // The text of items 0 .. count - 1, of about bytesPerItem each, made by
-  // format(begin, end, worker, out) for a range of them.
+  // format(begin, end, worker, out) for a range of them: pieces of whole runs of `unit` items
+  // where such a run takes no more than twice a piece's room.
   template <typename F>
-  void Write(std::uint64_t count, std::size_t bytesPerItem, F&& format) {
-    const std::uint64_t perPiece = std::max<std::uint64_t>(1, pieceBytes_ / bytesPerItem);
+  void Write(std::uint64_t count, std::size_t bytesPerItem, std::uint64_t unit, F&& format) {
+    std::uint64_t perPiece = std::max<std::uint64_t>(1, pieceBytes_ / bytesPerItem);
+    if (unit * bytesPerItem <= 2 * pieceBytes_)
+      perPiece = std::max<std::uint64_t>(1, (perPiece + unit / 2) / unit) * unit;
     const std::uint64_t pieces = (count + perPiece - 1) / perPiece;
     next_ = 0;
     passed_ = 0;
@@ -131,25 +135,30 @@ void WriteHead(const TWindowPlan& plan, TSeqType type, const TSeqSet& set, TText
              " SeqLength= " + IntStr(plan.SeqLength) + "." + std::string(kLineEnd));
   std::size_t longestName = 0;
   for (std::uint32_t i = 0; i < set.Count; ++i) longestName = std::max(longestName, set.Seqs[i].Name.size());
-  text.Write(pairs, 4 * longestName + 4, [&set](std::uint64_t begin, std::uint64_t end, TTextWorker&, TTextOut& out) {
-    TPair pair = PairAt(begin);
-    for (std::uint64_t p = begin; p < end; ++p, NextPair(pair)) {
-      for (int twice = 0; twice < 2; ++twice) {
-        out.Append('\t');
-        out.Append(set.Seqs[pair.First].Name);
-        out.Append('/');
-        out.Append(set.Seqs[pair.Second].Name);
-      }
-    }
-  });
+  text.Write(pairs, 4 * longestName + 4, 1,
+             [&set](std::uint64_t begin, std::uint64_t end, TTextWorker&, TTextOut& out) {
+               TPair pair = PairAt(begin);
+               for (std::uint64_t p = begin; p < end; ++p, NextPair(pair)) {
+                 for (int twice = 0; twice < 2; ++twice) {
+                   out.Append('\t');
+                   out.Append(set.Seqs[pair.First].Name);
+                   out.Append('/');
+                   out.Append(set.Seqs[pair.Second].Name);
+                 }
+               }
+             });
   text.Write(std::string(averages ? "\tAvg\tAvg" : "") + std::string(kLineEnd) + "StartPos");
   constexpr std::string_view kTitles = "\tS+Gaps\tS-Gaps";
-  text.Write(pairs + (averages ? 1 : 0), kTitles.size(),
+  text.Write(pairs + (averages ? 1 : 0), kTitles.size(), 1,
              [&kTitles](std::uint64_t begin, std::uint64_t end, TTextWorker&, TTextOut& out) {
                for (std::uint64_t p = begin; p < end; ++p) out.Append(kTitles);
              });
   text.Write(kLineEnd);
 }
+
+// Sixteen values to a cache line: pieces of whole runs of 16 rows read whole lines of a tile,
+// nearly all of them read by one thread only.
+constexpr std::uint64_t kRowsPerPiece = 16;
 
 // The cells of a tile, row by row; item k is pair k % Pairs of window k / Pairs of the tile.
 // A row starts with its window's start where the tile holds the first pair and ends where it
@@ -159,7 +168,7 @@ void WriteRows(const TWindowPlan& plan, TScanTile& tile, TTextStream& text) {
   const std::uint64_t perRow = tile.Pairs;
   const std::size_t bytesPerItem =
       2 * kCellBytes + (kRowStartBytes + 2 * kCellBytes + static_cast<std::size_t>(perRow) - 1) / perRow;
-  text.Write(std::uint64_t{tile.Windows} * perRow, bytesPerItem,
+  text.Write(std::uint64_t{tile.Windows} * perRow, bytesPerItem, kRowsPerPiece * perRow,
              [&](std::uint64_t begin, std::uint64_t end, TTextWorker& worker, TTextOut& out) {
                // The pairs of row r that the piece holds.
                auto from = [&](std::uint64_t r) { return std::max(begin, r * perRow) - r * perRow; };
@@ -273,7 +282,7 @@ void BuildMismatchReport(const TSeqSet& set, std::uint32_t step, const ADWord& l
   std::uint64_t done = 0;
 
   // The text waiting to be written covers the time the next tile takes to compute.
-  TTextStream text(threads, options.MemoryBudget / 8, options.MemoryBudget / 2, sink);
+  TTextStream text(threads, options.MemoryBudget / 4, options.MemoryBudget / 2, sink);
   TScanners scanners(threads);
   TScanTile tile;
   for (std::size_t b = 0; b < plans.size(); ++b) {
