@@ -216,41 +216,47 @@ __attribute__((target_clones("avx2", "default"))) void TPairScanner::ScanGroup(c
   const std::size_t s0 = start - base_;
   const std::size_t sLast = s0 + (kLanes - 1) * step;
   const std::size_t f = nextOdd_[s0];
-  if (f >= sLast + plan.Length) {
-    for (std::uint32_t j = 0; j < kLanes; ++j) ScanOne(plan, start + j * step, withGaps[j], withoutGaps[j]);
-    return;
-  }
-  // Every lane walks the positions from p0 on, adding the score where the position lies in
-  // its window and 0 (which changes nothing) elsewhere. A lane whose window starts before p0
-  // starts from its exact sum up to p0, which lies before the first odd score.
-  const std::size_t p0 = std::min(f, sLast);
   TFloatGroup total = {}, gapFree = {};
-  for (std::uint32_t j = 0; j < kLanes; ++j) {
-    const std::size_t sj = s0 + j * step;
-    if (sj <= p0) {
-      total[j / kVectorLanes][j % kVectorLanes] = FromQuarters(at_[p0].Quarters - at_[sj].Quarters);
-      gapFree[j / kVectorLanes][j % kVectorLanes] = FromQuarters(at_[p0].GapFreeQuarters - at_[sj].GapFreeQuarters);
+  if (f >= sLast + plan.Length) {
+    // No window holds an odd score: each sum is the difference of the exact running sums.
+    for (std::uint32_t j = 0; j < kLanes; ++j) {
+      const std::size_t sj = s0 + j * step;
+      const std::size_t e = sj + plan.Length;
+      total[j / kVectorLanes][j % kVectorLanes] = FromQuarters(at_[e].Quarters - at_[sj].Quarters);
+      gapFree[j / kVectorLanes][j % kVectorLanes] = FromQuarters(at_[e].GapFreeQuarters - at_[sj].GapFreeQuarters);
     }
-  }
-  // The stretch falls into pieces in which the same lanes take part: before sLast the lanes
-  // whose window has begun, then all, then from s0 + Length on those whose window goes on.
-  TIntGroup lanes = {};
-  for (std::uint32_t j = 0; j < kLanes - 1; ++j) {
-    lanes[j / kVectorLanes][j % kVectorLanes] = -1;
-    const std::size_t next = s0 + (j + 1) * step;
-    if (next > p0) AddMasked(at_.data(), std::max(p0, next - step), next, lanes, total, gapFree);
-  }
-  for (std::size_t p = sLast; p < s0 + plan.Length; ++p) {
-    for (std::uint32_t v = 0; v < kVectors; ++v) {
-      total[v] += at_[p].Score;
-      gapFree[v] += at_[p].GapFreeScore;
+  } else {
+    // Every lane walks the positions from p0 on, adding the score where the position lies in
+    // its window and 0 (which changes nothing) elsewhere. A lane whose window starts before p0
+    // starts from its exact sum up to p0, which lies before the first odd score.
+    const std::size_t p0 = std::min(f, sLast);
+    for (std::uint32_t j = 0; j < kLanes; ++j) {
+      const std::size_t sj = s0 + j * step;
+      if (sj <= p0) {
+        total[j / kVectorLanes][j % kVectorLanes] = FromQuarters(at_[p0].Quarters - at_[sj].Quarters);
+        gapFree[j / kVectorLanes][j % kVectorLanes] = FromQuarters(at_[p0].GapFreeQuarters - at_[sj].GapFreeQuarters);
+      }
     }
-  }
-  for (TIntLanes& vector : lanes) vector = TIntLanes{} - 1;
-  for (std::uint32_t j = 0; j < kLanes - 1; ++j) {
-    lanes[j / kVectorLanes][j % kVectorLanes] = 0;
-    const std::size_t from = s0 + j * step + plan.Length;
-    AddMasked(at_.data(), from, from + step, lanes, total, gapFree);
+    // The stretch falls into pieces in which the same lanes take part: before sLast the lanes
+    // whose window has begun, then all, then from s0 + Length on those whose window goes on.
+    TIntGroup lanes = {};
+    for (std::uint32_t j = 0; j < kLanes - 1; ++j) {
+      lanes[j / kVectorLanes][j % kVectorLanes] = -1;
+      const std::size_t next = s0 + (j + 1) * step;
+      if (next > p0) AddMasked(at_.data(), std::max(p0, next - step), next, lanes, total, gapFree);
+    }
+    for (std::size_t p = sLast; p < s0 + plan.Length; ++p) {
+      for (std::uint32_t v = 0; v < kVectors; ++v) {
+        total[v] += at_[p].Score;
+        gapFree[v] += at_[p].GapFreeScore;
+      }
+    }
+    for (TIntLanes& vector : lanes) vector = TIntLanes{} - 1;
+    for (std::uint32_t j = 0; j < kLanes - 1; ++j) {
+      lanes[j / kVectorLanes][j % kVectorLanes] = 0;
+      const std::size_t from = s0 + j * step + plan.Length;
+      AddMasked(at_.data(), from, from + step, lanes, total, gapFree);
+    }
   }
   // The divisors are at most kExactLength, exact as floats, so a division of all lanes at once
   // rounds each as Quotient does.
