@@ -205,8 +205,8 @@ void WriteRows(const TWindowPlan& plan, TScanTile& tile, TTextStream& text) {
                    if (window + 1 == plan.Count && plan.PadCount > 0) out.Append("*[" + IntStr(plan.PadCount) + "]");
                  }
                  const float* const rowValues = at;
-                 for (const float* last = at + 2 * (to(r) - from(r)); at != last; at += 2)
-                   AppendPair(at[0], at[1], worker.Texts, out);
+                 worker.Texts.PutCells(at, 2 * (to(r) - from(r)), out);
+                 at += 2 * (to(r) - from(r));
                  if (to(r) == perRow) {
                    AddToAverages(tile, row, [&](std::uint64_t p) {
                      if (p < from(r)) return std::pair(tile.WithGapsAt(p, row), tile.WithoutGapsAt(p, row));
