@@ -67,6 +67,9 @@ class TTextStream {
           CancelPoint();
           if (!WaitForSlot(piece)) return;
           std::string text = out_.Take();
+          // Room for the whole piece at once: a buffer grown step by step is moved each time,
+          // and new memory costs page faults.
+          text.reserve(perPiece * bytesPerItem);
           TTextOut out(text);
           const std::uint64_t from = piece * perPiece;
           format(from, std::min(count, from + perPiece), workers_[worker], out);
