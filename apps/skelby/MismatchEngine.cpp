@@ -239,9 +239,15 @@ __attribute__((target_clones("avx2", "default"))) void TPairScanner::ScanGroup(c
     }
     // The stretch falls into pieces in which the same lanes take part: before sLast the lanes
     // whose window has begun, then all, then from s0 + Length on those whose window goes on.
-    TIntGroup lanes = {};
+    // The masks are made by comparing whole vectors: lanes set one by one in memory and then
+    // read as a vector would wait for each store to reach the cache.
+    TIntGroup lane;
+    for (std::uint32_t v = 0; v < kVectors; ++v) {
+      for (std::uint32_t k = 0; k < kVectorLanes; ++k) lane[v][k] = static_cast<std::int32_t>(v * kVectorLanes + k);
+    }
+    TIntGroup lanes;
     for (std::uint32_t j = 0; j < kLanes - 1; ++j) {
-      lanes[j / kVectorLanes][j % kVectorLanes] = -1;
+      for (std::uint32_t v = 0; v < kVectors; ++v) lanes[v] = lane[v] <= static_cast<std::int32_t>(j);
       const std::size_t next = s0 + (j + 1) * step;
       if (next > p0) AddMasked(at_.data(), std::max(p0, next - step), next, lanes, total, gapFree);
     }
@@ -251,9 +257,8 @@ __attribute__((target_clones("avx2", "default"))) void TPairScanner::ScanGroup(c
         gapFree[v] += at_[p].GapFreeScore;
       }
     }
-    for (TIntLanes& vector : lanes) vector = TIntLanes{} - 1;
     for (std::uint32_t j = 0; j < kLanes - 1; ++j) {
-      lanes[j / kVectorLanes][j % kVectorLanes] = 0;
+      for (std::uint32_t v = 0; v < kVectors; ++v) lanes[v] = lane[v] > static_cast<std::int32_t>(j);
       const std::size_t from = s0 + j * step + plan.Length;
       AddMasked(at_.data(), from, from + step, lanes, total, gapFree);
     }
