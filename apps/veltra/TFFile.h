@@ -4,7 +4,9 @@
 
 #include <array>
 #include <cstdint>
+#include <initializer_list>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "ktio/ktio.h"
@@ -13,6 +15,30 @@ class TUiHost;
 
 namespace veltra {
 
+// A column of a site table: its texts end to end in one buffer with where each but the first
+// starts, 4 bytes a text besides its characters (a string of its own would take 32, and a heap
+// block past 15 characters). A column of one short text, as a set of one site has, needs no heap
+// block at all. Its texts may hold up to 4 GB in all; more is refused as memory running out.
+class TTextColumn {
+ public:
+  TTextColumn() = default;
+  TTextColumn(std::initializer_list<std::string_view> texts);
+  std::size_t size() const { return count_; }
+  bool empty() const { return count_ == 0; }
+  std::string_view operator[](std::size_t i) const {
+    const std::size_t start = i == 0 ? 0 : starts_[i - 1];
+    const std::size_t end = i + 1 < count_ ? starts_[i] : text_.size();
+    return std::string_view(text_).substr(start, end - start);
+  }
+  void push_back(std::string_view text);
+  bool operator==(const TTextColumn&) const = default;
+
+ private:
+  std::string text_;
+  std::vector<std::uint32_t> starts_;  // of texts 1, 2, ...
+  std::uint32_t count_ = 0;
+};
+
 enum : std::uint8_t { kMatchDirect = 0, kMatchCaseSensitive = 1, kMatchLength = 2 };
 
 struct TTFSet {
@@ -20,10 +46,10 @@ struct TTFSet {
   std::uint32_t Color = 0;  // red in the low byte
   std::uint8_t MatchType = kMatchDirect;
   std::string Comment;
-  AString SeqNames;
+  TTextColumn SeqNames;
   ADWord Positions;
-  AString Labels;
-  AString Sites;
+  TTextColumn Labels;
+  TTextColumn Sites;
   ADWord Lengths;
 };
 using TaTFSet = std::vector<TTFSet>;

@@ -21,8 +21,10 @@ TSeqSet Alignment(const std::vector<std::pair<std::string, std::string>>& seqs) 
   return set;
 }
 
-TTFSet Set(std::uint8_t matchType, std::uint32_t color, const AString& names, const ADWord& positions,
-           const AString& labels, const AString& sites, const ADWord& lengths = {}) {
+using TTexts = std::initializer_list<std::string_view>;
+
+TTFSet Set(std::uint8_t matchType, std::uint32_t color, TTexts names, const ADWord& positions, TTexts labels,
+           TTexts sites, const ADWord& lengths = {}) {
   TTFSet set;
   set.MatchType = matchType;
   set.Color = color;
