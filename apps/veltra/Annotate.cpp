@@ -7,6 +7,7 @@
 #include <fstream>
 #include <new>
 #include <optional>
+#include <span>
 #include <unordered_map>
 #include <vector>
 
@@ -203,20 +204,57 @@ void MarkResidues(TRichDocument& view, std::size_t line, std::size_t prefix, con
   flush();
 }
 
+// The rows of every sequence name, in set and row order, found once instead of scanning every
+// table for every sequence: one list grouped by name, 8 bytes a row.
+class TRowsByName {
+ public:
+  struct TRow {
+    std::uint32_t Set, Row;
+  };
+
+  explicit TRowsByName(const TaTFSet& sets) {
+    // Each row's group, then the rows counted and placed by group.
+    std::vector<std::uint32_t> groupOfRow;
+    std::vector<std::size_t> counts;
+    for (const TTFSet& s : sets) {
+      for (std::size_t j = 0; j < s.SeqNames.size(); ++j) {
+        const auto [g, fresh] = group_.try_emplace(s.SeqNames[j], static_cast<std::uint32_t>(counts.size()));
+        if (fresh) counts.push_back(0);
+        ++counts[g->second];
+        groupOfRow.push_back(g->second);
+      }
+    }
+    firsts_.assign(counts.size() + 1, 0);
+    for (std::size_t g = 0; g < counts.size(); ++g) firsts_[g + 1] = firsts_[g] + counts[g];
+    rows_.resize(groupOfRow.size());
+    std::vector<std::size_t> next(firsts_.begin(), firsts_.end() - 1);
+    std::size_t k = 0;
+    for (std::size_t t = 0; t < sets.size(); ++t) {
+      for (std::size_t j = 0; j < sets[t].SeqNames.size(); ++j) {
+        rows_[next[groupOfRow[k++]]++] = {static_cast<std::uint32_t>(t), static_cast<std::uint32_t>(j)};
+      }
+    }
+  }
+
+  std::span<const TRow> Of(std::string_view name) const {
+    const auto g = group_.find(name);
+    if (g == group_.end()) return {};
+    return std::span<const TRow>(rows_).subspan(firsts_[g->second], firsts_[g->second + 1] - firsts_[g->second]);
+  }
+
+ private:
+  std::unordered_map<std::string_view, std::uint32_t> group_;
+  std::vector<std::size_t> firsts_;  // group g's rows: firsts_[g] .. firsts_[g + 1] - 1
+  std::vector<TRow> rows_;
+};
+
 }  // namespace
 
 void AnnotateSites(const TSeqSet& set, const TaTFSet& sets, TRichDocument& view, const TGaplessTable& gapless,
                    ADWord& seqLines, TUiHost& host) {
   if (set.Count == 0 || sets.empty()) return;
   seqLines.assign(set.Count, 0);
-  // The rows of every sequence, in set and row order, found once instead of scanning every
-  // table for every sequence.
-  using TRows = std::vector<std::pair<std::size_t, std::size_t>>;  // set, row
-  std::unordered_map<std::string_view, TRows> rowsOf;
-  const TRows none;
-  for (std::size_t t = 0; t < sets.size(); ++t) {
-    for (std::size_t j = 0; j < sets[t].SeqNames.size(); ++j) rowsOf[sets[t].SeqNames[j]].emplace_back(t, j);
-  }
+  const TRowsByName rowsOf(sets);
   // A sequence's label lines are held twice at the end, in its stack and in the view.
   const std::uint64_t available = AvailableMemory();
   const std::size_t viewAtStart = view.CharCount();
@@ -231,8 +269,7 @@ void AnnotateSites(const TSeqSet& set, const TaTFSet& sets, TRichDocument& view,
     seqLines[i] = static_cast<std::uint32_t>(line);
     TLabelStack labels(n, room);
     std::optional<std::string> ungapped;
-    const auto found = rowsOf.find(s.Name);
-    for (const auto& [t, j] : found == rowsOf.end() ? none : found->second) {
+    for (const auto& [t, j] : rowsOf.Of(s.Name)) {
       const std::optional<TSite> site = SiteOfRow(sets[t], j);
       if (!site) continue;
       // Both ends are looked up, each with its message, before a missing one skips the row.

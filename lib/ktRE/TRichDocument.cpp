@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <stdexcept>
 
 namespace {
 
@@ -69,11 +70,12 @@ void TRichDocument::TText::Clear() {
 }
 
 void TRichDocument::AppendLine(std::string_view text) {
+  // A run's start has 40 bits.
+  if ((text_.Size() + text.size()) >> (64 - kFormatBits) != 0) throw std::length_error("a text past 1 TB");
   const std::size_t start = text_.Append(text);
   lineStarts_.push_back(start);
   // The new line, and its break, in the default format.
-  if (runs_.empty() || std::prev(runs_.end())->second != TCharFormat{})
-    runs_.emplace_hint(runs_.end(), start, TCharFormat{});
+  if (runs_.empty() || FormatOf(*std::prev(runs_.end())) != 0) runs_.insert(runs_.end(), Run(start, 0));
 }
 
 void TRichDocument::Clear() {
@@ -81,6 +83,8 @@ void TRichDocument::Clear() {
   // A cleared view gives its room back: the annotation that replaces it is made beside it.
   lineStarts_ = {};
   runs_.clear();
+  formats_ = {TCharFormat{}};
+  formatNumbers_ = {{TCharFormat{}, 0}};
   SetSelection(0, 0);
 }
 
@@ -151,29 +155,47 @@ void TRichDocument::Select(std::size_t start, std::size_t length) {
 }
 
 TRichDocument::TRuns::iterator TRichDocument::SplitAt(std::size_t index) {
-  const auto run = std::prev(runs_.upper_bound(index));
-  if (run->first == index) return run;
-  return runs_.emplace_hint(std::next(run), index, TCharFormat(run->second));
+  const auto run = std::prev(runs_.upper_bound(Run(index, kLastFormat)));
+  if (StartOf(*run) == index) return run;
+  return runs_.insert(std::next(run), Run(index, FormatOf(*run)));
+}
+
+std::uint32_t TRichDocument::FormatNumber(const TCharFormat& format) {
+  const auto [found, fresh] = formatNumbers_.try_emplace(format, static_cast<std::uint32_t>(formats_.size()));
+  if (fresh) {
+    if (formats_.size() > kLastFormat) {
+      formatNumbers_.erase(found);
+      throw std::length_error("more formats than a run can number");
+    }
+    formats_.push_back(format);
+  }
+  return found->second;
 }
 
 void TRichDocument::FormatSelection(const std::function<void(TCharFormat&)>& change) {
   if (selLength_ == 0) return;
   // The selection ends inside the text, so it never reaches the last line's missing break, and
   // a run starts after it. Inserting or erasing a run may move the others (iterators do not
-  // survive it), so the end is made first and then known by its key.
+  // survive it), so the end is made first and then known by its start.
   const std::size_t end = selStart_ + selLength_;
   SplitAt(end);
   const auto first = SplitAt(selStart_);
-  for (auto r = first; r->first < end; ++r) change(r->second);
+  for (auto r = first; StartOf(*r) < end; ++r) {
+    TCharFormat format = formats_[FormatOf(*r)];
+    change(format);
+    // Only the format's number changes, never the start the set is ordered by, so the run is
+    // changed where it lies rather than taken out and put back.
+    const_cast<TRun&>(*r) = Run(StartOf(*r), FormatNumber(format));
+  }
   // Equal neighbours merge, at both ends and between the changed runs.
   auto run = first == runs_.begin() ? first : std::prev(first);
-  while (run->first < end) {
+  while (StartOf(*run) < end) {
     const auto next = std::next(run);
-    if (next->second != run->second) {
+    if (FormatOf(*next) != FormatOf(*run)) {
       run = next;
       continue;
     }
-    const bool wasEnd = next->first == end;
+    const bool wasEnd = StartOf(*next) == end;
     run = std::prev(runs_.erase(next));
     if (wasEnd) break;
   }
