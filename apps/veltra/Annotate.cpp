@@ -84,6 +84,11 @@ bool TLabelStack::Place(std::uint32_t c, std::string_view label) {
   return true;
 }
 
+AString TLabelStack::TakeLines() {
+  std::vector<std::uint32_t>().swap(firstFree_);
+  return std::move(lines_);
+}
+
 namespace {
 
 // A number from a "Name: value kB" line of a /proc file, in bytes; nothing when it is not there.
@@ -285,7 +290,12 @@ void AnnotateSites(const TSeqSet& set, const TaTFSet& sets, TRichDocument& view,
       if (!ungapped) ungapped = s.Ungapped();
       MarkResidues(view, line, prefix.size(), *site, *ungapped, gapless, i, host);
     }
-    for (const auto& l : labels.Lines()) view.AppendLine(prefix + l);
+    // Each line is given back once it is in the view: a long sequence's lines are large.
+    AString lines = labels.TakeLines();
+    for (std::string& l : lines) {
+      view.AppendLine(prefix + l);
+      std::string().swap(l);
+    }
   }
 }
 

@@ -53,7 +53,9 @@ class TLabelStack {
   // opens the first line even for an empty label, which needs no room and opens no other.
   // False, with nothing placed, when the label needs a line that there is no room for.
   bool Place(std::uint32_t c, std::string_view label);
-  const AString& Lines() const { return lines_; }
+  // The lines, once every label is placed; the stack keeps nothing, not even its table of
+  // columns, so that the lines can go to the view without the rest still held.
+  AString TakeLines();
 
  private:
   bool AddLine();

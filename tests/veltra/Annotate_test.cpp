@@ -154,7 +154,7 @@ TEST(TLabelStack, PlacesEveryLabelWhereTryingEachLineFromTheFirstWould) {
       EXPECT_TRUE(stack.Place(c, label));
       PlaceLiterally(literal, c, label, n);
     }
-    EXPECT_EQ(stack.Lines(), literal) << round;
+    EXPECT_EQ(stack.TakeLines(), literal) << round;
   }
 }
 
@@ -167,7 +167,7 @@ TEST(TLabelStack, RefusesALineThereIsNoRoomFor) {
   EXPECT_FALSE(stack.Place(2, "gh"));  // a third line
   EXPECT_TRUE(stack.Place(1, "i"));
   EXPECT_TRUE(stack.Place(3, ""));
-  EXPECT_EQ(stack.Lines(), (AString{"iabef", ".cd."}));
+  EXPECT_EQ(stack.TakeLines(), (AString{"iabef", ".cd."}));
   EXPECT_FALSE(TLabelStack(4, 3).Place(1, ""));  // not even the first line
 }
 
