@@ -22,7 +22,14 @@ TTextColumn::TTextColumn(std::initializer_list<std::string_view> texts) {
 
 void TTextColumn::push_back(std::string_view text) {
   if (text.size() > UINT32_MAX - text_.size() || count_ == UINT32_MAX) throw std::bad_alloc();
-  if (count_ > 0) starts_.push_back(static_cast<std::uint32_t>(text_.size()));
+  if (!starts_.empty()) {
+    starts_.push_back(static_cast<std::uint32_t>(text_.size()));
+  } else if (count_ > 0 && text.size() != text_.size() / count_) {
+    // The first text of another length: from now on each text's start is kept.
+    const std::size_t width = text_.size() / count_;
+    starts_.reserve(count_);
+    for (std::size_t i = 1; i <= count_; ++i) starts_.push_back(static_cast<std::uint32_t>(i * width));
+  }
   text_.append(text);
   ++count_;
 }

@@ -17,8 +17,10 @@ namespace veltra {
 
 // A column of a site table: its texts end to end in one buffer with where each but the first
 // starts, 4 bytes a text besides its characters (a string of its own would take 32, and a heap
-// block past 15 characters). A column of one short text, as a set of one site has, needs no heap
-// block at all. Its texts may hold up to 4 GB in all; more is refused as memory running out.
+// block past 15 characters), and nothing besides them while they all have one length, as site
+// strings and sequence names often have. A column of one short text, as a set of one site has,
+// needs no heap block at all. Its texts may hold up to 4 GB in all; more is refused as memory
+// running out.
 class TTextColumn {
  public:
   TTextColumn() = default;
@@ -26,6 +28,10 @@ class TTextColumn {
   std::size_t size() const { return count_; }
   bool empty() const { return count_ == 0; }
   std::string_view operator[](std::size_t i) const {
+    if (starts_.empty()) {
+      const std::size_t width = text_.size() / count_;
+      return std::string_view(text_).substr(i * width, width);
+    }
     const std::size_t start = i == 0 ? 0 : starts_[i - 1];
     const std::size_t end = i + 1 < count_ ? starts_[i] : text_.size();
     return std::string_view(text_).substr(start, end - start);
@@ -35,7 +41,7 @@ class TTextColumn {
 
  private:
   std::string text_;
-  std::vector<std::uint32_t> starts_;  // of texts 1, 2, ...
+  std::vector<std::uint32_t> starts_;  // of texts 1, 2, ...; none while all have one length
   std::uint32_t count_ = 0;
 };
 

@@ -162,10 +162,16 @@ TEST(ReadTFFile, ColoursRepeatEveryEightSetsFromTheSeventh) {
   EXPECT_EQ(sets[5].Color, 0x00FFFFu);
 }
 
-// Empty texts at the start, between and at the end keep their places, as a label column of a
-// set made in code may hold them.
+// Texts of one length, one of another after them, and empty texts at the start, between and at
+// the end all keep their places.
 TEST(TTextColumn, KeepsEachTextInItsPlace) {
-  const AString cases[] = {{}, {""}, {"ab"}, {"", "ab", "", "c", ""}, {"x", "yz", "0123456789abcdefg"}};
+  const AString cases[] = {{},
+                           {""},
+                           {"", ""},
+                           {"ab", "cd", "ef"},
+                           {"ab", "cd", "e", "fg"},
+                           {"", "ab", "", "c", ""},
+                           {"x", "yz", "0123456789abcdefg"}};
   for (const AString& texts : cases) {
     TTextColumn column;
     for (const std::string& t : texts) column.push_back(t);
