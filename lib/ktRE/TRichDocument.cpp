@@ -81,7 +81,7 @@ void TRichDocument::AppendLine(std::string_view text) {
 void TRichDocument::Clear() {
   text_.Clear();
   // A cleared view gives its room back: the annotation that replaces it is made beside it.
-  lineStarts_ = {};
+  lineStarts_.clear();
   runs_.clear();
   formats_ = {TCharFormat{}};
   formatNumbers_ = {{TCharFormat{}, 0}};
@@ -131,9 +131,7 @@ std::size_t TRichDocument::LineIndex(std::size_t line) const {
 std::size_t TRichDocument::LineFromChar(std::size_t index) const {
   if (lineStarts_.empty()) return 0;
   index = std::min(index, CharCount());
-  return static_cast<std::size_t>(std::upper_bound(lineStarts_.begin(), lineStarts_.end(), index) -
-                                  lineStarts_.begin()) -
-         1;
+  return lineStarts_.UpperBound(index) - 1;
 }
 
 void TRichDocument::SetSelection(std::size_t start, std::size_t length) {

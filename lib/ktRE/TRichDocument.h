@@ -23,6 +23,8 @@
 #include <utility>
 #include <vector>
 
+#include "ktio/StartList.h"
+
 // A colour value: red in the low byte, then green, then blue (0x00BBGGRR). Values with a
 // non-zero high byte are kept as given and shown as ShownRgb says.
 using TREColor = std::uint32_t;
@@ -169,8 +171,8 @@ class TRichDocument {
   std::uint32_t FormatNumber(const TCharFormat& format);
 
   TText text_;
-  // LineIndex of each line; in pieces, so that growing it never holds the old and the new copy.
-  std::deque<std::size_t> lineStarts_;
+  // LineIndex of each line.
+  TStartList lineStarts_;
   // Each run from its start up to the next one's, across lines where neighbouring lines agree;
   // neighbouring runs always differ.
   TRuns runs_;
