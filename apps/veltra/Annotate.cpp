@@ -75,18 +75,45 @@ bool TLabelStack::Place(std::uint32_t c, std::string_view label) {
   OverwriteAt(line, c, label);
   room_ -= std::min<std::uint64_t>(room_, line.size() - before);
   // The label's own dots stay free for later labels.
-  if (firstFree_.size() < last) firstFree_.resize(last, 0);
+  firstFree_.Grow(last);
   for (std::uint32_t x = c; x <= last; ++x) {
     if (line[x - 1] == '.') continue;
-    std::uint32_t& f = firstFree_[x - 1];
+    std::uint32_t f = firstFree_[x - 1];
     while (f < lines_.size() && lines_[f][x - 1] != '.') ++f;
+    firstFree_.Set(x - 1, f);
   }
   return true;
 }
 
 AString TLabelStack::TakeLines() {
-  std::vector<std::uint32_t>().swap(firstFree_);
+  firstFree_.Clear();
   return std::move(lines_);
+}
+
+void TLabelStack::TFirstFree::Set(std::size_t x, std::uint32_t line) {
+  if (wide_.empty() && line > UINT8_MAX) {
+    wide_.assign(narrow_.begin(), narrow_.end());
+    std::vector<std::uint8_t>().swap(narrow_);
+  }
+  if (wide_.empty()) {
+    narrow_[x] = static_cast<std::uint8_t>(line);
+  } else {
+    wide_[x] = line;
+  }
+}
+
+void TLabelStack::TFirstFree::Grow(std::size_t columns) {
+  if (size() >= columns) return;
+  if (wide_.empty()) {
+    narrow_.resize(columns, 0);
+  } else {
+    wide_.resize(columns, 0);
+  }
+}
+
+void TLabelStack::TFirstFree::Clear() {
+  std::vector<std::uint8_t>().swap(narrow_);
+  std::vector<std::uint32_t>().swap(wide_);
 }
 
 namespace {
@@ -269,7 +296,7 @@ void AnnotateSites(const TSeqSet& set, const TaTFSet& sets, TRichDocument& view,
     const TSeq s = set.Seqs[i];
     const std::string prefix = LinePrefix(s.Name);
     const auto n = static_cast<std::uint32_t>(s.Seq.size());
-    view.AppendLine(prefix + std::string(s.Seq));
+    view.AppendLine(prefix, s.Seq);
     const std::size_t line = view.LineCount() - 1;
     seqLines[i] = static_cast<std::uint32_t>(line);
     TLabelStack labels(n, room);
@@ -293,7 +320,7 @@ void AnnotateSites(const TSeqSet& set, const TaTFSet& sets, TRichDocument& view,
     // Each line is given back once it is in the view: a long sequence's lines are large.
     AString lines = labels.TakeLines();
     for (std::string& l : lines) {
-      view.AppendLine(prefix + l);
+      view.AppendLine(prefix, l);
       std::string().swap(l);
     }
   }

@@ -65,9 +65,22 @@ class TLabelStack {
   AString lines_;
   // For each column up to the last one a label has taken (from 0 for column 1): the first line
   // where it is still a dot. Every line before it holds a label's character there, so no label
-  // over that column can go there. 4 bytes a column rather than a hash node of some 40 per
-  // column taken: a long sequence with labels all along it takes them nearly everywhere.
-  std::vector<std::uint32_t> firstFree_;
+  // over that column can go there. A byte a column while there are fewer than 256 lines, as
+  // there nearly always are, then 4 (wide_); rather than a hash node of some 40 per column
+  // taken: a long sequence with labels all along it takes them nearly everywhere.
+  class TFirstFree {
+   public:
+    std::size_t size() const { return wide_.empty() ? narrow_.size() : wide_.size(); }
+    std::uint32_t operator[](std::size_t x) const { return wide_.empty() ? narrow_[x] : wide_[x]; }
+    void Set(std::size_t x, std::uint32_t line);
+    void Grow(std::size_t columns);
+    void Clear();
+
+   private:
+    std::vector<std::uint8_t> narrow_;
+    std::vector<std::uint32_t> wide_;
+  };
+  TFirstFree firstFree_;
 };
 
 // The first run of capitals A..Z: its start (from 1) and length; (0, 0) when there is none.

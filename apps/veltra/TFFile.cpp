@@ -67,6 +67,8 @@ std::optional<std::string> ReadSet(const TTextLines& tf, std::uint32_t start, st
   const std::uint32_t width = ColumnCount(tf, first, end - 1, ' ', 4);
   TTextColumn names, labels, sites;
   ADWord positions, lengths;
+  positions.reserve(end - first);
+  if (set.MatchType == kMatchLength) lengths.reserve(end - first);
   std::uint32_t positionFailures = 0, lengthFailures = 0;
   const auto number = [](std::string_view text, ADWord& values, std::uint32_t& failures) {
     const auto value = TextToDWord(text);

@@ -41,8 +41,8 @@ constexpr std::size_t kBlockBytes = std::size_t{1} << 24;
 
 }  // namespace
 
-std::size_t TRichDocument::TText::Append(std::string_view line) {
-  const std::size_t need = line.size() + 1;
+std::size_t TRichDocument::TText::Append(std::string_view line, std::string_view more) {
+  const std::size_t need = line.size() + more.size() + 1;
   if (blocks_.empty() || blocks_.back().Bytes.capacity() - blocks_.back().Bytes.size() < need) {
     const std::size_t size =
         blocks_.empty() ? kFirstBlockBytes : std::min(2 * blocks_.back().Bytes.capacity(), kBlockBytes);
@@ -52,6 +52,7 @@ std::size_t TRichDocument::TText::Append(std::string_view line) {
   std::string& bytes = blocks_.back().Bytes;
   const std::size_t start = size_;
   bytes.append(line);
+  bytes.append(more);
   bytes.push_back('\n');
   size_ += need;
   return start;
@@ -69,10 +70,11 @@ void TRichDocument::TText::Clear() {
   size_ = 0;
 }
 
-void TRichDocument::AppendLine(std::string_view text) {
+void TRichDocument::AppendLine(std::string_view text, std::string_view more) {
   // A run's start has 40 bits.
-  if ((text_.Size() + text.size()) >> (64 - kFormatBits) != 0) throw std::length_error("a text past 1 TB");
-  const std::size_t start = text_.Append(text);
+  if ((text_.Size() + text.size() + more.size()) >> (64 - kFormatBits) != 0)
+    throw std::length_error("a text past 1 TB");
+  const std::size_t start = text_.Append(text, more);
   lineStarts_.push_back(start);
   // The new line, and its break, in the default format.
   if (runs_.empty() || FormatOf(*std::prev(runs_.end())) != 0) runs_.insert(runs_.end(), Run(start, 0));

@@ -69,8 +69,9 @@ std::string HexRgb(TRgb rgb);
 
 class TRichDocument {
  public:
-  // A new line at the end, in the default format.
-  void AppendLine(std::string_view text);
+  // A new line at the end, in the default format: `text`, then `more` (a line made of two
+  // pieces, such as a name and a long sequence, needs no copy of them joined).
+  void AppendLine(std::string_view text, std::string_view more = {});
   // Removes every line; the selection becomes an insertion point at 0.
   void Clear();
   // Takes the lines, formats and selection of a document made elsewhere; whoever learns of
@@ -141,8 +142,8 @@ class TRichDocument {
   class TText {
    public:
     std::size_t Size() const { return size_; }
-    // Appends the line and a break; returns where the line starts.
-    std::size_t Append(std::string_view line);
+    // Appends the line, made of two pieces, and a break; returns where the line starts.
+    std::size_t Append(std::string_view line, std::string_view more);
     std::string_view At(std::size_t start, std::size_t length) const;
     void Clear();
 

@@ -158,6 +158,24 @@ TEST(TLabelStack, PlacesEveryLabelWhereTryingEachLineFromTheFirstWould) {
   }
 }
 
+// A stack past 255 lines at some columns, with labels placed among them and beside them, before
+// and after the count of lines reached it.
+TEST(TLabelStack, PlacesLabelsAsLiterallyPastTwoHundredAndFiftyFiveLines) {
+  const std::uint32_t n = 6;
+  TLabelStack stack(n, UINT64_MAX);
+  AString literal;
+  const auto place = [&](std::uint32_t c, const std::string& label) {
+    EXPECT_TRUE(stack.Place(c, label));
+    PlaceLiterally(literal, c, label, n);
+  };
+  for (int k = 0; k < 300; ++k) place(2, k % 7 == 0 ? "x.x" : "xx");
+  place(1, "abc");
+  place(5, "de");
+  for (int k = 0; k < 20; ++k) place(3, "y");
+  place(2, "zzzz");
+  EXPECT_EQ(stack.TakeLines(), literal);
+}
+
 TEST(TLabelStack, RefusesALineThereIsNoRoomFor) {
   // Room for two lines of four columns and two characters past the end.
   TLabelStack stack(4, 10);
