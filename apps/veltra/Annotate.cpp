@@ -237,18 +237,16 @@ void MarkResidues(TRichDocument& view, std::size_t line, std::size_t prefix, con
 }
 
 // The rows of every sequence name, in set and row order, found once instead of scanning every
-// table for every sequence: one list grouped by name, 8 bytes a row.
+// table for every sequence: one list grouped by name, 4 bytes a row (its number counted over
+// all the sets, as the sets' first rows tell them apart).
 class TRowsByName {
  public:
-  struct TRow {
-    std::uint32_t Set, Row;
-  };
-
   explicit TRowsByName(const TaTFSet& sets) {
     // Each row's group, then the rows counted and placed by group.
     std::vector<std::uint32_t> groupOfRow;
     std::vector<std::size_t> counts;
     for (const TTFSet& s : sets) {
+      setFirsts_.push_back(groupOfRow.size());
       for (std::size_t j = 0; j < s.SeqNames.size(); ++j) {
         const auto [g, fresh] = group_.try_emplace(s.SeqNames[j], static_cast<std::uint32_t>(counts.size()));
         if (fresh) counts.push_back(0);
@@ -256,28 +254,33 @@ class TRowsByName {
         groupOfRow.push_back(g->second);
       }
     }
+    if (groupOfRow.size() > UINT32_MAX) throw std::bad_alloc();
     firsts_.assign(counts.size() + 1, 0);
     for (std::size_t g = 0; g < counts.size(); ++g) firsts_[g + 1] = firsts_[g] + counts[g];
     rows_.resize(groupOfRow.size());
     std::vector<std::size_t> next(firsts_.begin(), firsts_.end() - 1);
-    std::size_t k = 0;
-    for (std::size_t t = 0; t < sets.size(); ++t) {
-      for (std::size_t j = 0; j < sets[t].SeqNames.size(); ++j) {
-        rows_[next[groupOfRow[k++]]++] = {static_cast<std::uint32_t>(t), static_cast<std::uint32_t>(j)};
-      }
-    }
+    for (std::size_t k = 0; k < groupOfRow.size(); ++k) rows_[next[groupOfRow[k]]++] = static_cast<std::uint32_t>(k);
   }
 
-  std::span<const TRow> Of(std::string_view name) const {
+  // The rows that name the sequence, in order, by their numbers over all the sets.
+  std::span<const std::uint32_t> Of(std::string_view name) const {
     const auto g = group_.find(name);
     if (g == group_.end()) return {};
-    return std::span<const TRow>(rows_).subspan(firsts_[g->second], firsts_[g->second + 1] - firsts_[g->second]);
+    return std::span<const std::uint32_t>(rows_).subspan(firsts_[g->second],
+                                                         firsts_[g->second + 1] - firsts_[g->second]);
+  }
+  // The set of a row so numbered, and the row in it.
+  std::pair<std::size_t, std::size_t> SetAndRow(std::uint32_t k) const {
+    const auto set =
+        static_cast<std::size_t>(std::upper_bound(setFirsts_.begin(), setFirsts_.end(), k) - setFirsts_.begin() - 1);
+    return {set, k - setFirsts_[set]};
   }
 
  private:
   std::unordered_map<std::string_view, std::uint32_t> group_;
-  std::vector<std::size_t> firsts_;  // group g's rows: firsts_[g] .. firsts_[g + 1] - 1
-  std::vector<TRow> rows_;
+  std::vector<std::size_t> firsts_;     // group g's rows: firsts_[g] .. firsts_[g + 1] - 1
+  std::vector<std::size_t> setFirsts_;  // the number of each set's first row
+  std::vector<std::uint32_t> rows_;
 };
 
 }  // namespace
@@ -301,7 +304,8 @@ void AnnotateSites(const TSeqSet& set, const TaTFSet& sets, TRichDocument& view,
     seqLines[i] = static_cast<std::uint32_t>(line);
     TLabelStack labels(n, room);
     std::optional<std::string> ungapped;
-    for (const auto& [t, j] : rowsOf.Of(s.Name)) {
+    for (const std::uint32_t k : rowsOf.Of(s.Name)) {
+      const auto [t, j] = rowsOf.SetAndRow(k);
       const std::optional<TSite> site = SiteOfRow(sets[t], j);
       if (!site) continue;
       // Both ends are looked up, each with its message, before a missing one skips the row.
