@@ -43,51 +43,72 @@ void OverwriteAt(std::string& text, std::int64_t start, std::string_view piece) 
 bool TLabelStack::AddLine() {
   if (room_ < n_) return false;
   room_ -= n_;
-  lines_.push_back(FillString('.', n_));
+  text_.append(prefix_);
+  text_.append(n_, '.');
+  text_.push_back('\n');
+  ++lines_;
   return true;
 }
 
+std::string_view TLabelStack::Tail(std::size_t k) const {
+  const auto tail = tails_.find(k);
+  return tail == tails_.end() ? std::string_view() : std::string_view(tail->second);
+}
+
 bool TLabelStack::Place(std::uint32_t c, std::string_view label) {
-  if (lines_.empty() && !AddLine()) return false;
+  if (lines_ == 0 && !AddLine()) return false;
   // An empty label writes nothing, so it needs no room; it must not open a line of its own.
   if (label.empty()) return true;
   const auto e = static_cast<std::uint32_t>(label.size());
-  const auto fits = [&](const std::string& line) {
-    if (std::uint64_t{c} + e <= n_) return IsFilledWith(line, '.', c, e);
-    const std::size_t from = std::min<std::size_t>(c - 1, line.size());
-    const std::size_t to = std::min<std::size_t>(std::size_t{c} - 1 + e, line.size());
-    return std::all_of(line.begin() + static_cast<std::ptrdiff_t>(from), line.begin() + static_cast<std::ptrdiff_t>(to),
-                       [](char ch) { return ch == '.'; });
+  const std::uint32_t last = std::min(c - 1 + e, n_);
+  // The label's characters within the sequence's columns, and those past them.
+  const std::string_view within = label.substr(0, last - (c - 1)), past = label.substr(within.size());
+  const auto isDot = [](char ch) { return ch == '.'; };
+  // Past the end only the columns the line holds must be dots.
+  const auto fits = [&](std::size_t k) {
+    const std::string_view columns(Columns(k) + c - 1, within.size()), tail = Tail(k).substr(0, past.size());
+    return std::all_of(columns.begin(), columns.end(), isDot) && std::all_of(tail.begin(), tail.end(), isDot);
   };
   // No line before the first free one of any of its columns has room for it.
   std::size_t k = 0;
-  const std::uint32_t last = std::min(c - 1 + e, n_);
   for (std::uint32_t x = c; x <= std::min<std::size_t>(last, firstFree_.size()); ++x) {
     k = std::max<std::size_t>(k, firstFree_[x - 1]);
   }
-  while (k < lines_.size() && !fits(lines_[k])) ++k;
-  if (k == lines_.size()) {
-    const std::size_t past = std::max<std::size_t>(std::size_t{c} - 1 + e, n_) - n_;
-    if (room_ < n_ + past || !AddLine()) return false;
+  while (k < lines_ && !fits(k)) ++k;
+  if (k == lines_ && (room_ < n_ + past.size() || !AddLine())) return false;
+  std::copy(within.begin(), within.end(), Columns(k) + c - 1);
+  if (!past.empty()) {
+    std::string& tail = tails_[k];
+    const std::size_t before = tail.size();
+    OverwriteAt(tail, 1, past);
+    room_ -= std::min<std::uint64_t>(room_, tail.size() - before);
   }
-  std::string& line = lines_[k];
-  const std::size_t before = line.size();
-  OverwriteAt(line, c, label);
-  room_ -= std::min<std::uint64_t>(room_, line.size() - before);
   // The label's own dots stay free for later labels.
   firstFree_.Grow(last);
   for (std::uint32_t x = c; x <= last; ++x) {
-    if (line[x - 1] == '.') continue;
+    if (Columns(k)[x - 1] == '.') continue;
     std::uint32_t f = firstFree_[x - 1];
-    while (f < lines_.size() && lines_[f][x - 1] != '.') ++f;
+    while (f < lines_ && Columns(f)[x - 1] != '.') ++f;
     firstFree_.Set(x - 1, f);
   }
   return true;
 }
 
-AString TLabelStack::TakeLines() {
+std::string TLabelStack::TakeText() {
   firstFree_.Clear();
-  return std::move(lines_);
+  lines_ = 0;
+  if (tails_.empty()) return std::move(text_);
+  // Lines made longer are written out again with what they hold past the sequence's end.
+  std::string text;
+  const std::size_t stride = Stride();
+  for (std::size_t k = 0; k * stride < text_.size(); ++k) {
+    text.append(std::string_view(text_).substr(k * stride, stride - 1));
+    text.append(Tail(k));
+    text.push_back('\n');
+  }
+  std::string().swap(text_);
+  tails_.clear();
+  return text;
 }
 
 void TLabelStack::TFirstFree::Set(std::size_t x, std::uint32_t line) {
@@ -302,7 +323,7 @@ void AnnotateSites(const TSeqSet& set, const TaTFSet& sets, TRichDocument& view,
     view.AppendLine(prefix, s.Seq);
     const std::size_t line = view.LineCount() - 1;
     seqLines[i] = static_cast<std::uint32_t>(line);
-    TLabelStack labels(n, room);
+    TLabelStack labels(prefix, n, room);
     std::optional<std::string> ungapped;
     for (const std::uint32_t k : rowsOf.Of(s.Name)) {
       const auto [t, j] = rowsOf.SetAndRow(k);
@@ -321,12 +342,7 @@ void AnnotateSites(const TSeqSet& set, const TaTFSet& sets, TRichDocument& view,
       if (!ungapped) ungapped = s.Ungapped();
       MarkResidues(view, line, prefix.size(), *site, *ungapped, gapless, i, host);
     }
-    // Each line is given back once it is in the view: a long sequence's lines are large.
-    AString lines = labels.TakeLines();
-    for (std::string& l : lines) {
-      view.AppendLine(prefix, l);
-      std::string().swap(l);
-    }
+    view.AppendLines(labels.TakeText());
   }
 }
 

@@ -5,6 +5,7 @@
 // windows with a yellow background.
 
 #include <cstdint>
+#include <map>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -42,27 +43,36 @@ void MarkConservedWindows(const TSeqSet& set, TRichDocument& view, const TConser
 // The label lines of one sequence of `n` columns: each label goes to the first line that holds
 // only dots under it, a new line when none does. A label starts its search at the lowest line
 // that still has a dot in each of its columns, not at the first line, so a stack of labels at
-// one column costs each label one step.
+// one column costs each label one step. The lines are kept as the view will hold them, each
+// with its prefix and its break, end to end in one buffer that the view then takes as it is.
 class TLabelStack {
  public:
-  // `room`: the characters the lines may take in all.
-  TLabelStack(std::uint32_t n, std::uint64_t room) : n_(n), room_(room) {}
+  // `prefix`: what each line starts with; `room`: the characters the lines may take in all,
+  // prefixes and breaks not counted.
+  TLabelStack(std::string_view prefix, std::uint32_t n, std::uint64_t room) : prefix_(prefix), n_(n), room_(room) {}
   // Puts the label under column c (from 1, at most n). One that runs past the sequence's end
   // needs dots only in the columns a line holds: columns past the line's end are free, and the
   // line grows to take it. A fresh line takes any label, so placing always ends. The first call
   // opens the first line even for an empty label, which needs no room and opens no other.
   // False, with nothing placed, when the label needs a line that there is no room for.
   bool Place(std::uint32_t c, std::string_view label);
-  // The lines, once every label is placed; the stack keeps nothing, not even its table of
-  // columns, so that the lines can go to the view without the rest still held.
-  AString TakeLines();
+  // The lines, each the prefix, its text and a break, end to end; the stack keeps nothing.
+  std::string TakeText();
 
  private:
   bool AddLine();
+  // The n columns of line k, and what the line holds past them.
+  char* Columns(std::size_t k) { return text_.data() + k * Stride() + prefix_.size(); }
+  std::size_t Stride() const { return prefix_.size() + n_ + 1; }
+  std::string_view Tail(std::size_t k) const;
 
+  std::string prefix_;
   std::uint32_t n_;
   std::uint64_t room_;
-  AString lines_;
+  std::string text_;
+  std::size_t lines_ = 0;
+  // The columns of the lines that labels past the sequence's end made longer, past the n.
+  std::map<std::size_t, std::string> tails_;
   // For each column up to the last one a label has taken (from 0 for column 1): the first line
   // where it is still a dot. Every line before it holds a label's character there, so no label
   // over that column can go there. A byte a column while there are fewer than 256 lines, as

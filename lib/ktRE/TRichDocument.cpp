@@ -70,14 +70,36 @@ void TRichDocument::TText::Clear() {
   size_ = 0;
 }
 
+std::size_t TRichDocument::TText::Adopt(std::string&& lines) {
+  const std::size_t start = size_;
+  size_ += lines.size();
+  blocks_.push_back(TBlock{start, std::move(lines)});
+  return start;
+}
+
+void TRichDocument::CheckRoom(std::size_t bytes) const {
+  if ((text_.Size() + bytes) >> (64 - kFormatBits) != 0) throw std::length_error("a text past 1 TB");
+}
+
+void TRichDocument::StartDefaultRun(std::size_t start) {
+  if (runs_.empty() || FormatOf(*std::prev(runs_.end())) != 0) runs_.insert(runs_.end(), Run(start, 0));
+}
+
 void TRichDocument::AppendLine(std::string_view text, std::string_view more) {
-  // A run's start has 40 bits.
-  if ((text_.Size() + text.size() + more.size()) >> (64 - kFormatBits) != 0)
-    throw std::length_error("a text past 1 TB");
+  CheckRoom(text.size() + more.size() + 1);
   const std::size_t start = text_.Append(text, more);
   lineStarts_.push_back(start);
-  // The new line, and its break, in the default format.
-  if (runs_.empty() || FormatOf(*std::prev(runs_.end())) != 0) runs_.insert(runs_.end(), Run(start, 0));
+  StartDefaultRun(start);
+}
+
+void TRichDocument::AppendLines(std::string&& lines) {
+  if (lines.empty()) return;
+  CheckRoom(lines.size());
+  const std::size_t size = lines.size();
+  const std::size_t start = text_.Adopt(std::move(lines));
+  const std::string_view text = text_.At(start, size);
+  for (std::size_t at = 0; at < size; at = text.find('\n', at) + 1) lineStarts_.push_back(start + at);
+  StartDefaultRun(start);
 }
 
 void TRichDocument::Clear() {

@@ -72,6 +72,8 @@ class TRichDocument {
   // A new line at the end, in the default format: `text`, then `more` (a line made of two
   // pieces, such as a name and a long sequence, needs no copy of them joined).
   void AppendLine(std::string_view text, std::string_view more = {});
+  // The lines of a text in which each ends with a break, taken as they are: nothing is copied.
+  void AppendLines(std::string&& lines);
   // Removes every line; the selection becomes an insertion point at 0.
   void Clear();
   // Takes the lines, formats and selection of a document made elsewhere; whoever learns of
@@ -144,6 +146,8 @@ class TRichDocument {
     std::size_t Size() const { return size_; }
     // Appends the line, made of two pieces, and a break; returns where the line starts.
     std::size_t Append(std::string_view line, std::string_view more);
+    // Takes whole lines, each with its break, as a block of their own; returns where they start.
+    std::size_t Adopt(std::string&& lines);
     std::string_view At(std::size_t start, std::size_t length) const;
     void Clear();
 
@@ -157,6 +161,10 @@ class TRichDocument {
   };
 
   void SetSelection(std::size_t start, std::size_t length);
+  // Checks that `bytes` more fit the text, whose positions runs hold in 40 bits.
+  void CheckRoom(std::size_t bytes) const;
+  // Lines from `start` on are in the default format.
+  void StartDefaultRun(std::size_t start);
   // A run: its start in the high 40 bits (a text of up to 1 TB), its format's number in the low
   // 24 (up to 16,777,216 formats, more than any document holds: the view's take a few dozen).
   using TRun = std::uint64_t;

@@ -139,12 +139,27 @@ void PlaceLiterally(AString& lines, std::uint32_t c, const std::string& label, s
   }
 }
 
+// The lines of a label stack's text, each without its prefix (which it must start with) and
+// its break.
+AString LinesOf(const std::string& text, std::string_view prefix) {
+  AString lines;
+  for (std::size_t at = 0; at < text.size();) {
+    const std::size_t end = text.find('\n', at);
+    EXPECT_NE(end, std::string::npos) << "a line without its break";
+    const std::string_view line = std::string_view(text).substr(at, end - at);
+    EXPECT_TRUE(line.starts_with(prefix)) << line;
+    lines.emplace_back(line.substr(std::min(prefix.size(), line.size())));
+    at = end == std::string::npos ? text.size() : end + 1;
+  }
+  return lines;
+}
+
 TEST(TLabelStack, PlacesEveryLabelWhereTryingEachLineFromTheFirstWould) {
   std::mt19937 generator(5);
   const auto random = [&generator] { return static_cast<std::uint32_t>(generator()); };
   for (int round = 0; round < 300; ++round) {
     const std::uint32_t n = 1 + random() % 12;
-    TLabelStack stack(n, UINT64_MAX);
+    TLabelStack stack(round % 2 == 0 ? "" : "s> \t", n, UINT64_MAX);
     AString literal;
     for (std::uint32_t k = random() % 40; k > 0; --k) {
       // Labels with dots of their own, empty ones, and ones past the end.
@@ -154,7 +169,7 @@ TEST(TLabelStack, PlacesEveryLabelWhereTryingEachLineFromTheFirstWould) {
       EXPECT_TRUE(stack.Place(c, label));
       PlaceLiterally(literal, c, label, n);
     }
-    EXPECT_EQ(stack.TakeLines(), literal) << round;
+    EXPECT_EQ(LinesOf(stack.TakeText(), round % 2 == 0 ? "" : "s> \t"), literal) << round;
   }
 }
 
@@ -162,7 +177,7 @@ TEST(TLabelStack, PlacesEveryLabelWhereTryingEachLineFromTheFirstWould) {
 // and after the count of lines reached it.
 TEST(TLabelStack, PlacesLabelsAsLiterallyPastTwoHundredAndFiftyFiveLines) {
   const std::uint32_t n = 6;
-  TLabelStack stack(n, UINT64_MAX);
+  TLabelStack stack("", n, UINT64_MAX);
   AString literal;
   const auto place = [&](std::uint32_t c, const std::string& label) {
     EXPECT_TRUE(stack.Place(c, label));
@@ -173,20 +188,20 @@ TEST(TLabelStack, PlacesLabelsAsLiterallyPastTwoHundredAndFiftyFiveLines) {
   place(5, "de");
   for (int k = 0; k < 20; ++k) place(3, "y");
   place(2, "zzzz");
-  EXPECT_EQ(stack.TakeLines(), literal);
+  EXPECT_EQ(LinesOf(stack.TakeText(), ""), literal);
 }
 
 TEST(TLabelStack, RefusesALineThereIsNoRoomFor) {
   // Room for two lines of four columns and two characters past the end.
-  TLabelStack stack(4, 10);
+  TLabelStack stack("p", 4, 10);
   EXPECT_TRUE(stack.Place(2, "ab"));
   EXPECT_TRUE(stack.Place(2, "cd"));
   EXPECT_TRUE(stack.Place(4, "ef"));   // one past the end of the first line
   EXPECT_FALSE(stack.Place(2, "gh"));  // a third line
   EXPECT_TRUE(stack.Place(1, "i"));
   EXPECT_TRUE(stack.Place(3, ""));
-  EXPECT_EQ(stack.TakeLines(), (AString{"iabef", ".cd."}));
-  EXPECT_FALSE(TLabelStack(4, 3).Place(1, ""));  // not even the first line
+  EXPECT_EQ(stack.TakeText(), "piabef\np.cd.\n");
+  EXPECT_FALSE(TLabelStack("p", 4, 3).Place(1, ""));  // not even the first line
 }
 
 // ---- sites ----
