@@ -311,7 +311,8 @@ void AnnotateSites(const TSeqSet& set, const TaTFSet& sets, TRichDocument& view,
   if (set.Count == 0 || sets.empty()) return;
   seqLines.assign(set.Count, 0);
   const TRowsByName rowsOf(sets);
-  // A sequence's label lines are held twice at the end, in its stack and in the view.
+  // A sequence's label lines may be held twice: while their buffer grows, and when lines made
+  // longer by labels past the end are written out again.
   const std::uint64_t available = AvailableMemory();
   const std::size_t viewAtStart = view.CharCount();
   for (std::uint32_t i = 0; i < set.Count; ++i) {
