@@ -20,15 +20,32 @@ TTextColumn::TTextColumn(std::initializer_list<std::string_view> texts) {
   for (const std::string_view t : texts) push_back(t);
 }
 
+TTextColumn::TTextColumn(const TTextColumn& other)
+    : text_(other.text_),
+      starts_(other.starts_ ? std::make_unique<std::vector<std::uint32_t>>(*other.starts_) : nullptr),
+      count_(other.count_) {}
+
+TTextColumn& TTextColumn::operator=(const TTextColumn& other) {
+  if (this != &other) *this = TTextColumn(other);
+  return *this;
+}
+
+bool TTextColumn::operator==(const TTextColumn& other) const {
+  // The starts are kept exactly when the texts differ in length, so equal columns agree in both.
+  return count_ == other.count_ && text_ == other.text_ && (starts_ == nullptr) == (other.starts_ == nullptr) &&
+         (starts_ == nullptr || *starts_ == *other.starts_);
+}
+
 void TTextColumn::push_back(std::string_view text) {
   if (text.size() > UINT32_MAX - text_.size() || count_ == UINT32_MAX) throw std::bad_alloc();
-  if (!starts_.empty()) {
-    starts_.push_back(static_cast<std::uint32_t>(text_.size()));
+  if (starts_) {
+    starts_->push_back(static_cast<std::uint32_t>(text_.size()));
   } else if (count_ > 0 && text.size() != text_.size() / count_) {
     // The first text of another length: from now on each text's start is kept.
     const std::size_t width = text_.size() / count_;
-    starts_.reserve(count_);
-    for (std::size_t i = 1; i <= count_; ++i) starts_.push_back(static_cast<std::uint32_t>(i * width));
+    starts_ = std::make_unique<std::vector<std::uint32_t>>();
+    starts_->reserve(count_);
+    for (std::size_t i = 1; i <= count_; ++i) starts_->push_back(static_cast<std::uint32_t>(i * width));
   }
   text_.append(text);
   ++count_;

@@ -5,6 +5,7 @@
 #include <array>
 #include <cstdint>
 #include <initializer_list>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -28,20 +29,26 @@ class TTextColumn {
   std::size_t size() const { return count_; }
   bool empty() const { return count_ == 0; }
   std::string_view operator[](std::size_t i) const {
-    if (starts_.empty()) {
+    if (!starts_) {
       const std::size_t width = text_.size() / count_;
       return std::string_view(text_).substr(i * width, width);
     }
-    const std::size_t start = i == 0 ? 0 : starts_[i - 1];
-    const std::size_t end = i + 1 < count_ ? starts_[i] : text_.size();
+    const std::size_t start = i == 0 ? 0 : (*starts_)[i - 1];
+    const std::size_t end = i + 1 < count_ ? (*starts_)[i] : text_.size();
     return std::string_view(text_).substr(start, end - start);
   }
   void push_back(std::string_view text);
-  bool operator==(const TTextColumn&) const = default;
+  TTextColumn(const TTextColumn& other);
+  TTextColumn(TTextColumn&&) = default;
+  TTextColumn& operator=(const TTextColumn& other);
+  TTextColumn& operator=(TTextColumn&&) = default;
+  bool operator==(const TTextColumn& other) const;
 
  private:
   std::string text_;
-  std::vector<std::uint32_t> starts_;  // of texts 1, 2, ...; none while all have one length
+  // Of texts 1, 2, ...; none while all have one length. Behind a pointer, so that the column of
+  // a set of one site takes 48 bytes.
+  std::unique_ptr<std::vector<std::uint32_t>> starts_;
   std::uint32_t count_ = 0;
 };
 
