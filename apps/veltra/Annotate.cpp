@@ -43,9 +43,11 @@ void OverwriteAt(std::string& text, std::int64_t start, std::string_view piece) 
 bool TLabelStack::AddLine() {
   if (room_ < n_) return false;
   room_ -= n_;
-  text_.append(prefix_);
-  text_.append(n_, '.');
-  text_.push_back('\n');
+  if (lines_ % linesPerBlock_ == 0) blocks_.emplace_back();
+  std::string& block = blocks_.back();
+  block.append(prefix_);
+  block.append(n_, '.');
+  block.push_back('\n');
   ++lines_;
   return true;
 }
@@ -94,21 +96,30 @@ bool TLabelStack::Place(std::uint32_t c, std::string_view label) {
   return true;
 }
 
-std::string TLabelStack::TakeText() {
+std::vector<std::string> TLabelStack::TakeBlocks() {
   firstFree_.Clear();
-  lines_ = 0;
-  if (tails_.empty()) return std::move(text_);
-  // Lines made longer are written out again with what they hold past the sequence's end.
-  std::string text;
+  std::vector<std::string> blocks = std::move(blocks_);
+  blocks_.clear();
+  // The blocks of lines made longer are written out again with what they hold past the
+  // sequence's end.
   const std::size_t stride = Stride();
-  for (std::size_t k = 0; k * stride < text_.size(); ++k) {
-    text.append(std::string_view(text_).substr(k * stride, stride - 1));
-    text.append(Tail(k));
-    text.push_back('\n');
+  std::size_t done = SIZE_MAX;
+  for (const auto& longer : tails_) {
+    const std::size_t b = longer.first / linesPerBlock_;
+    if (b == done) continue;
+    done = b;
+    const std::size_t first = b * linesPerBlock_;
+    std::string text;
+    for (std::size_t line = first; line < std::min(lines_, first + linesPerBlock_); ++line) {
+      text.append(std::string_view(blocks[b]).substr((line - first) * stride, stride - 1));
+      text.append(Tail(line));
+      text.push_back('\n');
+    }
+    blocks[b] = std::move(text);
   }
-  std::string().swap(text_);
   tails_.clear();
-  return text;
+  lines_ = 0;
+  return blocks;
 }
 
 void TLabelStack::TFirstFree::Set(std::size_t x, std::uint32_t line) {
@@ -343,7 +354,7 @@ void AnnotateSites(const TSeqSet& set, const TaTFSet& sets, TRichDocument& view,
       if (!ungapped) ungapped = s.Ungapped();
       MarkResidues(view, line, prefix.size(), *site, *ungapped, gapless, i, host);
     }
-    view.AppendLines(labels.TakeText());
+    for (std::string& block : labels.TakeBlocks()) view.AppendLines(std::move(block));
   }
 }
 

@@ -4,6 +4,7 @@
 // out (not matching), its label in dot-filled label lines under the sequence, and the conserved
 // windows with a yellow background.
 
+#include <algorithm>
 #include <cstdint>
 #include <map>
 #include <string>
@@ -44,32 +45,40 @@ void MarkConservedWindows(const TSeqSet& set, TRichDocument& view, const TConser
 // only dots under it, a new line when none does. A label starts its search at the lowest line
 // that still has a dot in each of its columns, not at the first line, so a stack of labels at
 // one column costs each label one step. The lines are kept as the view will hold them, each
-// with its prefix and its break, end to end in one buffer that the view then takes as it is.
+// with its prefix and its break, end to end in blocks of up to 1 MB (or one line) that the view
+// then takes as they are: a large stack is neither copied as it grows nor into the view.
 class TLabelStack {
  public:
   // `prefix`: what each line starts with; `room`: the characters the lines may take in all,
   // prefixes and breaks not counted.
-  TLabelStack(std::string_view prefix, std::uint32_t n, std::uint64_t room) : prefix_(prefix), n_(n), room_(room) {}
+  TLabelStack(std::string_view prefix, std::uint32_t n, std::uint64_t room)
+      : prefix_(prefix),
+        n_(n),
+        room_(room),
+        linesPerBlock_(std::max<std::size_t>(1, (std::size_t{1} << 20) / Stride())) {}
   // Puts the label under column c (from 1, at most n). One that runs past the sequence's end
   // needs dots only in the columns a line holds: columns past the line's end are free, and the
   // line grows to take it. A fresh line takes any label, so placing always ends. The first call
   // opens the first line even for an empty label, which needs no room and opens no other.
   // False, with nothing placed, when the label needs a line that there is no room for.
   bool Place(std::uint32_t c, std::string_view label);
-  // The lines, each the prefix, its text and a break, end to end; the stack keeps nothing.
-  std::string TakeText();
+  // The lines in blocks, each line the prefix, its text and a break; the stack keeps nothing.
+  std::vector<std::string> TakeBlocks();
 
  private:
   bool AddLine();
   // The n columns of line k, and what the line holds past them.
-  char* Columns(std::size_t k) { return text_.data() + k * Stride() + prefix_.size(); }
+  char* Columns(std::size_t k) {
+    return blocks_[k / linesPerBlock_].data() + (k % linesPerBlock_) * Stride() + prefix_.size();
+  }
   std::size_t Stride() const { return prefix_.size() + n_ + 1; }
   std::string_view Tail(std::size_t k) const;
 
   std::string prefix_;
   std::uint32_t n_;
   std::uint64_t room_;
-  std::string text_;
+  std::size_t linesPerBlock_;
+  std::vector<std::string> blocks_;
   std::size_t lines_ = 0;
   // The columns of the lines that labels past the sequence's end made longer, past the n.
   std::map<std::size_t, std::string> tails_;

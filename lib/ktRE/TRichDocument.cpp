@@ -38,6 +38,9 @@ namespace {
 // a large one few blocks.
 constexpr std::size_t kFirstBlockBytes = std::size_t{1} << 12;
 constexpr std::size_t kBlockBytes = std::size_t{1} << 24;
+// Whole lines handed over from this size on are taken as a block of their own, not copied: fewer
+// would make many small blocks.
+constexpr std::size_t kOwnBlockBytes = std::size_t{1} << 16;
 
 }  // namespace
 
@@ -96,7 +99,8 @@ void TRichDocument::AppendLines(std::string&& lines) {
   if (lines.empty()) return;
   CheckRoom(lines.size());
   const std::size_t size = lines.size();
-  const std::size_t start = text_.Adopt(std::move(lines));
+  const std::size_t start = size < kOwnBlockBytes ? text_.Append(std::string_view(lines).substr(0, size - 1), {})
+                                                  : text_.Adopt(std::move(lines));
   const std::string_view text = text_.At(start, size);
   for (std::size_t at = 0; at < size; at = text.find('\n', at) + 1) lineStarts_.push_back(start + at);
   StartDefaultRun(start);

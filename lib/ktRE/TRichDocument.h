@@ -72,7 +72,8 @@ class TRichDocument {
   // A new line at the end, in the default format: `text`, then `more` (a line made of two
   // pieces, such as a name and a long sequence, needs no copy of them joined).
   void AppendLine(std::string_view text, std::string_view more = {});
-  // The lines of a text in which each ends with a break, taken as they are: nothing is copied.
+  // The lines of a text in which each ends with a break; a large text is taken as it is, not
+  // copied.
   void AppendLines(std::string&& lines);
   // Removes every line; the selection becomes an insertion point at 0.
   void Clear();

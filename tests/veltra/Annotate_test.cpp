@@ -139,9 +139,11 @@ void PlaceLiterally(AString& lines, std::uint32_t c, const std::string& label, s
   }
 }
 
-// The lines of a label stack's text, each without its prefix (which it must start with) and
+// The lines of a label stack's blocks, each without its prefix (which it must start with) and
 // its break.
-AString LinesOf(const std::string& text, std::string_view prefix) {
+AString LinesOf(const std::vector<std::string>& blocks, std::string_view prefix) {
+  std::string text;
+  for (const std::string& block : blocks) text += block;
   AString lines;
   for (std::size_t at = 0; at < text.size();) {
     const std::size_t end = text.find('\n', at);
@@ -169,7 +171,7 @@ TEST(TLabelStack, PlacesEveryLabelWhereTryingEachLineFromTheFirstWould) {
       EXPECT_TRUE(stack.Place(c, label));
       PlaceLiterally(literal, c, label, n);
     }
-    EXPECT_EQ(LinesOf(stack.TakeText(), round % 2 == 0 ? "" : "s> \t"), literal) << round;
+    EXPECT_EQ(LinesOf(stack.TakeBlocks(), round % 2 == 0 ? "" : "s> \t"), literal) << round;
   }
 }
 
@@ -188,7 +190,25 @@ TEST(TLabelStack, PlacesLabelsAsLiterallyPastTwoHundredAndFiftyFiveLines) {
   place(5, "de");
   for (int k = 0; k < 20; ++k) place(3, "y");
   place(2, "zzzz");
-  EXPECT_EQ(LinesOf(stack.TakeText(), ""), literal);
+  EXPECT_EQ(LinesOf(stack.TakeBlocks(), ""), literal);
+}
+
+// Lines of a long sequence lie in several blocks: labels on each, and labels past the end that
+// make lines of later blocks longer.
+TEST(TLabelStack, LinesOfALongSequenceReadBackAcrossBlocks) {
+  const std::uint32_t n = 400000;
+  TLabelStack stack("q> \t", n, UINT64_MAX);
+  AString literal;
+  const auto place = [&](std::uint32_t c, const std::string& label) {
+    EXPECT_TRUE(stack.Place(c, label));
+    PlaceLiterally(literal, c, label, n);
+  };
+  for (int k = 0; k < 7; ++k) place(n - 1, "abc");  // each one past the end, on a line of its own
+  place(5, "x");
+  place(n, "yyyy");
+  const std::vector<std::string> blocks = stack.TakeBlocks();
+  EXPECT_GT(blocks.size(), 1u);
+  EXPECT_EQ(LinesOf(blocks, "q> \t"), literal);
 }
 
 TEST(TLabelStack, RefusesALineThereIsNoRoomFor) {
@@ -200,7 +220,7 @@ TEST(TLabelStack, RefusesALineThereIsNoRoomFor) {
   EXPECT_FALSE(stack.Place(2, "gh"));  // a third line
   EXPECT_TRUE(stack.Place(1, "i"));
   EXPECT_TRUE(stack.Place(3, ""));
-  EXPECT_EQ(stack.TakeText(), "piabef\np.cd.\n");
+  EXPECT_EQ(stack.TakeBlocks(), (std::vector<std::string>{"piabef\np.cd.\n"}));
   EXPECT_FALSE(TLabelStack("p", 4, 3).Place(1, ""));  // not even the first line
 }
 
