@@ -335,9 +335,12 @@ void AnnotateSites(const TSeqSet& set, const TaTFSet& sets, TRichDocument& view,
     view.AppendLine(prefix, s.Seq);
     const std::size_t line = view.LineCount() - 1;
     seqLines[i] = static_cast<std::uint32_t>(line);
+    // A sequence without sites has no label lines.
+    const std::span<const std::uint32_t> rows = rowsOf.Of(s.Name);
+    if (rows.empty()) continue;
     TLabelStack labels(prefix, n, room);
     std::optional<std::string> ungapped;
-    for (const std::uint32_t k : rowsOf.Of(s.Name)) {
+    for (const std::uint32_t k : rows) {
       const auto [t, j] = rowsOf.SetAndRow(k);
       const std::optional<TSite> site = SiteOfRow(sets[t], j);
       if (!site) continue;
