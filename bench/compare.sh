@@ -122,7 +122,7 @@ for j in $jobs; do
         "peer: boxshade" "boxshade -in=v.aln -out=b.rtf -dev=4 -def -dna" ;;
     veltra-sizes)
       # Peak memory against the input and output on the shapes of many small items.
-      for c in sets ascending descending stack; do
+      for c in sets ascending descending stack records; do
         python3 "$here/veltra/make_cases.py" "$c" "vs-$c"
         "$bin/veltra" -o "vs-$c/out.rtf" "vs-$c/aln.fas" "vs-$c/scores.txt" "vs-$c/sites.txt" 2>/dev/null || true
         du -cb "vs-$c"/aln.fas "vs-$c"/scores.txt "vs-$c"/sites.txt "vs-$c"/out.rtf | tail -1 | cut -f1 > "vs-$c/bytes"

@@ -9,6 +9,7 @@ Each case is one input shape whose cost once grew faster than its size:
   ascending     one sequence of 10^6 columns, 10 sets x 30,000 sites in ascending order
   descending    the same sequence, 300,000 one-residue sites in descending order
   stack         100,000 labels at one column of a 100-column sequence
+  records       2 million empty records (4 MB of FASTA), a window and a site
   empty-scores  100 MB of empty lines as the score file (small alignment and sites)
   empty-sites   100 MB of empty lines as the binding-site file
   big           5,000 x 100,000 alignment (500 MB; made by PROGRAM, bench/make_alignment)
@@ -104,6 +105,11 @@ def main():
         write_alignment(aln, [("s", random_dna(rng, 100))])
         write_scores(scores, 100)
         write_sets(sites, [("length", [("s", 50, f"L{k}", 1) for k in range(100000)])])
+    elif a.case == "records":
+        with open(aln, "w") as f:
+            f.write(">\n" * 2000000)
+        write_scores(scores, 20, windows=1)
+        write_sets(sites, [("direct", [("s", 1, "a", "ACGT")])])
     elif a.case in ("empty-scores", "empty-sites"):
         seqs = [(f"s{i}", random_dna(rng, 100)) for i in range(4)]
         write_alignment(aln, seqs)

@@ -9,7 +9,7 @@ set -euo pipefail
 build=$(cd "$1" && pwd)
 other=${2:-}
 here=$(cd "$(dirname "$0")" && pwd)
-cases=${CASES:-sets10k sets ascending descending stack empty-scores empty-sites big deep}
+cases=${CASES:-sets10k sets ascending descending stack records empty-scores empty-sites big deep}
 limit=${LIMIT:-300}
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
