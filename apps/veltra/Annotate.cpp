@@ -45,6 +45,11 @@ bool TLabelStack::AddLine() {
   room_ -= n_;
   if (lines_ % linesPerBlock_ == 0) blocks_.emplace_back();
   std::string& block = blocks_.back();
+  // A block doubles up to its whole size and no further, so a full one holds no spare room.
+  const std::size_t stride = Stride();
+  if (block.capacity() - block.size() < stride) {
+    block.reserve(std::min(std::max(2 * block.capacity(), block.size() + stride), linesPerBlock_ * stride));
+  }
   block.append(prefix_);
   block.append(n_, '.');
   block.push_back('\n');
@@ -119,6 +124,8 @@ std::vector<std::string> TLabelStack::TakeBlocks() {
   }
   tails_.clear();
   lines_ = 0;
+  // Only the last block can have room to spare, which the view would keep.
+  if (!blocks.empty()) blocks.back().shrink_to_fit();
   return blocks;
 }
 

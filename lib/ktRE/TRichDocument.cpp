@@ -47,10 +47,10 @@ constexpr std::size_t kOwnBlockBytes = std::size_t{1} << 16;
 std::size_t TRichDocument::TText::Append(std::string_view line, std::string_view more) {
   const std::size_t need = line.size() + more.size() + 1;
   if (blocks_.empty() || blocks_.back().Bytes.capacity() - blocks_.back().Bytes.size() < need) {
-    const std::size_t size =
-        blocks_.empty() ? kFirstBlockBytes : std::min(2 * blocks_.back().Bytes.capacity(), kBlockBytes);
+    const std::size_t size = lastOwnBytes_ == 0 ? kFirstBlockBytes : std::min(2 * lastOwnBytes_, kBlockBytes);
     blocks_.push_back(TBlock{size_, {}});
     blocks_.back().Bytes.reserve(std::max(need, size));
+    lastOwnBytes_ = blocks_.back().Bytes.capacity();
   }
   std::string& bytes = blocks_.back().Bytes;
   const std::size_t start = size_;
@@ -71,12 +71,14 @@ std::string_view TRichDocument::TText::At(std::size_t start, std::size_t length)
 void TRichDocument::TText::Clear() {
   blocks_.clear();
   size_ = 0;
+  lastOwnBytes_ = 0;
 }
 
 std::size_t TRichDocument::TText::Adopt(std::string&& lines) {
   const std::size_t start = size_;
   size_ += lines.size();
   blocks_.push_back(TBlock{start, std::move(lines)});
+  lastOwnBytes_ = 0;
   return start;
 }
 

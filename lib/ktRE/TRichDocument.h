@@ -159,6 +159,10 @@ class TRichDocument {
     };
     std::vector<TBlock> blocks_;
     std::size_t size_ = 0;
+    // The room of the last block made for lines appended one by one; 0 after one taken whole,
+    // so that the block after it starts again from the first size rather than keep room that
+    // the next block taken whole would leave unused.
+    std::size_t lastOwnBytes_ = 0;
   };
 
   void SetSelection(std::size_t start, std::size_t length);
