@@ -175,40 +175,41 @@ TEST(TLabelStack, PlacesEveryLabelWhereTryingEachLineFromTheFirstWould) {
   }
 }
 
+// A label stack beside the literal placing of the same labels.
+struct TCheckedStack {
+  TCheckedStack(std::string_view prefix, std::uint32_t columns) : stack(prefix, columns, UINT64_MAX), n(columns) {}
+  void Place(std::uint32_t c, const std::string& label) {
+    EXPECT_TRUE(stack.Place(c, label));
+    PlaceLiterally(literal, c, label, n);
+  }
+  TLabelStack stack;
+  std::uint32_t n;
+  AString literal;
+};
+
 // A stack past 255 lines at some columns, with labels placed among them and beside them, before
 // and after the count of lines reached it.
 TEST(TLabelStack, PlacesLabelsAsLiterallyPastTwoHundredAndFiftyFiveLines) {
-  const std::uint32_t n = 6;
-  TLabelStack stack("", n, UINT64_MAX);
-  AString literal;
-  const auto place = [&](std::uint32_t c, const std::string& label) {
-    EXPECT_TRUE(stack.Place(c, label));
-    PlaceLiterally(literal, c, label, n);
-  };
-  for (int k = 0; k < 300; ++k) place(2, k % 7 == 0 ? "x.x" : "xx");
-  place(1, "abc");
-  place(5, "de");
-  for (int k = 0; k < 20; ++k) place(3, "y");
-  place(2, "zzzz");
-  EXPECT_EQ(LinesOf(stack.TakeBlocks(), ""), literal);
+  TCheckedStack s("", 6);
+  for (int k = 0; k < 300; ++k) s.Place(2, k % 7 == 0 ? "x.x" : "xx");
+  s.Place(1, "abc");
+  s.Place(5, "de");
+  for (int k = 0; k < 20; ++k) s.Place(3, "y");
+  s.Place(2, "zzzz");
+  EXPECT_EQ(LinesOf(s.stack.TakeBlocks(), ""), s.literal);
 }
 
 // Lines of a long sequence lie in several blocks: labels on each, and labels past the end that
 // make lines of later blocks longer.
 TEST(TLabelStack, LinesOfALongSequenceReadBackAcrossBlocks) {
   const std::uint32_t n = 400000;
-  TLabelStack stack("q> \t", n, UINT64_MAX);
-  AString literal;
-  const auto place = [&](std::uint32_t c, const std::string& label) {
-    EXPECT_TRUE(stack.Place(c, label));
-    PlaceLiterally(literal, c, label, n);
-  };
-  for (int k = 0; k < 7; ++k) place(n - 1, "abc");  // each one past the end, on a line of its own
-  place(5, "x");
-  place(n, "yyyy");
-  const std::vector<std::string> blocks = stack.TakeBlocks();
+  TCheckedStack s("q> \t", n);
+  for (int k = 0; k < 7; ++k) s.Place(n - 1, "abc");  // each one past the end, on a line of its own
+  s.Place(5, "x");
+  s.Place(n, "yyyy");
+  const std::vector<std::string> blocks = s.stack.TakeBlocks();
   EXPECT_GT(blocks.size(), 1u);
-  EXPECT_EQ(LinesOf(blocks, "q> \t"), literal);
+  EXPECT_EQ(LinesOf(blocks, "q> \t"), s.literal);
 }
 
 TEST(TLabelStack, RefusesALineThereIsNoRoomFor) {
