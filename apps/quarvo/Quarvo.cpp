@@ -72,7 +72,10 @@ void TQuarvo::LoadSeq(TAlignFormat inFormat) {
   const auto name = host_.AskOpenFile(question);
   // A chosen file that is not there is passed over in silence; one that cannot be read is not.
   if (!name || !InputExists(*name) || !CheckInput(host_, *name)) return;
-  host_.RunWork([this, &name, inFormat] { set_.LoadFasta(*name, inFormat); });
+  host_.RunWork([this, &name, inFormat] {
+    Settle();
+    set_.LoadFasta(*name, inFormat);
+  });
   ++filesLoaded_;
   note_ = {*name, "Loaded " + LoadedText()};
 }
@@ -81,8 +84,15 @@ std::string TQuarvo::LoadedText() const {
   return Counted(set_.Count, "sequence") + " from " + Counted(filesLoaded_, "file");
 }
 
-void TQuarvo::NoteWritten(const std::string& fileName) {
-  note_.Line = WroteLine(fileName, Counted(set_.Count, "sequence") + " of " + Counted(set_.MaxLength(), "column"));
+void TQuarvo::NoteWritten(const std::string& fileName, std::size_t columns) {
+  note_.Line = WroteLine(
+      fileName, Counted(set_.Count, "sequence") + " of " + Counted(static_cast<std::uint32_t>(columns), "column"));
+}
+
+void TQuarvo::Settle() {
+  if (owesGapRemoval_) set_.RemoveGapOnlyColumns();
+  if (owesPadding_) set_.PadToMaxLength();
+  owesGapRemoval_ = owesPadding_ = false;
 }
 
 std::optional<std::string> TQuarvo::AskSaveName(const TFileType& type) {
@@ -170,11 +180,19 @@ void TQuarvo::Write(const TWriteOptions& options) {
   if (options.format != TFormat::Fasta && !CheckNames(options)) return;
   bool refused = false;
   std::vector<std::string> names;
+  std::size_t columns = 0;
   host_.RunWork([&] {
-    if (options.removeGapColumns) set_.RemoveGapOnlyColumns();
+    Settle();
+    std::optional<TColumnSelection> kept;
+    if (options.removeGapColumns) {
+      kept = set_.ResidueColumns();
+      if (kept->Length() == set_.MaxLength()) kept.reset();
+    }
+    const TColumnSelection* written = kept ? &*kept : nullptr;
+    owesGapRemoval_ = written != nullptr;
     names = NamesToWrite(NamesOf(set_), options.names, options.format == TFormat::Phylip);
     if (options.format == TFormat::Clustal || options.format == TFormat::Stockholm) {
-      if (const std::string refusal = set_.AlignmentRefusal(options.format == TFormat::Stockholm, names);
+      if (const std::string refusal = set_.AlignmentRefusal(options.format == TFormat::Stockholm, names, written);
           !refusal.empty()) {
         host_.ShowError(refusal);
         refused = true;
@@ -184,25 +202,28 @@ void TQuarvo::Write(const TWriteOptions& options) {
     WriteFileStreamed(*name, false, [&](const TChunkSink& sink) {
       switch (options.format) {
         case TFormat::Nexus:
-          set_.WriteNexus(sink, options.quoteNames, names);
+          owesPadding_ = owesGapRemoval_;
+          set_.WriteNexus(sink, options.quoteNames, names, written);
           break;
         case TFormat::Fasta:
-          set_.WriteFasta(sink, names);
+          set_.WriteFasta(sink, names, written);
           break;
         case TFormat::Phylip:
-          set_.WritePhylip(sink, options.names.phylipStrict, names);
+          owesPadding_ = owesGapRemoval_;
+          set_.WritePhylip(sink, options.names.phylipStrict, names, written);
           break;
         case TFormat::Clustal:
-          set_.WriteClustal(sink, names);
+          set_.WriteClustal(sink, names, written);
           break;
         case TFormat::Stockholm:
-          set_.WriteStockholm(sink, names);
+          set_.WriteStockholm(sink, names, written);
           break;
       }
     });
+    columns = written != nullptr ? written->Length() : set_.MaxLength();
   });
   if (refused) return;
-  NoteWritten(*name);
+  NoteWritten(*name, columns);
   // Read after writing: padding moves the set's text, and the views with it.
   if (!options.names.namesMap.empty() && !names.empty()) SaveNamesMap(options.names.namesMap, NamesOf(set_), names);
 }
