@@ -119,8 +119,7 @@ void TQuarvo::MakeFas(bool removeGapColumns) {
   Write(options);
 }
 
-std::uint8_t TQuarvo::CheckedSeqType(TTypeChoice choice) {
-  const TResidueGuess guess = GuessResidueKind(set_);
+std::uint8_t TQuarvo::CheckedSeqType(TTypeChoice choice, const TResidueGuess& guess) {
   TResidueKind chosen = guess.kind;
   if (choice == TTypeChoice::Dna) chosen = TResidueKind::Dna;
   if (choice == TTypeChoice::Rna) chosen = TResidueKind::Rna;
@@ -140,13 +139,13 @@ std::uint8_t TQuarvo::CheckedSeqType(TTypeChoice choice) {
   return kSeqTypeProtein;
 }
 
-bool TQuarvo::CheckNames(const TWriteOptions& options) {
+bool TQuarvo::CheckNames(const TWriteOptions& options, std::size_t firstDot) {
   const bool nexus = options.format == TFormat::Nexus, phylip = options.format == TFormat::Phylip;
   const TNameReader reader = nexus                                ? TNameReader::Nexus
                              : phylip                             ? TNameReader::Phylip
                              : options.format == TFormat::Clustal ? TNameReader::Clustal
                                                                   : TNameReader::Stockholm;
-  if (const std::size_t dot = FirstRecordHolding(set_, '.'); dot != 0 && options.format != TFormat::Clustal) {
+  if (const std::size_t dot = firstDot; dot != 0 && options.format != TFormat::Clustal) {
     const std::string what = options.format == TFormat::Stockholm
                                  ? "Stockholm readers take it for a gap"
                                  : std::string(nexus ? "NEXUS" : "PHYLIP") +
@@ -176,18 +175,17 @@ void TQuarvo::Write(const TWriteOptions& options) {
   }
   const auto name = AskSaveName(TypeOf(options.format));
   if (!name) return;
-  if (options.format == TFormat::Nexus) set_.SeqType = CheckedSeqType(options.type);
-  if (options.format != TFormat::Fasta && !CheckNames(options)) return;
+  if (owesGapRemoval_) host_.RunWork([this] { Settle(); });
+  const bool nexus = options.format == TFormat::Nexus, fasta = options.format == TFormat::Fasta;
+  TResidueSurvey survey = SurveyResidues(set_, {.kind = nexus, .dot = !fasta, .columns = options.removeGapColumns});
+  if (nexus) set_.SeqType = CheckedSeqType(options.type, survey.kind);
+  if (!fasta && !CheckNames(options, survey.firstDot)) return;
   bool refused = false;
   std::vector<std::string> names;
   std::size_t columns = 0;
   host_.RunWork([&] {
-    Settle();
-    std::optional<TColumnSelection> kept;
-    if (options.removeGapColumns) {
-      kept = set_.ResidueColumns();
-      if (kept->Length() == set_.MaxLength()) kept.reset();
-    }
+    std::optional<TColumnSelection>& kept = survey.residueColumns;
+    if (kept && kept->Length() == set_.MaxLength()) kept.reset();
     const TColumnSelection* written = kept ? &*kept : nullptr;
     owesGapRemoval_ = written != nullptr;
     names = NamesToWrite(NamesOf(set_), options.names, options.format == TFormat::Phylip);

@@ -67,10 +67,12 @@ class TQuarvo {
   void NoteWritten(const std::string& fileName, std::size_t columns);
   // Does what a writer left the set owing.
   void Settle();
-  // Says so when the chosen type is not what the residues hold; returns the type to write.
-  std::uint8_t CheckedSeqType(TTypeChoice choice);
-  // Refuses (false) names the readers of the output cannot take; remarks on the rest.
-  bool CheckNames(const TWriteOptions& options);
+  // Says so when the chosen type is not what the residues hold (`guess`); returns the type to
+  // write.
+  std::uint8_t CheckedSeqType(TTypeChoice choice, const TResidueGuess& guess);
+  // Refuses (false) names the readers of the output cannot take; remarks on the rest, and on the
+  // first record holding "." (from 1; 0 for none).
+  bool CheckNames(const TWriteOptions& options, std::size_t firstDot);
 
   TUiHost& host_;
   TSeqSet set_;

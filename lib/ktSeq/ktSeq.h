@@ -7,6 +7,7 @@
 #include <deque>
 #include <functional>
 #include <iterator>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -138,6 +139,9 @@ class TColumnSelection {
   // Every column of sequences at most `length` long.
   static TColumnSelection All(std::size_t length) { return TColumnSelection({{0, length}}); }
 
+  // The runs of the columns that `keep` marks (not 0).
+  static TColumnSelection Marked(const std::vector<unsigned char>& keep);
+
   std::size_t Length() const { return length_; }
   // How many kept columns a sequence `seqLength` long reaches.
   std::size_t KeptOf(std::size_t seqLength) const;
@@ -248,8 +252,22 @@ struct TResidueGuess {
   char residue = 0;
 };
 TResidueGuess GuessResidueKind(const TSeqSet& set);
-// The first record (from 1) whose sequence holds `c`; 0 when none does.
-std::size_t FirstRecordHolding(const TSeqSet& set, char c);
+
+// What writing a set asks of its residues, found in one pass that looks at each sequence while it
+// is in the cache rather than once per question: the kind (GuessResidueKind), the first record
+// (from 1; 0 for none) whose sequence holds ".", the columns that hold more than gaps
+// (TSeqSet::ResidueColumns). Only what is asked is looked for.
+struct TResidueQuestions {
+  bool kind = false;
+  bool dot = false;
+  bool columns = false;
+};
+struct TResidueSurvey {
+  TResidueGuess kind;
+  std::size_t firstDot = 0;
+  std::optional<TColumnSelection> residueColumns;
+};
+TResidueSurvey SurveyResidues(const TSeqSet& set, TResidueQuestions ask);
 
 struct TIupacBase {
   char Code;

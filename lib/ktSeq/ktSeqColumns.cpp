@@ -93,27 +93,18 @@ void TColumnSelection::Sink(const TChunkSink& sink, std::string_view seq, std::s
   sink(row);
 }
 
-// A column goes when every sequence long enough to reach it holds "-" or "~" there (a shorter
-// sequence counts as a gap). The columns to keep are found in one pass.
-TColumnSelection TSeqSet::ResidueColumns() const {
-  const char gap = TSeq::GapChar[0];
-  const char altGap = TSeq::AltGapChar[0];
-  const std::uint32_t length = MaxLength();
-  std::vector<unsigned char> keep(length, 0);
-  for (const auto& s : Seqs) {
-    const char* p = s.Seq.data();
-    const std::size_t n = s.Seq.size();
-    for (std::size_t i = 0; i < n; ++i) keep[i] |= static_cast<unsigned char>((p[i] != gap) & (p[i] != altGap));
-  }
-  std::vector<TColumnSelection::TRun> runs;
-  for (std::size_t i = 0; i < length;) {
-    while (i < length && !keep[i]) ++i;
+TColumnSelection TColumnSelection::Marked(const std::vector<unsigned char>& keep) {
+  std::vector<TRun> runs;
+  for (std::size_t i = 0; i < keep.size();) {
+    while (i < keep.size() && !keep[i]) ++i;
     const std::size_t from = i;
-    while (i < length && keep[i]) ++i;
+    while (i < keep.size() && keep[i]) ++i;
     if (i > from) runs.push_back({from, i - from});
   }
   return TColumnSelection(std::move(runs));
 }
+
+TColumnSelection TSeqSet::ResidueColumns() const { return *SurveyResidues(*this, {.columns = true}).residueColumns; }
 
 // Each sequence moves its kept runs of columns down in place, once.
 void TSeqSet::RemoveGapOnlyColumns() {

@@ -354,6 +354,21 @@ TEST(GuessResidueKind, NucleotideCodesOrNot) {
     EXPECT_EQ(guess.record, row.record) << row.seqs[0];
     EXPECT_EQ(guess.residue, row.residue) << row.seqs[0];
   }
-  EXPECT_EQ(FirstRecordHolding(SetOf(AString{"AC", "A.C", "."}), '.'), 2u);
-  EXPECT_EQ(FirstRecordHolding(SetOf(AString{"AC"}), '.'), 0u);
+}
+
+// Asked together, each question is answered as when asked alone: a kind settled early (protein
+// in record 2) stops none of the others.
+TEST(SurveyResidues, AllQuestionsInOnePass) {
+  const TSeqSet set = SetOf(AString{"AC-T", "MK-E", "A.-~", "A"});
+  const TResidueSurvey all = SurveyResidues(set, {.kind = true, .dot = true, .columns = true});
+  EXPECT_EQ(all.kind.kind, TResidueKind::Protein);
+  EXPECT_EQ(all.kind.record, 2u);
+  EXPECT_EQ(all.kind.residue, 'E');
+  EXPECT_EQ(all.firstDot, 3u);
+  ASSERT_TRUE(all.residueColumns);
+  EXPECT_EQ(all.residueColumns->Length(), 3u);
+  EXPECT_EQ(all.residueColumns->KeptOf(4), set.ResidueColumns().KeptOf(4));
+  EXPECT_FALSE(SurveyResidues(set, {.kind = true}).residueColumns);
+  EXPECT_EQ(SurveyResidues(set, {.kind = true}).firstDot, 0u);  // not asked
+  EXPECT_EQ(SurveyResidues(SetOf(AString{"AC"}), {.dot = true}).firstDot, 0u);
 }
