@@ -72,7 +72,10 @@ void TQuarvo::LoadSeq(TAlignFormat inFormat) {
   const auto name = host_.AskOpenFile(question);
   // A chosen file that is not there is passed over in silence; one that cannot be read is not.
   if (!name || !InputExists(*name) || !CheckInput(host_, *name)) return;
-  host_.RunWork([this, &name, inFormat] { set_.LoadFasta(*name, inFormat); });
+  host_.RunWork([this, &name, inFormat] {
+    Settle();
+    set_.LoadFasta(*name, inFormat);
+  });
   ++filesLoaded_;
   note_ = {*name, "Loaded " + LoadedText()};
 }
@@ -81,8 +84,15 @@ std::string TQuarvo::LoadedText() const {
   return Counted(set_.Count, "sequence") + " from " + Counted(filesLoaded_, "file");
 }
 
-void TQuarvo::NoteWritten(const std::string& fileName) {
-  note_.Line = WroteLine(fileName, Counted(set_.Count, "sequence") + " of " + Counted(set_.MaxLength(), "column"));
+void TQuarvo::NoteWritten(const std::string& fileName, std::size_t columns) {
+  note_.Line = WroteLine(
+      fileName, Counted(set_.Count, "sequence") + " of " + Counted(static_cast<std::uint32_t>(columns), "column"));
+}
+
+void TQuarvo::Settle() {
+  if (owesGapRemoval_) set_.RemoveGapOnlyColumns();
+  if (owesPadding_) set_.PadToMaxLength();
+  owesGapRemoval_ = owesPadding_ = false;
 }
 
 std::optional<std::string> TQuarvo::AskSaveName(const TFileType& type) {
@@ -109,8 +119,7 @@ void TQuarvo::MakeFas(bool removeGapColumns) {
   Write(options);
 }
 
-std::uint8_t TQuarvo::CheckedSeqType(TTypeChoice choice) {
-  const TResidueGuess guess = GuessResidueKind(set_);
+std::uint8_t TQuarvo::CheckedSeqType(TTypeChoice choice, const TResidueGuess& guess) {
   TResidueKind chosen = guess.kind;
   if (choice == TTypeChoice::Dna) chosen = TResidueKind::Dna;
   if (choice == TTypeChoice::Rna) chosen = TResidueKind::Rna;
@@ -130,13 +139,13 @@ std::uint8_t TQuarvo::CheckedSeqType(TTypeChoice choice) {
   return kSeqTypeProtein;
 }
 
-bool TQuarvo::CheckNames(const TWriteOptions& options) {
+bool TQuarvo::CheckNames(const TWriteOptions& options, std::size_t firstDot) {
   const bool nexus = options.format == TFormat::Nexus, phylip = options.format == TFormat::Phylip;
   const TNameReader reader = nexus                                ? TNameReader::Nexus
                              : phylip                             ? TNameReader::Phylip
                              : options.format == TFormat::Clustal ? TNameReader::Clustal
                                                                   : TNameReader::Stockholm;
-  if (const std::size_t dot = FirstRecordHolding(set_, '.'); dot != 0 && options.format != TFormat::Clustal) {
+  if (const std::size_t dot = firstDot; dot != 0 && options.format != TFormat::Clustal) {
     const std::string what = options.format == TFormat::Stockholm
                                  ? "Stockholm readers take it for a gap"
                                  : std::string(nexus ? "NEXUS" : "PHYLIP") +
@@ -166,15 +175,22 @@ void TQuarvo::Write(const TWriteOptions& options) {
   }
   const auto name = AskSaveName(TypeOf(options.format));
   if (!name) return;
-  if (options.format == TFormat::Nexus) set_.SeqType = CheckedSeqType(options.type);
-  if (options.format != TFormat::Fasta && !CheckNames(options)) return;
+  if (owesGapRemoval_) host_.RunWork([this] { Settle(); });
+  const bool nexus = options.format == TFormat::Nexus, fasta = options.format == TFormat::Fasta;
+  TResidueSurvey survey = SurveyResidues(set_, {.kind = nexus, .dot = !fasta, .columns = options.removeGapColumns});
+  if (nexus) set_.SeqType = CheckedSeqType(options.type, survey.kind);
+  if (!fasta && !CheckNames(options, survey.firstDot)) return;
   bool refused = false;
   std::vector<std::string> names;
+  std::size_t columns = 0;
   host_.RunWork([&] {
-    if (options.removeGapColumns) set_.RemoveGapOnlyColumns();
+    std::optional<TColumnSelection>& kept = survey.residueColumns;
+    if (kept && kept->Length() == set_.MaxLength()) kept.reset();
+    const TColumnSelection* written = kept ? &*kept : nullptr;
+    owesGapRemoval_ = written != nullptr;
     names = NamesToWrite(NamesOf(set_), options.names, options.format == TFormat::Phylip);
     if (options.format == TFormat::Clustal || options.format == TFormat::Stockholm) {
-      if (const std::string refusal = set_.AlignmentRefusal(options.format == TFormat::Stockholm, names);
+      if (const std::string refusal = set_.AlignmentRefusal(options.format == TFormat::Stockholm, names, written);
           !refusal.empty()) {
         host_.ShowError(refusal);
         refused = true;
@@ -184,25 +200,28 @@ void TQuarvo::Write(const TWriteOptions& options) {
     WriteFileStreamed(*name, false, [&](const TChunkSink& sink) {
       switch (options.format) {
         case TFormat::Nexus:
-          set_.WriteNexus(sink, options.quoteNames, names);
+          owesPadding_ = owesGapRemoval_;
+          set_.WriteNexus(sink, options.quoteNames, names, written);
           break;
         case TFormat::Fasta:
-          set_.WriteFasta(sink, names);
+          set_.WriteFasta(sink, names, written);
           break;
         case TFormat::Phylip:
-          set_.WritePhylip(sink, options.names.phylipStrict, names);
+          owesPadding_ = owesGapRemoval_;
+          set_.WritePhylip(sink, options.names.phylipStrict, names, written);
           break;
         case TFormat::Clustal:
-          set_.WriteClustal(sink, names);
+          set_.WriteClustal(sink, names, written);
           break;
         case TFormat::Stockholm:
-          set_.WriteStockholm(sink, names);
+          set_.WriteStockholm(sink, names, written);
           break;
       }
     });
+    columns = written != nullptr ? written->Length() : set_.MaxLength();
   });
   if (refused) return;
-  NoteWritten(*name);
+  NoteWritten(*name, columns);
   // Read after writing: padding moves the set's text, and the views with it.
   if (!options.names.namesMap.empty() && !names.empty()) SaveNamesMap(options.names.namesMap, NamesOf(set_), names);
 }

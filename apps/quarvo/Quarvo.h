@@ -50,7 +50,11 @@ class TQuarvo {
   void Write(const TWriteOptions& options);
   void About();  // "(c)"
 
-  const TSeqSet& Set() const { return set_; }
+  // The set as the handlers have left it.
+  const TSeqSet& Set() {
+    Settle();
+    return set_;
+  }
   // The file loaded last; what is loaded, or what the last writer wrote.
   const TWorkNote& Note() const { return note_; }
 
@@ -60,17 +64,26 @@ class TQuarvo {
   // What is loaded: "N sequences from F files".
   std::string LoadedText() const;
   // After a writer: what it wrote.
-  void NoteWritten(const std::string& fileName);
-  // Says so when the chosen type is not what the residues hold; returns the type to write.
-  std::uint8_t CheckedSeqType(TTypeChoice choice);
-  // Refuses (false) names the readers of the output cannot take; remarks on the rest.
-  bool CheckNames(const TWriteOptions& options);
+  void NoteWritten(const std::string& fileName, std::size_t columns);
+  // Does what a writer left the set owing.
+  void Settle();
+  // Says so when the chosen type is not what the residues hold (`guess`); returns the type to
+  // write.
+  std::uint8_t CheckedSeqType(TTypeChoice choice, const TResidueGuess& guess);
+  // Refuses (false) names the readers of the output cannot take; remarks on the rest, and on the
+  // first record holding "." (from 1; 0 for none).
+  bool CheckNames(const TWriteOptions& options, std::size_t firstDot);
 
   TUiHost& host_;
   TSeqSet set_;
   std::string lastSaveName_;
   std::uint32_t filesLoaded_ = 0;
   TWorkNote note_;
+  // A writer that leaves the gap-only columns out as it writes leaves the set to drop them, and
+  // after the NEXUS and PHYLIP writers to be padded, when it is next used: a run that writes once
+  // and ends never rewrites the set.
+  bool owesGapRemoval_ = false;
+  bool owesPadding_ = false;
 };
 
 }  // namespace quarvo

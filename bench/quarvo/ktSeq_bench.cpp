@@ -1,5 +1,6 @@
-// The sequence library on a large alignment: reading, gap-column removal, NEXUS writing and the
-// look at the residues that picks the NEXUS data type, which comes before every headless write.
+// The sequence library on a large alignment: reading, gap-column removal, NEXUS writing (with
+// and without the gap-only columns) and the look at the residues that picks the NEXUS data type,
+// which comes before every headless write.
 // The alignment is made in memory: 1000 sequences of 30,000 columns in lines of 60.
 #include <benchmark/benchmark.h>
 
@@ -74,6 +75,21 @@ void BM_WriteNexus(benchmark::State& state) {
   state.SetBytesProcessed(static_cast<std::int64_t>(bytes));
 }
 BENCHMARK(BM_WriteNexus)->Unit(benchmark::kMillisecond);
+
+// The gap-only columns left out as the rows are written, as the headless -g writes: beside
+// BM_RemoveGapOnlyColumns and BM_WriteNexus, what removing them first costs.
+void BM_WriteNexusWithoutGapOnlyColumns(benchmark::State& state) {
+  TSeqSet set;
+  set.AddFastaText(AlignmentText());
+  std::size_t bytes = 0;
+  for (auto _ : state) {
+    const TColumnSelection columns = set.ResidueColumns();
+    set.WriteNexus([&bytes](std::string_view piece) { bytes += piece.size(); }, false, {}, &columns);
+  }
+  benchmark::DoNotOptimize(bytes);
+  state.SetBytesProcessed(static_cast<std::int64_t>(bytes));
+}
+BENCHMARK(BM_WriteNexusWithoutGapOnlyColumns)->Unit(benchmark::kMillisecond);
 
 void BM_GuessResidueKind(benchmark::State& state) {
   TSeqSet set;

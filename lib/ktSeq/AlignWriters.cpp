@@ -26,9 +26,9 @@ std::size_t LongestName(const std::vector<std::string_view>& names) {
   return longest;
 }
 
-// The name, blanks up to `width`, the residues of [from, from + n) padded with gaps, CR LF.
-void Row(const TChunkSink& sink, std::string_view name, std::string_view seq, std::size_t width, std::size_t from,
-         std::size_t n) {
+// The name, blanks up to `width`, the written columns [from, from + n) padded with gaps, CR LF.
+void Row(const TChunkSink& sink, std::string_view name, std::string_view seq, std::size_t width,
+         const TColumnSelection& columns, std::size_t from, std::size_t n, std::string& row) {
   static const std::string blanks(256, ' ');
   sink(name);
   for (std::size_t pad = width - name.size(); pad > 0;) {
@@ -36,22 +36,21 @@ void Row(const TChunkSink& sink, std::string_view name, std::string_view seq, st
     sink(std::string_view(blanks).substr(0, k));
     pad -= k;
   }
-  const std::string_view piece = from < seq.size() ? seq.substr(from, n) : std::string_view();
-  sink(piece);
-  if (piece.size() < n) sink(std::string(n - piece.size(), TSeq::GapChar[0]));
+  columns.Sink(sink, seq, from, n, row);
   sink("\r\n");
 }
 
 }  // namespace
 
-std::string TSeqSet::AlignmentRefusal(bool stockholm, std::span<const std::string> names) const {
+std::string TSeqSet::AlignmentRefusal(bool stockholm, std::span<const std::string> names,
+                                      const TColumnSelection* columns) const {
   const std::string format = stockholm ? "Stockholm" : "Clustal";
   for (const auto& s : Seqs) {
     if (HoldsBlank(s.Seq)) {
       return "The sequence of \"" + std::string(s.Name) + "\" holds a blank, which " + format + " residues cannot hold";
     }
   }
-  if (Count > 0 && MaxLength() == 0)
+  if (Count > 0 && (columns != nullptr ? columns->Length() : MaxLength()) == 0)
     return "The sequences hold no residues: there is no " + format + " alignment to write";
   if (stockholm) {
     for (const auto& name : WrittenNames(*this, names)) {
@@ -63,22 +62,28 @@ std::string TSeqSet::AlignmentRefusal(bool stockholm, std::span<const std::strin
   return {};
 }
 
-void TSeqSet::WriteClustal(const TChunkSink& sink, std::span<const std::string> names) const {
+void TSeqSet::WriteClustal(const TChunkSink& sink, std::span<const std::string> names,
+                           const TColumnSelection* columns) const {
   const auto written = WrittenNames(*this, names);
-  const std::size_t width = LongestName(written) + 6, length = MaxLength();
+  const TColumnSelection kept = columns != nullptr ? *columns : TColumnSelection::All(MaxLength());
+  const std::size_t width = LongestName(written) + 6, length = kept.Length();
+  std::string row;
   sink("CLUSTAL multiple sequence alignment\r\n\r\n");
   for (std::size_t from = 0; from < length; from += kClustalColumns) {
     sink("\r\n");
     for (std::size_t i = 0; i < Count; ++i) {
-      Row(sink, written[i], Seqs[i].Seq, width, from, std::min(kClustalColumns, length - from));
+      Row(sink, written[i], Seqs[i].Seq, width, kept, from, std::min(kClustalColumns, length - from), row);
     }
   }
 }
 
-void TSeqSet::WriteStockholm(const TChunkSink& sink, std::span<const std::string> names) const {
+void TSeqSet::WriteStockholm(const TChunkSink& sink, std::span<const std::string> names,
+                             const TColumnSelection* columns) const {
   const auto written = WrittenNames(*this, names);
-  const std::size_t width = LongestName(written) + 1, length = MaxLength();
+  const TColumnSelection kept = columns != nullptr ? *columns : TColumnSelection::All(MaxLength());
+  const std::size_t width = LongestName(written) + 1;
+  std::string row;
   sink("# STOCKHOLM 1.0\r\n");
-  for (std::size_t i = 0; i < Count; ++i) Row(sink, written[i], Seqs[i].Seq, width, 0, length);
+  for (std::size_t i = 0; i < Count; ++i) Row(sink, written[i], Seqs[i].Seq, width, kept, 0, kept.Length(), row);
   sink("//\r\n");
 }

@@ -128,6 +128,16 @@ __attribute__((target("avx2"))) std::uint8_t JoinedBitsAvx2(std::string_view seq
 }
 #endif
 
+// A column is kept when a sequence long enough to reach it holds other than a gap there: marks
+// in `keep` those of `seq`. The marks are reached through a pointer of their own, so that the
+// loop vectorises, 32 bytes at a time where the processor can.
+__attribute__((target_clones("avx2", "default"))) void MarkResidueColumns(std::string_view seq, unsigned char* keep) {
+  const char gap = TSeq::GapChar[0];
+  const char altGap = TSeq::AltGapChar[0];
+  const char* p = seq.data();
+  for (std::size_t j = 0; j < seq.size(); ++j) keep[j] |= static_cast<unsigned char>((p[j] != gap) & (p[j] != altGap));
+}
+
 std::uint8_t JoinedBits(std::string_view seq, const std::array<std::uint8_t, 256>& bits) {
 #if defined(__x86_64__) && defined(__GNUC__)
   static const bool avx2 = __builtin_cpu_supports("avx2");
@@ -137,31 +147,36 @@ std::uint8_t JoinedBits(std::string_view seq, const std::array<std::uint8_t, 256
 }
 }  // namespace
 
-TResidueGuess GuessResidueKind(const TSeqSet& set) {
+TResidueSurvey SurveyResidues(const TSeqSet& set, TResidueQuestions ask) {
   static const std::array<std::uint8_t, 256> bits = ResidueBits();
+  TResidueSurvey survey;
   TResidueGuess firstU;
-  bool anyT = false;
+  bool anyT = false, protein = false;
+  std::vector<unsigned char> keep(ask.columns ? set.MaxLength() : 0, 0);
   for (std::size_t i = 0; i < set.Seqs.size(); ++i) {
+    const bool kind = ask.kind && !protein, dot = ask.dot && survey.firstDot == 0;
+    if (!kind && !dot && !ask.columns) break;
     const std::string_view seq = set.Seqs[i].Seq;
-    const std::uint8_t joined = JoinedBits(seq, bits);
-    if (joined & kNoNucleotide) {
-      const char c = *std::find_if(seq.begin(), seq.end(),
-                                   [](char r) { return bits[static_cast<unsigned char>(r)] & kNoNucleotide; });
-      return {TResidueKind::Protein, i + 1, c};
+    if (kind) {
+      const std::uint8_t joined = JoinedBits(seq, bits);
+      if (joined & kNoNucleotide) {
+        const char c = *std::find_if(seq.begin(), seq.end(),
+                                     [](char r) { return bits[static_cast<unsigned char>(r)] & kNoNucleotide; });
+        survey.kind = {TResidueKind::Protein, i + 1, c};
+        protein = true;
+      }
+      anyT = anyT || (joined & kT) != 0;
+      if (firstU.record == 0 && (joined & kU) != 0) firstU = {TResidueKind::Rna, i + 1, 'U'};
     }
-    anyT = anyT || (joined & kT) != 0;
-    if (firstU.record == 0 && (joined & kU) != 0) firstU = {TResidueKind::Rna, i + 1, 'U'};
+    if (dot && seq.find('.') != std::string_view::npos) survey.firstDot = i + 1;
+    if (ask.columns) MarkResidueColumns(seq, keep.data());
   }
-  if (firstU.record != 0 && !anyT) return firstU;
-  return {};
+  if (!protein && firstU.record != 0 && !anyT) survey.kind = firstU;
+  if (ask.columns) survey.residueColumns = TColumnSelection::Marked(keep);
+  return survey;
 }
 
-std::size_t FirstRecordHolding(const TSeqSet& set, char c) {
-  for (std::size_t i = 0; i < set.Seqs.size(); ++i) {
-    if (set.Seqs[i].Seq.find(c) != std::string_view::npos) return i + 1;
-  }
-  return 0;
-}
+TResidueGuess GuessResidueKind(const TSeqSet& set) { return SurveyResidues(set, {.kind = true}).kind; }
 
 std::string StripChars(std::string_view s, std::string_view chars) { return FilterChars(true, s, chars); }
 

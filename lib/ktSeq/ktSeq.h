@@ -7,6 +7,7 @@
 #include <deque>
 #include <functional>
 #include <iterator>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -126,6 +127,37 @@ class TSeqArray {
   std::deque<TEntry> index_;
 };
 
+// Which columns a writer writes of each sequence: runs of columns in order. A writer given one
+// leaves the other columns out as it writes, and the set as it is: what RemoveGapOnlyColumns
+// would keep is written without rewriting the set first.
+class TColumnSelection {
+ public:
+  struct TRun {
+    std::size_t From, Count;
+  };
+  explicit TColumnSelection(std::vector<TRun> runs);
+  // Every column of sequences at most `length` long.
+  static TColumnSelection All(std::size_t length) { return TColumnSelection({{0, length}}); }
+
+  // The runs of the columns that `keep` marks (not 0).
+  static TColumnSelection Marked(const std::vector<unsigned char>& keep);
+
+  std::size_t Length() const { return length_; }
+  // How many kept columns a sequence `seqLength` long reaches.
+  std::size_t KeptOf(std::size_t seqLength) const;
+  // Copies the kept columns of `seq` to `to`, which may overlap it but never lies after it, as
+  // memmove allows; returns how many it copied.
+  std::size_t CopyKept(std::string_view seq, char* to) const;
+  // Sinks the kept columns [from, from + count) of `seq`, gaps where it ends. A piece of one run
+  // goes out as a view of `seq`; one of several is gathered in `row` first, to go out whole.
+  void Sink(const TChunkSink& sink, std::string_view seq, std::size_t from, std::size_t count, std::string& row) const;
+
+ private:
+  std::vector<TRun> runs_;
+  std::vector<std::size_t> at_;  // where each run starts among the kept columns
+  std::size_t length_ = 0;
+};
+
 // The set's sequence types. The window's radio group gives 0 or 3; 1 and 2 write the DNA line as
 // 0 does, so RNA, which only the command line asks for, has a code of its own.
 inline constexpr std::uint8_t kSeqTypeDna = 0;
@@ -163,28 +195,40 @@ class TSeqSet {
   void PadToMaxLength();
   AString GetSequences() const;
   void DeleteColumns(std::uint32_t pos, std::int32_t n);
+  // The columns where some sequence holds other than "-" or "~" (a shorter sequence counts as a
+  // gap): what RemoveGapOnlyColumns keeps.
+  TColumnSelection ResidueColumns() const;
   void RemoveGapOnlyColumns();
   // The writers throw EInOutError when the file cannot be written.
   void SaveFasta(const std::string& fileName, bool append) const;
   // quoteNames: every name that is not a plain NEXUS word goes in single quotes (NexusName).
   void SaveNexus(const std::string& fileName, bool quoteNames = false);
-  // The bytes the writers put into the file, piece by piece (the NEXUS and PHYLIP forms pad the
-  // set). `names`, when not empty, are written in place of the records' own, one per record.
-  void WriteFasta(const TChunkSink& sink, std::span<const std::string> names = {}) const;
-  void WriteNexus(const TChunkSink& sink, bool quoteNames = false, std::span<const std::string> names = {});
+  // The bytes the writers put into the file, piece by piece. `names`, when not empty, are
+  // written in place of the records' own, one per record. `columns`, when given, are the columns
+  // written, and the set is left as it is; without them every column is, and the NEXUS and
+  // PHYLIP forms pad the set.
+  void WriteFasta(const TChunkSink& sink, std::span<const std::string> names = {},
+                  const TColumnSelection* columns = nullptr) const;
+  void WriteNexus(const TChunkSink& sink, bool quoteNames = false, std::span<const std::string> names = {},
+                  const TColumnSelection* columns = nullptr);
   // Sequential PHYLIP: the line "COUNT LENGTH", then a line per record: its name field
   // (PhylipNameFields) and its residues. The names must suit the form (no blank; at most
   // kPhylipStrictNameLength characters in the strict one).
-  void WritePhylip(const TChunkSink& sink, bool strict, std::span<const std::string> names = {});
+  void WritePhylip(const TChunkSink& sink, bool strict, std::span<const std::string> names = {},
+                   const TColumnSelection* columns = nullptr);
   // Clustal (blocks of 60 columns) and Stockholm (one row per sequence); shorter sequences are
   // padded with "-" in the file, not in the set. The names must suit the form (no blank, not
   // empty: NameRefusal), and the set too (AlignmentRefusal).
-  void WriteClustal(const TChunkSink& sink, std::span<const std::string> names = {}) const;
-  void WriteStockholm(const TChunkSink& sink, std::span<const std::string> names = {}) const;
+  void WriteClustal(const TChunkSink& sink, std::span<const std::string> names = {},
+                    const TColumnSelection* columns = nullptr) const;
+  void WriteStockholm(const TChunkSink& sink, std::span<const std::string> names = {},
+                      const TColumnSelection* columns = nullptr) const;
   // Why the set cannot be written as Clustal (stockholm false) or Stockholm with these names
-  // (empty: the records' own) and read back the same, or an empty text when it can: residues
-  // with a blank, no residues at all, for Stockholm a name that is read as markup.
-  std::string AlignmentRefusal(bool stockholm, std::span<const std::string> names = {}) const;
+  // (empty: the records' own) and these columns (none: all) and read back the same, or an empty
+  // text when it can: residues with a blank, no residues at all, for Stockholm a name that is
+  // read as markup.
+  std::string AlignmentRefusal(bool stockholm, std::span<const std::string> names = {},
+                               const TColumnSelection* columns = nullptr) const;
 };
 
 // The name field of strict PHYLIP: exactly this many characters, the name padded with blanks.
@@ -208,8 +252,22 @@ struct TResidueGuess {
   char residue = 0;
 };
 TResidueGuess GuessResidueKind(const TSeqSet& set);
-// The first record (from 1) whose sequence holds `c`; 0 when none does.
-std::size_t FirstRecordHolding(const TSeqSet& set, char c);
+
+// What writing a set asks of its residues, found in one pass that looks at each sequence while it
+// is in the cache rather than once per question: the kind (GuessResidueKind), the first record
+// (from 1; 0 for none) whose sequence holds ".", the columns that hold more than gaps
+// (TSeqSet::ResidueColumns). Only what is asked is looked for.
+struct TResidueQuestions {
+  bool kind = false;
+  bool dot = false;
+  bool columns = false;
+};
+struct TResidueSurvey {
+  TResidueGuess kind;
+  std::size_t firstDot = 0;
+  std::optional<TColumnSelection> residueColumns;
+};
+TResidueSurvey SurveyResidues(const TSeqSet& set, TResidueQuestions ask);
 
 struct TIupacBase {
   char Code;

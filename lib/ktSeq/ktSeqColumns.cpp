@@ -43,56 +43,96 @@ void TSeqSet::DeleteColumns(std::uint32_t pos, std::int32_t n) {
   });
 }
 
-// A column goes when every sequence long enough to reach it holds "-" or "~" there (a shorter
-// sequence counts as a gap). The columns to keep are found in one pass; then each sequence moves
-// its kept runs of columns down in place, once.
-void TSeqSet::RemoveGapOnlyColumns() {
-  if (Count == 0) return;
-  const char gap = TSeq::GapChar[0];
-  const char altGap = TSeq::AltGapChar[0];
-
-  const std::uint32_t length = MaxLength();
-  std::vector<unsigned char> keep(length, 0);
-  for (const auto& s : Seqs) {
-    const char* p = s.Seq.data();
-    const std::size_t n = s.Seq.size();
-    for (std::size_t i = 0; i < n; ++i) keep[i] |= static_cast<unsigned char>((p[i] != gap) & (p[i] != altGap));
+TColumnSelection::TColumnSelection(std::vector<TRun> runs) : runs_(std::move(runs)) {
+  at_.reserve(runs_.size());
+  for (const TRun& run : runs_) {
+    at_.push_back(length_);
+    length_ += run.Count;
   }
-  struct TRun {
-    std::size_t from, count;
-  };
-  std::vector<TRun> runs;
-  for (std::size_t i = 0; i < length;) {
-    while (i < length && !keep[i]) ++i;
-    const std::size_t from = i;
-    while (i < length && keep[i]) ++i;
-    if (i > from) runs.push_back({from, i - from});
-  }
-  if (runs.size() == 1 && runs[0].count == length) return;
-  // keptOf[n]: how many of the first n columns stay, the new length of a sequence of n.
-  std::vector<std::uint32_t> keptOf(length + std::size_t{1}, 0);
-  for (std::size_t i = 0; i < length; ++i) keptOf[i + 1] = keptOf[i] + keep[i];
-  Seqs.ShrinkSeqs([&keptOf](std::size_t n) { return keptOf[n]; },
-                  [&runs](std::string_view seq, char* to) {
-                    const std::size_t n = seq.size();
-                    std::size_t kept = 0;
-                    for (const auto& run : runs) {
-                      if (run.from >= n) break;
-                      const std::size_t count = std::min(run.count, n - run.from);
-                      std::memmove(to + kept, seq.data() + run.from, count);
-                      kept += count;
-                    }
-                    return kept;
-                  });
 }
 
-void TSeqSet::WriteFasta(const TChunkSink& sink, std::span<const std::string> names) const {
+std::size_t TColumnSelection::KeptOf(std::size_t seqLength) const {
+  std::size_t kept = 0;
+  for (const TRun& run : runs_) {
+    if (run.From >= seqLength) break;
+    kept += std::min(run.Count, seqLength - run.From);
+  }
+  return kept;
+}
+
+std::size_t TColumnSelection::CopyKept(std::string_view seq, char* to) const {
+  const std::size_t n = seq.size();
+  std::size_t kept = 0;
+  for (const TRun& run : runs_) {
+    if (run.From >= n) break;
+    const std::size_t count = std::min(run.Count, n - run.From);
+    std::memmove(to + kept, seq.data() + run.From, count);
+    kept += count;
+  }
+  return kept;
+}
+
+void TColumnSelection::Sink(const TChunkSink& sink, std::string_view seq, std::size_t from, std::size_t count,
+                            std::string& row) const {
+  if (count == 0) return;
+  // The run that holds column `from` of the kept ones.
+  std::size_t r = static_cast<std::size_t>(std::upper_bound(at_.begin(), at_.end(), from) - at_.begin());
+  r -= r > 0 ? 1 : 0;
+  if (r < runs_.size() && from + count <= at_[r] + runs_[r].Count) {
+    const std::size_t first = runs_[r].From + (from - at_[r]);
+    if (first + count <= seq.size()) return sink(seq.substr(first, count));
+  }
+  row.clear();
+  for (; r < runs_.size() && row.size() < count; ++r) {
+    const std::size_t skip = from > at_[r] ? from - at_[r] : 0;
+    const std::size_t first = runs_[r].From + skip;
+    if (first >= seq.size()) break;
+    row.append(seq.substr(first, std::min({runs_[r].Count - skip, seq.size() - first, count - row.size()})));
+  }
+  row.append(count - row.size(), TSeq::GapChar[0]);
+  sink(row);
+}
+
+TColumnSelection TColumnSelection::Marked(const std::vector<unsigned char>& keep) {
+  std::vector<TRun> runs;
+  for (std::size_t i = 0; i < keep.size();) {
+    while (i < keep.size() && !keep[i]) ++i;
+    const std::size_t from = i;
+    while (i < keep.size() && keep[i]) ++i;
+    if (i > from) runs.push_back({from, i - from});
+  }
+  return TColumnSelection(std::move(runs));
+}
+
+TColumnSelection TSeqSet::ResidueColumns() const { return *SurveyResidues(*this, {.columns = true}).residueColumns; }
+
+// Each sequence moves its kept runs of columns down in place, once.
+void TSeqSet::RemoveGapOnlyColumns() {
+  if (Count == 0) return;
+  const TColumnSelection kept = ResidueColumns();
+  if (kept.Length() == MaxLength()) return;
+  Seqs.ShrinkSeqs([&kept](std::size_t n) { return kept.KeptOf(n); },
+                  [&kept](std::string_view seq, char* to) { return kept.CopyKept(seq, to); });
+}
+
+namespace {
+// A row of the padded forms: its kept columns, then gaps up to the written length unless the
+// row has none (an empty sequence stays empty, as PadToMaxLength leaves it).
+void PaddedRow(const TChunkSink& sink, std::string_view seq, const TColumnSelection& columns, std::string& row) {
+  columns.Sink(sink, seq, 0, columns.KeptOf(seq.size()) == 0 ? 0 : columns.Length(), row);
+}
+}  // namespace
+
+void TSeqSet::WriteFasta(const TChunkSink& sink, std::span<const std::string> names,
+                         const TColumnSelection* columns) const {
+  const TColumnSelection kept = columns != nullptr ? *columns : TColumnSelection::All(MaxLength());
+  std::string row;
   for (std::size_t i = 0; i < Seqs.size(); ++i) {
     const TSeq s = Seqs[i];
     sink(">");
     sink(names.empty() ? s.Name : names[i]);
     sink("\r\n");
-    sink(s.Seq);
+    kept.Sink(sink, s.Seq, 0, kept.KeptOf(s.Seq.size()), row);
     sink("\r\n");
   }
 }
@@ -121,9 +161,11 @@ std::string NexusName(std::string_view name) {
   return quoted;
 }
 
-void TSeqSet::WriteNexus(const TChunkSink& sink, bool quoteNames, std::span<const std::string> names) {
-  const std::uint32_t length = MaxLength();
-  PadToMaxLength();
+void TSeqSet::WriteNexus(const TChunkSink& sink, bool quoteNames, std::span<const std::string> names,
+                         const TColumnSelection* columns) {
+  if (columns == nullptr) PadToMaxLength();
+  const TColumnSelection kept = columns != nullptr ? *columns : TColumnSelection::All(MaxLength());
+  const auto length = static_cast<std::uint32_t>(kept.Length());
   auto line = [&sink](std::string_view a, std::string_view b = {}, std::string_view c = {}) {
     sink(a);
     sink(b);
@@ -151,7 +193,13 @@ void TSeqSet::WriteNexus(const TChunkSink& sink, bool quoteNames, std::span<cons
        : SeqType == kSeqTypeRna   ? "FORMAT DATATYPE=RNA MISSING=? GAP=-;"
                                   : "FORMAT DATATYPE=DNA MISSING=? GAP=-;");
   line("MATRIX");
-  for (std::size_t i = 0; i < Seqs.size(); ++i) line(name(i), "\t", Seqs[i].Seq);
+  std::string row;
+  for (std::size_t i = 0; i < Seqs.size(); ++i) {
+    sink(name(i));
+    sink("\t");
+    PaddedRow(sink, Seqs[i].Seq, kept, row);
+    sink("\r\n");
+  }
   line(";");
   line("END;");
 }
@@ -189,16 +237,19 @@ std::vector<std::string_view> NamesOf(const TSeqSet& set) {
   return names;
 }
 
-void TSeqSet::WritePhylip(const TChunkSink& sink, bool strict, std::span<const std::string> names) {
-  const std::uint32_t length = MaxLength();
-  PadToMaxLength();
+void TSeqSet::WritePhylip(const TChunkSink& sink, bool strict, std::span<const std::string> names,
+                          const TColumnSelection* columns) {
+  if (columns == nullptr) PadToMaxLength();
+  const TColumnSelection kept = columns != nullptr ? *columns : TColumnSelection::All(MaxLength());
+  const auto length = static_cast<std::uint32_t>(kept.Length());
   std::vector<std::string_view> written = NamesOf(*this);
   if (!names.empty()) written.assign(names.begin(), names.end());
   const auto fields = PhylipNameFields(written, strict);
   sink(PhylipHead(Seqs.size(), length));
+  std::string row;
   for (std::size_t i = 0; i < Seqs.size(); ++i) {
     sink(fields[i]);
-    sink(Seqs[i].Seq);
+    PaddedRow(sink, Seqs[i].Seq, kept, row);
     sink("\r\n");
   }
 }

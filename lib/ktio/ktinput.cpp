@@ -8,8 +8,11 @@
 namespace {
 
 constexpr unsigned char kGzipMagic[] = {0x1f, 0x8b};
-// Pieces are read and handed over a megabyte at a time.
+// Pieces are read and handed over a megabyte at a time, plain ones in smaller pieces: small
+// enough to stay in the core's cache from the read that fills them to the reader that takes
+// them.
 constexpr std::size_t kChunk = std::size_t{1} << 20;
+constexpr std::size_t kPlainPiece = std::size_t{1} << 17;
 // Deflate makes at most about this many bytes of one: a bound on what a file's trailer may
 // claim.
 constexpr std::uint64_t kMaxDeflateRatio = 1032;
@@ -78,14 +81,16 @@ void TTextInput::ReadChunks(const std::function<bool(std::string_view)>& piece) 
 
 void TTextInput::ReadPieces(const std::function<bool(std::string_view)>& piece) {
   // A small file is read through a buffer of its own size (one byte more, to meet the end at
-  // once); a pipe, whose size nothing tells, a megabyte at a time.
+  // once); a pipe, whose size nothing tells, through a megabyte, of which plain bytes use a
+  // piece's worth.
   const auto size =
       file_->Regular() ? static_cast<std::size_t>(std::clamp<std::uint64_t>(file_->Size() + 1, 4096, kChunk)) : kChunk;
   const auto in = std::make_unique_for_overwrite<char[]>(size);
   std::size_t n = ReadUpTo(*file_, in.get(), sizeof kGzipMagic);
   if (!IsGzipHead(in.get(), n)) {
-    n += file_->Read(in.get() + n, size - n);
-    while (n > 0 && piece(std::string_view(in.get(), n))) n = file_->Read(in.get(), size);
+    const std::size_t plain = std::min(size, kPlainPiece);
+    n += file_->Read(in.get() + n, plain - n);
+    while (n > 0 && piece(std::string_view(in.get(), n))) n = file_->Read(in.get(), plain);
     return;
   }
 

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <random>
 
 #include "LiteralSeq.h"
@@ -251,6 +252,52 @@ TEST(Writers, OtherNamesAndTheRnaLine) {
   EXPECT_EQ(fasta, ">a_b\r\nACGU\r\n");
 }
 
+// A writer given the columns RemoveGapOnlyColumns keeps leaves the others out as it writes: the
+// same bytes as removing them first and writing every column, and the set as it was. Sequences
+// of every length (empty, ending inside a run of kept or of left-out columns) and Clustal blocks
+// that begin and end inside runs.
+TEST(Writers, GivenColumnsWriteWhatRemovingThemFirstWrites) {
+  using TWriter = std::function<void(TSeqSet&, const TChunkSink&, const TColumnSelection*)>;
+  const std::pair<const char*, TWriter> writers[] = {
+      {"FASTA", [](TSeqSet& s, const TChunkSink& k, const TColumnSelection* c) { s.WriteFasta(k, {}, c); }},
+      {"NEXUS", [](TSeqSet& s, const TChunkSink& k, const TColumnSelection* c) { s.WriteNexus(k, false, {}, c); }},
+      {"PHYLIP", [](TSeqSet& s, const TChunkSink& k, const TColumnSelection* c) { s.WritePhylip(k, false, {}, c); }},
+      {"Clustal", [](TSeqSet& s, const TChunkSink& k, const TColumnSelection* c) { s.WriteClustal(k, {}, c); }},
+      {"Stockholm", [](TSeqSet& s, const TChunkSink& k, const TColumnSelection* c) { s.WriteStockholm(k, {}, c); }},
+  };
+  auto written = [](const TWriter& writer, TSeqSet& set, const TColumnSelection* columns) {
+    std::string bytes;
+    writer(
+        set, [&bytes](std::string_view piece) { bytes.append(piece); }, columns);
+    return bytes;
+  };
+  std::mt19937 rng(23);
+  for (int trial = 0; trial < 300; ++trial) {
+    // Columns that hold only gaps come in runs of their own.
+    const std::size_t length = rng() % 200;
+    std::vector<bool> gapOnly(length);
+    for (std::size_t i = 0; i < length; ++i) gapOnly[i] = i > 0 && rng() % 4 == 0 ? gapOnly[i - 1] : rng() % 3 == 0;
+    AString seqs(1 + rng() % 4);
+    for (auto& s : seqs) {
+      s.resize(rng() % 3 == 0 ? rng() % (length + 1) : length);
+      for (std::size_t i = 0; i < s.size(); ++i) s[i] = gapOnly[i] ? "-~"[rng() % 2] : "AC-~N"[rng() % 5];
+    }
+    const TSeqSet set = SetOf(seqs);
+    for (const auto& [format, writer] : writers) {
+      TSeqSet removed = set;
+      removed.RemoveGapOnlyColumns();
+      const std::string expected = written(writer, removed, nullptr);
+      TSeqSet given = set;
+      const TColumnSelection columns = given.ResidueColumns();
+      ASSERT_EQ(written(writer, given, &columns), expected) << format << ", trial " << trial;
+      EXPECT_EQ(given.GetSequences(), seqs) << format;
+      for (const bool stockholm : {false, true}) {
+        EXPECT_EQ(given.AlignmentRefusal(stockholm, {}, &columns), removed.AlignmentRefusal(stockholm)) << trial;
+      }
+    }
+  }
+}
+
 // Long sequences are looked at many bytes at a time: every byte value, placed early, late and in
 // the short tail, must be judged as the code tables say.
 TEST(GuessResidueKind, EveryByteAnywhereInALongSequence) {
@@ -307,6 +354,21 @@ TEST(GuessResidueKind, NucleotideCodesOrNot) {
     EXPECT_EQ(guess.record, row.record) << row.seqs[0];
     EXPECT_EQ(guess.residue, row.residue) << row.seqs[0];
   }
-  EXPECT_EQ(FirstRecordHolding(SetOf(AString{"AC", "A.C", "."}), '.'), 2u);
-  EXPECT_EQ(FirstRecordHolding(SetOf(AString{"AC"}), '.'), 0u);
+}
+
+// Asked together, each question is answered as when asked alone: a kind settled early (protein
+// in record 2) stops none of the others.
+TEST(SurveyResidues, AllQuestionsInOnePass) {
+  const TSeqSet set = SetOf(AString{"AC-T", "MK-E", "A.-~", "A"});
+  const TResidueSurvey all = SurveyResidues(set, {.kind = true, .dot = true, .columns = true});
+  EXPECT_EQ(all.kind.kind, TResidueKind::Protein);
+  EXPECT_EQ(all.kind.record, 2u);
+  EXPECT_EQ(all.kind.residue, 'E');
+  EXPECT_EQ(all.firstDot, 3u);
+  ASSERT_TRUE(all.residueColumns);
+  EXPECT_EQ(all.residueColumns->Length(), 3u);
+  EXPECT_EQ(all.residueColumns->KeptOf(4), set.ResidueColumns().KeptOf(4));
+  EXPECT_FALSE(SurveyResidues(set, {.kind = true}).residueColumns);
+  EXPECT_EQ(SurveyResidues(set, {.kind = true}).firstDot, 0u);  // not asked
+  EXPECT_EQ(SurveyResidues(SetOf(AString{"AC"}), {.dot = true}).firstDot, 0u);
 }

@@ -38,6 +38,7 @@ struct THandlers {
     WriteText(dir / "b.fas", kFileB);
     WriteText(dir / "b.fas.gz", Gzipped(kFileB));
     WriteText(dir / "gappy.fas", kGappy);
+    WriteText(dir / "ragged.fas", ">s1\nA-CG\n>s2\nA~\n");
     WriteText(dir / "named.fas", kNamedFasta);
     WriteText(dir / "none.fas", "no header here\n");
     std::filesystem::create_directory(dir / "folder");
@@ -95,6 +96,13 @@ TEST(QuarvoHandlers, WriteWhatWasLoadedByteForByte) {
       {"gap-only columns removed stay removed",
        {Load("gappy.fas"), {TButton::MakeNex, "g.nex", false, true}, {TButton::MakeFas, "g.fas"}},
        {{"g.nex", gappyNexus}, {"g.fas", ">s1\r\nAC\r\n>s2\r\nAG\r\n"}}},
+      // The set is left as removing the columns first and then writing leaves it.
+      {"without gap-only columns and padded, as the NEXUS writer left the set",
+       {Load("ragged.fas"), {TButton::MakeNex, "r.nex", false, true}, {TButton::MakeFas, "r.fas"}},
+       {{"r.fas", ">s1\r\nACG\r\n>s2\r\nA--\r\n"}}},
+      {"a file loaded after such a write joins the set as the write left it",
+       {Load("gappy.fas"), {TButton::MakeFas, "g.fas", false, true}, Load("a.fas"), {TButton::MakeFas, "out.fas"}},
+       {{"out.fas", ">s1\r\nAC\r\n>s2\r\nAG\r\n>a\r\nACGT\r\n"}}},
       {"gaps kept without the check box",
        {Load("gappy.fas"), {TButton::MakeFas, "g.fas"}},
        {{"g.fas", ">s1\r\nA-C-\r\n>s2\r\nA~G\r\n"}}},
@@ -183,6 +191,14 @@ TEST(QuarvoHandlers, ShowTheirMessagesAndWriteNothing) {
     EXPECT_FALSE(std::filesystem::exists(h.dir / "out.fas"));
     EXPECT_FALSE(std::filesystem::exists(h.dir / "out.nex"));
   }
+}
+
+// What a write without the gap-only columns says it wrote: the columns that are left.
+TEST(QuarvoHandlers, AWriteWithoutGapOnlyColumnsCountsTheColumnsLeft) {
+  THandlers h;
+  h.Press({Load("ragged.fas"), {TButton::MakeFas, "r.fas", false, true}});
+  EXPECT_EQ(h.quarvo.Note().Line, "Wrote " + (h.dir / "r.fas") + ": 2 sequences of 3 columns, 18 bytes");
+  EXPECT_EQ(h.quarvo.Set().GetSequences(), (AString{"ACG", "A"}));
 }
 
 // Cancelling a save changes nothing, not even the data type or the gap-only columns. The one
