@@ -26,6 +26,7 @@ constexpr std::uint64_t kMaxStretch = 1u << 20;
 constexpr std::uint32_t kVectorLanes = 8;
 constexpr std::uint32_t kVectors = 3;
 constexpr std::uint32_t kLanes = kVectors * kVectorLanes;
+static_assert(kLanes == kWindowsSideBySide);
 using TFloatLanes = float __attribute__((vector_size(4 * kVectorLanes)));
 using TIntLanes = std::int32_t __attribute__((vector_size(4 * kVectorLanes)));
 using TFloatGroup = TFloatLanes[kVectors];

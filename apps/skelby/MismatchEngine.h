@@ -117,6 +117,9 @@ class TScoreTable {
   TCell padCell_;
 };
 
+// Windows of one pair scored side by side: runs of a multiple of it are scored fastest.
+inline constexpr std::uint32_t kWindowsSideBySide = 24;
+
 // Scores runs of windows of one pair; holds the working arrays so that they are reused. One
 // per thread, each on cache lines of its own.
 class alignas(64) TPairScanner {

@@ -26,6 +26,9 @@ void AppendPair(float withGaps, float withoutGaps, TFloatTexts& texts, TTextOut&
 struct alignas(64) TTextWorker {
   TFloatTexts Texts;
   ASingle Values;  // of the piece in hand, in row order
+  // Where the thread computes the values of its own band of rows.
+  TScanners Scanner = TScanners(1);
+  TScanTile Tile;
 };
 
 // Text passed on in order, made in pieces side by side on the threads and written by a thread
@@ -41,7 +44,7 @@ class TTextStream {
         pieceBytes_(std::max<std::size_t>(makingBytes / (2 * threads), 1)),
         out_(sink, behindBytes),
         workers_(threads),
-        slots_(2 * threads) {}
+        slots_(threads + 1) {}
 
   void Write(std::string_view text) {
     std::string piece = out_.Take();
@@ -57,6 +60,12 @@ class TTextStream {
     std::uint64_t perPiece = std::max<std::uint64_t>(1, pieceBytes_ / bytesPerItem);
     if (unit * bytesPerItem <= 2 * pieceBytes_)
       perPiece = std::max<std::uint64_t>(1, (perPiece + unit / 2) / unit) * unit;
+    WritePieces(count, perPiece, perPiece * bytesPerItem, format);
+  }
+
+  // The text of items 0 .. count - 1 in pieces of perPiece items, about pieceBytes each.
+  template <typename F>
+  void WritePieces(std::uint64_t count, std::uint64_t perPiece, std::size_t pieceBytes, F&& format) {
     const std::uint64_t pieces = (count + perPiece - 1) / perPiece;
     next_ = 0;
     passed_ = 0;
@@ -69,7 +78,7 @@ class TTextStream {
           std::string text = out_.Take();
           // Room for the whole piece at once: a buffer grown step by step is moved each time,
           // and new memory costs page faults.
-          text.reserve(perPiece * bytesPerItem);
+          text.reserve(pieceBytes);
           TTextOut out(text);
           const std::uint64_t from = piece * perPiece;
           format(from, std::min(count, from + perPiece), workers_[worker], out);
@@ -127,7 +136,10 @@ class TTextStream {
   std::condition_variable turn_;  // a piece passed on, or the work stopped
   std::uint64_t passed_ = 0;      // the pieces passed on
   bool stopped_ = false;
-  std::vector<TSlot> slots_;  // piece k in slot k % size while made and not passed on
+  // Piece k in slot k % size while made and not passed on: one more than the threads, so that
+  // each has the next piece in hand while the first waits to be passed on, and bands of rows,
+  // each the text of many rows, are not held many times over.
+  std::vector<TSlot> slots_;
 };
 
 // The three lines that open a block.
@@ -167,62 +179,69 @@ constexpr std::uint64_t kRowsPerPiece = 16;
 // A row starts with its window's start where the tile holds the first pair and ends where it
 // holds the last. The piece that holds a row's last pair of the tile adds the row to its
 // averages, from the values it has copied and, for pairs of another piece, from the tile.
-void WriteRows(const TWindowPlan& plan, TScanTile& tile, TTextStream& text) {
+void FormatRows(const TWindowPlan& plan, TScanTile& tile, std::uint64_t begin, std::uint64_t end, TTextWorker& worker,
+                TTextOut& out) {
   const std::uint64_t perRow = tile.Pairs;
-  const std::size_t bytesPerItem =
-      2 * kCellBytes + (kRowStartBytes + 2 * kCellBytes + static_cast<std::size_t>(perRow) - 1) / perRow;
-  text.Write(std::uint64_t{tile.Windows} * perRow, bytesPerItem, kRowsPerPiece * perRow,
+  // The pairs of row r that the piece holds.
+  auto from = [&](std::uint64_t r) { return std::max(begin, r * perRow) - r * perRow; };
+  auto to = [&](std::uint64_t r) { return std::min(end, (r + 1) * perRow) - r * perRow; };
+  const std::uint64_t firstRow = begin / perRow;
+  const std::uint64_t endRow = (end - 1) / perRow + 1;
+  // The tile holds a pair's windows side by side and the rows run across the pairs, so
+  // the piece's values are first copied in row order, a few rows at a time: then each
+  // value read takes one step along a line instead of a line and a page of its own.
+  constexpr std::uint64_t kRowsAtOnce = 64;
+  ASingle& values = worker.Values;
+  values.resize(2 * (end - begin));
+  for (std::uint64_t r0 = firstRow; r0 < endRow;) {
+    std::uint64_t r1 = r0 + 1;
+    if (from(r0) == 0 && to(r0) == perRow) {
+      while (r1 < endRow && r1 - r0 < kRowsAtOnce && to(r1) == perRow) ++r1;
+    }
+    for (std::uint64_t p = from(r0); p < to(r0); ++p) {
+      const float* pair = tile.Values.data() + p * tile.Stride;
+      for (std::uint64_t r = r0; r < r1; ++r) {
+        const std::uint64_t k = r * perRow + p - begin;
+        values[2 * k] = pair[r];
+        values[2 * k + 1] = pair[tile.Half() + r];
+      }
+    }
+    r0 = r1;
+  }
+  const float* at = values.data();
+  for (std::uint64_t r = firstRow; r < endRow; ++r) {
+    const auto row = static_cast<std::uint32_t>(r);
+    const std::uint32_t window = tile.FirstWindow + row;
+    if (tile.FirstPair + from(r) == 0) {
+      out.Append(std::to_string(plan.Start(window) + 1));
+      if (window + 1 == plan.Count && plan.PadCount > 0) out.Append("*[" + IntStr(plan.PadCount) + "]");
+    }
+    const float* const rowValues = at;
+    worker.Texts.PutCells(at, 2 * (to(r) - from(r)), out);
+    at += 2 * (to(r) - from(r));
+    if (to(r) == perRow) {
+      AddToAverages(tile, row, [&](std::uint64_t p) {
+        if (p < from(r)) return std::pair(tile.WithGapsAt(p, row), tile.WithoutGapsAt(p, row));
+        const float* pair = rowValues + 2 * (p - from(r));
+        return std::pair(pair[0], pair[1]);
+      });
+    }
+    if (tile.FirstPair + to(r) == tile.AllPairs) {
+      if (tile.HasAverages()) AppendPair(tile.AvgWithGaps[row], tile.AvgWithoutGaps[row], worker.Texts, out);
+      out.Append(kLineEnd);
+    }
+  }
+}
+
+// What an item of a tile's rows takes as text, its share of the row's start and end included.
+std::size_t BytesPerItem(std::uint64_t perRow) {
+  return 2 * kCellBytes + (kRowStartBytes + 2 * kCellBytes + static_cast<std::size_t>(perRow) - 1) / perRow;
+}
+
+void WriteRows(const TWindowPlan& plan, TScanTile& tile, TTextStream& text) {
+  text.Write(std::uint64_t{tile.Windows} * tile.Pairs, BytesPerItem(tile.Pairs), kRowsPerPiece * tile.Pairs,
              [&](std::uint64_t begin, std::uint64_t end, TTextWorker& worker, TTextOut& out) {
-               // The pairs of row r that the piece holds.
-               auto from = [&](std::uint64_t r) { return std::max(begin, r * perRow) - r * perRow; };
-               auto to = [&](std::uint64_t r) { return std::min(end, (r + 1) * perRow) - r * perRow; };
-               const std::uint64_t firstRow = begin / perRow;
-               const std::uint64_t endRow = (end - 1) / perRow + 1;
-               // The tile holds a pair's windows side by side and the rows run across the pairs, so
-               // the piece's values are first copied in row order, a few rows at a time: then each
-               // value read takes one step along a line instead of a line and a page of its own.
-               constexpr std::uint64_t kRowsAtOnce = 64;
-               ASingle& values = worker.Values;
-               values.resize(2 * (end - begin));
-               for (std::uint64_t r0 = firstRow; r0 < endRow;) {
-                 std::uint64_t r1 = r0 + 1;
-                 if (from(r0) == 0 && to(r0) == perRow) {
-                   while (r1 < endRow && r1 - r0 < kRowsAtOnce && to(r1) == perRow) ++r1;
-                 }
-                 for (std::uint64_t p = from(r0); p < to(r0); ++p) {
-                   const float* pair = tile.Values.data() + p * tile.Stride;
-                   for (std::uint64_t r = r0; r < r1; ++r) {
-                     const std::uint64_t k = r * perRow + p - begin;
-                     values[2 * k] = pair[r];
-                     values[2 * k + 1] = pair[tile.Half() + r];
-                   }
-                 }
-                 r0 = r1;
-               }
-               const float* at = values.data();
-               for (std::uint64_t r = firstRow; r < endRow; ++r) {
-                 const auto row = static_cast<std::uint32_t>(r);
-                 const std::uint32_t window = tile.FirstWindow + row;
-                 if (tile.FirstPair + from(r) == 0) {
-                   out.Append(std::to_string(plan.Start(window) + 1));
-                   if (window + 1 == plan.Count && plan.PadCount > 0) out.Append("*[" + IntStr(plan.PadCount) + "]");
-                 }
-                 const float* const rowValues = at;
-                 worker.Texts.PutCells(at, 2 * (to(r) - from(r)), out);
-                 at += 2 * (to(r) - from(r));
-                 if (to(r) == perRow) {
-                   AddToAverages(tile, row, [&](std::uint64_t p) {
-                     if (p < from(r)) return std::pair(tile.WithGapsAt(p, row), tile.WithoutGapsAt(p, row));
-                     const float* pair = rowValues + 2 * (p - from(r));
-                     return std::pair(pair[0], pair[1]);
-                   });
-                 }
-                 if (tile.FirstPair + to(r) == tile.AllPairs) {
-                   if (tile.HasAverages())
-                     AppendPair(tile.AvgWithGaps[row], tile.AvgWithoutGaps[row], worker.Texts, out);
-                   out.Append(kLineEnd);
-                 }
-               }
+               FormatRows(plan, tile, begin, end, worker, out);
              });
 }
 
@@ -231,6 +250,23 @@ struct TRows {
   std::uint32_t First = 0;
   std::uint32_t End = 0;
 };
+
+// Rows of a block, all pairs, in bands of bandRows rows, each computed and written by one
+// thread in a tile of its own; done(values) is called as each band is made.
+template <typename F>
+void WriteBands(const TScoreTable& table, const TWindowPlan& plan, TRows rows, std::uint64_t bandRows,
+                TTextStream& text, F&& done) {
+  const std::uint64_t pairs = PairCount(table.SeqCount());
+  text.WritePieces(std::uint64_t{rows.End - rows.First} * pairs, bandRows * pairs,
+                   bandRows * pairs * BytesPerItem(pairs),
+                   [&](std::uint64_t begin, std::uint64_t end, TTextWorker& worker, TTextOut& out) {
+                     const auto first = rows.First + static_cast<std::uint32_t>(begin / pairs);
+                     ScanTile(table, plan, first, static_cast<std::uint32_t>((end - begin) / pairs), 0, pairs,
+                              worker.Scanner, worker.Tile);
+                     FormatRows(plan, worker.Tile, 0, end - begin, worker, out);
+                     done(end - begin);
+                   });
+}
 
 // What a row costs in every pair, in positions prepared: its two values to text (about 8), the
 // min(Step, Length) positions the window moves on by, and, in a window holding a score that is
@@ -284,6 +320,18 @@ void BuildMismatchReport(const TSeqSet& set, std::uint32_t step, const ADWord& l
   for (const TRows& rows : shardRows) work += (rows.End - rows.First) * pairs;
   std::uint64_t done = 0;
 
+  // On several threads each thread computes the values of bands of rows, all pairs, and writes
+  // them itself, so that they are read on the core that computed them: shared out by pairs and
+  // written by rows, nearly every value was read on another core. A band is as long as lets the
+  // text of one on every thread fit the budget, in whole runs of the windows scanned side by
+  // side; each is prepared over a window's length beyond its rows. A chart takes the tiles in
+  // report order, so it is given the shared ones.
+  const std::uint64_t bandRows = threads > 1 && pairsPerTile == pairs && !options.Observe
+                                     ? options.MemoryBudget / (std::uint64_t{threads} * pairs * 2 * kCellBytes) /
+                                           kWindowsSideBySide * kWindowsSideBySide
+                                     : 0;
+  std::mutex progressLock;
+
   // The text waiting to be written covers the time the next tile takes to compute.
   TTextStream text(threads, options.MemoryBudget / 4, options.MemoryBudget / 2, sink);
   TScanners scanners(threads);
@@ -292,6 +340,14 @@ void BuildMismatchReport(const TSeqSet& set, std::uint32_t step, const ADWord& l
     const TWindowPlan& plan = plans[b];
     const TRows rows = shardRows[b];
     if (rows.First == 0 && rows.End > 0) WriteHead(plan, type, set, text);
+    if (bandRows > 0) {
+      WriteBands(table, plan, rows, bandRows, text, [&](std::uint64_t values) {
+        const std::lock_guard<std::mutex> lock(progressLock);
+        done += values;
+        if (options.Progress) options.Progress(static_cast<double>(done) / static_cast<double>(work));
+      });
+      continue;
+    }
     for (std::uint32_t first = rows.First; first < rows.End; first += std::min(windowsPerTile, rows.End - first)) {
       const std::uint32_t windows = std::min(windowsPerTile, rows.End - first);
       for (std::uint64_t firstPair = 0; firstPair < pairs; firstPair += pairsPerTile) {

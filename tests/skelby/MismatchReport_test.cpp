@@ -161,20 +161,28 @@ TEST(MismatchReport, ManySequencesAreWrittenInBoundedPieces) {
 // thread is left waiting.
 TEST(MismatchReport, AFailingSinkStopsEveryThread) {
   const TSeqSet set = RandomAlignment(30, 400, 9, kRealisticMix);
-  for (unsigned threads : {1u, 4u, 8u}) {
-    TReportOptions options;
-    options.MemoryBudget = 16000;
-    options.Threads = threads;
-    int pieces = 0;
-    try {
-      BuildMismatchReport(set, 1, {50}, TSeqType::Nucleotide, options, [&pieces](std::string_view) {
-        if (++pieces == 20) throw std::runtime_error("disk full");
-      });
-      ADD_FAILURE() << threads << ": no failure";
-    } catch (const std::runtime_error& e) {
-      EXPECT_STREQ(e.what(), "disk full") << threads;
+  // Small shared tiles; then room for bands of rows on four threads.
+  const struct {
+    std::size_t budget;
+    int failAt;
+  } cases[] = {{16000, 20}, {std::size_t{1} << 20, 10}};
+  for (const auto& c : cases) {
+    for (unsigned threads : {1u, 4u, 8u}) {
+      SCOPED_TRACE(testing::Message() << c.budget << " bytes, " << threads << " threads");
+      TReportOptions options;
+      options.MemoryBudget = c.budget;
+      options.Threads = threads;
+      int pieces = 0;
+      try {
+        BuildMismatchReport(set, 1, {50}, TSeqType::Nucleotide, options, [&](std::string_view) {
+          if (++pieces == c.failAt) throw std::runtime_error("disk full");
+        });
+        ADD_FAILURE() << "no failure";
+      } catch (const std::runtime_error& e) {
+        EXPECT_STREQ(e.what(), "disk full");
+      }
+      EXPECT_EQ(pieces, c.failAt);
     }
-    EXPECT_EQ(pieces, 20) << threads;
   }
 }
 
@@ -207,6 +215,8 @@ TEST(MismatchReport, ShardsJoinToTheWholeReportAndComputeOnlyTheirRows) {
       {"two sequences", RandomAlignment(2, 30, 6, kRichMix), 7, {30, 30}, {2, 5}},
       // Many tiles of windows per block, cut anywhere among them.
       {"many windows", RandomAlignment(6, 3000, 7, kRealisticMix), 1, {40, 333}, {2, 3, 8}, 4000, 2},
+      // Room for bands of a few dozen rows on each thread, cut anywhere among them.
+      {"bands of rows", RandomAlignment(6, 3000, 7, kRealisticMix), 1, {40, 333}, {2, 3, 8}, 40000, 3},
   };
   for (const TCase& c : cases) {
     TReportOptions whole;
@@ -230,6 +240,9 @@ TEST(MismatchReport, ShardsJoinToTheWholeReportAndComputeOnlyTheirRows) {
         const std::string piece = Report(c.set, c.step, c.lengths, TSeqType::Nucleotide, options);
         EXPECT_TRUE(piece.empty() || piece.ends_with("\r\n")) << index;
         joined += piece;
+        // Watching the tiles takes the shared ones; unwatched, the threads may take bands.
+        options.Observe = nullptr;
+        EXPECT_TRUE(Report(c.set, c.step, c.lengths, TSeqType::Nucleotide, options) == piece) << index;
       }
       EXPECT_TRUE(joined == expected);
       EXPECT_EQ(values, allValues);

@@ -95,8 +95,9 @@ TEST(FastAgainstLiteral, SameReportBytesInSmallRunsOnManyThreads) {
     const TSeqSet set = RandomAlignment(c.seqs, c.columns, seed++, kRichMix);
     const std::string expected = Joined(literal::BuildMismatchReport(set, c.step, c.lengths, c.type));
     // A few windows per tile, so that tiles meet inside every block; then runs of a few pairs
-    // of one window, so that they also meet inside every row.
-    for (const std::size_t budget : {std::size_t{3000}, std::size_t{40}}) {
+    // of one window, so that they also meet inside every row; then room for each thread to
+    // compute bands of a few dozen rows of its own, which meet inside the longer blocks.
+    for (const std::size_t budget : {std::size_t{3000}, std::size_t{40}, std::size_t{40000}}) {
       TReportOptions options;
       options.Threads = 3;
       options.MemoryBudget = budget;
