@@ -216,17 +216,47 @@ std::uint32_t RecordLength(std::size_t n) {
 }  // namespace
 
 const TSeq TSeqArray::operator[](std::size_t i) const {
-  const TEntry& e = index_[i];
   const std::string_view text(text_);
   TSeq s;
-  s.Name = text.substr(StartOf(e), e.NameLength);
-  s.RawSeq = text.substr(RawStart(e), e.RawLength);
-  s.Seq = text.substr(SeqStart(e), SeqLength(i));
+  s.Name = text.substr(StartOf(i), NameLength(i));
+  s.RawSeq = text.substr(RawStart(i), RawLength(i));
+  s.Seq = text.substr(SeqStart(i), SeqLength(i));
   return s;
 }
 
+const TSeqArray::TLongLengths* TSeqArray::LongLengths(std::size_t i) const {
+  if ((lengths_[i] & ~kSeqIsRaw) != kLongLengths) return nullptr;
+  return &*std::lower_bound(long_.begin(), long_.end(), i,
+                            [](const TLongLengths& l, std::size_t record) { return l.Record < record; });
+}
+
+std::uint32_t TSeqArray::NameLength(std::size_t i) const {
+  const TLongLengths* l = LongLengths(i);
+  return l != nullptr ? l->NameLength : (lengths_[i] >> 16) & kLongName;
+}
+
+std::uint32_t TSeqArray::RawLength(std::size_t i) const {
+  const TLongLengths* l = LongLengths(i);
+  return l != nullptr ? l->RawLength : lengths_[i] & kLongRaw;
+}
+
+void TSeqArray::SetLastLengths(std::uint32_t name, std::uint32_t raw) {
+  const std::size_t i = size() - 1;
+  if (LongLengths(i) != nullptr) long_.pop_back();
+  const std::uint32_t flag = lengths_[i] & kSeqIsRaw;
+  if (name < kLongName && raw < kLongRaw) {
+    lengths_[i] = flag | name << 16 | raw;
+  } else {
+    long_.push_back({i, name, raw});
+    lengths_[i] = flag | kLongLengths;
+  }
+}
+
 void TSeqArray::Begin(std::string_view name) {
-  index_.push_back({text_.size(), RecordLength(name.size()), 0});
+  const std::uint32_t nameLength = RecordLength(name.size());
+  starts_.push_back(text_.size());
+  lengths_.push_back(0);
+  SetLastLengths(nameLength, 0);
   text_.append(name);
 }
 
@@ -240,37 +270,40 @@ bool HasLowerCase(const char* s, std::size_t n) {
 }  // namespace
 
 void TSeqArray::End() {
-  TEntry& e = index_.back();
-  const std::size_t raw = RawStart(e);
+  const std::size_t i = size() - 1;
+  const std::size_t raw = RawStart(i);
+  std::uint32_t rawLength = 0;
   try {
-    e.RawLength = RecordLength(text_.size() - raw);
+    rawLength = RecordLength(text_.size() - raw);
   } catch (const std::length_error&) {
-    text_.resize(StartOf(e));  // the set stays as it was before the record
-    index_.pop_back();
+    Truncate(i);  // the set stays as it was before the record
     throw;
   }
-  if (!HasLowerCase(text_.data() + raw, e.RawLength)) {
-    e.Start |= kSeqIsRaw;
+  SetLastLengths(NameLength(i), rawLength);
+  if (!HasLowerCase(text_.data() + raw, rawLength)) {
+    SetSeqIsRaw(i, true);
     return;
   }
-  text_.append(text_, raw, e.RawLength);
-  UpperCaseAsciiInPlace(text_.data() + raw + e.RawLength, e.RawLength);
+  text_.append(text_, raw, rawLength);
+  UpperCaseAsciiInPlace(text_.data() + raw + rawLength, rawLength);
 }
 
 void TSeqArray::Truncate(std::size_t count) {
-  if (count >= index_.size()) return;
-  text_.resize(StartOf(index_[count]));
-  index_.resize(count);
+  if (count >= size()) return;
+  text_.resize(StartOf(count));
+  starts_.Truncate(count);
+  lengths_.resize(count);
+  while (!long_.empty() && long_.back().Record >= count) long_.pop_back();
 }
 
 void TSeqArray::Add(std::string_view name, std::string_view rawSeq, std::string_view seq) {
   const std::uint32_t rawLength = RecordLength(rawSeq.size());
   RecordLength(seq.size());
   Begin(name);
-  index_.back().RawLength = rawLength;
+  SetLastLengths(NameLength(size() - 1), rawLength);
   text_.append(rawSeq);
   if (seq == rawSeq) {
-    index_.back().Start |= kSeqIsRaw;
+    SetSeqIsRaw(size() - 1, true);
   } else {
     text_.append(seq);
   }
@@ -279,82 +312,87 @@ void TSeqArray::Add(std::string_view name, std::string_view rawSeq, std::string_
 // Moves the records up from the last, so that each lands where no record still to be moved is.
 void TSeqArray::Spread(const std::vector<std::size_t>& sizes,
                        const std::function<void(std::size_t i, std::size_t held)>& fill) {
+  std::vector<std::uint64_t> from(size());
+  TStartList moved;
   std::size_t end = text_.size(), total = 0;
-  for (const std::size_t size : sizes) total += size;
+  for (std::size_t i = 0; i < size(); ++i) {
+    from[i] = StartOf(i);
+    moved.push_back(total);
+    total += sizes[i];
+  }
+  starts_ = std::move(moved);
   text_.resize(total);
-  for (std::size_t i = index_.size(); i-- > 0;) {
-    TEntry& e = index_[i];
-    const std::size_t from = StartOf(e), held = end - from;
-    end = from;
-    total -= sizes[i];
-    std::memmove(text_.data() + total, text_.data() + from, held);
-    e.Start = total | (e.Start & kSeqIsRaw);
+  for (std::size_t i = size(); i-- > 0;) {
+    const std::size_t held = end - from[i];
+    end = from[i];
+    std::memmove(text_.data() + StartOf(i), text_.data() + from[i], held);
     fill(i, held);
   }
 }
 
 void TSeqArray::ShrinkSeqs(const std::function<std::size_t(std::size_t seqLength)>& length,
                            const std::function<std::size_t(std::string_view seq, char* to)>& edit) {
-  std::vector<std::size_t> lengths(index_.size());
+  std::vector<std::size_t> lengths(size());
   bool rawChanges = false, ownChanges = false;
-  for (std::size_t i = 0; i < index_.size(); ++i) {
+  for (std::size_t i = 0; i < size(); ++i) {
     const std::size_t n = SeqLength(i);
     lengths[i] = length(n);
-    if (lengths[i] != n) (SeqIsRaw(index_[i]) ? rawChanges : ownChanges) = true;
+    if (lengths[i] != n) (SeqIsRaw(i) ? rawChanges : ownChanges) = true;
   }
   // A sequence that is its raw text and changes needs bytes of its own after that text: its new
   // form, written as the records spread, or a copy to shrink below when others shrink too.
   if (rawChanges) {
-    std::vector<std::size_t> sizes(index_.size());
-    for (std::size_t i = 0; i < index_.size(); ++i) {
-      const TEntry& e = index_[i];
-      const bool changes = SeqIsRaw(e) && lengths[i] != e.RawLength;
-      sizes[i] = EndOf(i) - StartOf(e) + (!changes ? 0 : ownChanges ? e.RawLength : lengths[i]);
+    std::vector<std::size_t> sizes(size());
+    for (std::size_t i = 0; i < size(); ++i) {
+      const bool changes = SeqIsRaw(i) && lengths[i] != RawLength(i);
+      sizes[i] = EndOf(i) - StartOf(i) + (!changes ? 0 : ownChanges ? RawLength(i) : lengths[i]);
     }
     Spread(sizes, [&](std::size_t i, std::size_t) {
-      TEntry& e = index_[i];
-      if (!SeqIsRaw(e) || lengths[i] == e.RawLength) return;
-      char* raw = text_.data() + RawStart(e);
-      e.Start &= ~kSeqIsRaw;
+      const std::uint32_t rawLength = RawLength(i);
+      if (!SeqIsRaw(i) || lengths[i] == rawLength) return;
+      char* raw = text_.data() + RawStart(i);
+      SetSeqIsRaw(i, false);
       if (ownChanges) {
-        std::memcpy(raw + e.RawLength, raw, e.RawLength);
+        std::memcpy(raw + rawLength, raw, rawLength);
       } else {
-        edit(std::string_view(raw, e.RawLength), raw + e.RawLength);
+        edit(std::string_view(raw, rawLength), raw + rawLength);
       }
     });
     if (!ownChanges) return;
   }
+  // The records move down in order; their new starts are kept apart until all have moved, as
+  // each old start is where the record before it ends.
+  TStartList moved;
   std::size_t to = 0;
-  for (std::size_t i = 0; i < index_.size(); ++i) {
-    TEntry& e = index_[i];
-    const std::size_t from = StartOf(e), seqFrom = RawStart(e) + e.RawLength, end = EndOf(i);
+  for (std::size_t i = 0; i < size(); ++i) {
+    const std::size_t from = StartOf(i), seqFrom = RawStart(i) + RawLength(i), end = EndOf(i);
     const std::size_t head = seqFrom - from;
     if (to != from) std::memmove(text_.data() + to, text_.data() + from, head);
-    e.Start = to | (e.Start & kSeqIsRaw);
+    moved.push_back(to);
     to += head;
-    if (!SeqIsRaw(e)) to += edit(std::string_view(text_).substr(seqFrom, end - seqFrom), text_.data() + to);
+    if (!SeqIsRaw(i)) to += edit(std::string_view(text_).substr(seqFrom, end - seqFrom), text_.data() + to);
   }
+  starts_ = std::move(moved);
   text_.resize(to);
 }
 
 void TSeqArray::PadSeqs(const std::function<std::size_t(std::size_t seqLength)>& padding) {
-  std::vector<std::size_t> pads(index_.size()), sizes(index_.size());
+  std::vector<std::size_t> pads(size()), sizes(size());
   std::size_t extra = 0;
-  for (std::size_t i = 0; i < index_.size(); ++i) {
-    const TEntry& e = index_[i];
+  for (std::size_t i = 0; i < size(); ++i) {
     pads[i] = padding(SeqLength(i));
     extra += pads[i];
-    sizes[i] = EndOf(i) - StartOf(e) + pads[i] + (SeqIsRaw(e) && pads[i] != 0 ? e.RawLength : 0);
+    sizes[i] = EndOf(i) - StartOf(i) + pads[i] + (SeqIsRaw(i) && pads[i] != 0 ? RawLength(i) : 0);
   }
   if (extra == 0) return;
   Spread(sizes, [&](std::size_t i, std::size_t held) {
     if (pads[i] == 0) return;
-    TEntry& e = index_[i];
-    char* at = text_.data() + StartOf(e) + held;
-    if (SeqIsRaw(e)) {
-      std::memcpy(at, text_.data() + RawStart(e), e.RawLength);
-      at += e.RawLength;
-      e.Start &= ~kSeqIsRaw;
+    char* at = text_.data() + StartOf(i) + held;
+    if (SeqIsRaw(i)) {
+      const std::uint32_t rawLength = RawLength(i);
+      std::memcpy(at, text_.data() + RawStart(i), rawLength);
+      at += rawLength;
+      SetSeqIsRaw(i, false);
     }
     std::memset(at, TSeq::GapChar[0], pads[i]);
   });

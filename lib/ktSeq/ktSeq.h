@@ -15,6 +15,7 @@
 
 #include "AlignFormat.h"
 #include "ktio/OutputFile.h"
+#include "ktio/StartList.h"
 #include "ktio/ktio.h"
 
 // One sequence of a set: views into the set's storage, valid until the set next changes (a
@@ -36,7 +37,7 @@ class TSeq {
 
 // The sequences of a set in order. Every name, raw text and sequence lives in one buffer,
 // record after record as name, raw text, sequence; per record only its start and two lengths
-// are kept (16 bytes), so a file of millions of tiny records costs a small multiple of its size.
+// are kept (8 bytes), so a file of millions of tiny records costs a small multiple of its size.
 // A sequence equal to its raw text (nothing in lower case) is that text, held once, until a
 // column operation changes it.
 // The index grows in blocks, never by copying, so growing it needs no second copy at its peak.
@@ -68,8 +69,8 @@ class TSeqArray {
     std::size_t i_;
   };
 
-  std::size_t size() const { return index_.size(); }
-  bool empty() const { return index_.empty(); }
+  std::size_t size() const { return lengths_.size(); }
+  bool empty() const { return lengths_.empty(); }
   // A value, not a reference: its fields cannot be assigned through the array.
   const TSeq operator[](std::size_t i) const;
   const TSeq front() const { return (*this)[0]; }
@@ -103,28 +104,37 @@ class TSeqArray {
   // Appends gap characters to each sequence, as many as `padding` gives for its length.
   void PadSeqs(const std::function<std::size_t(std::size_t seqLength)>& padding);
 
-  struct TEntry {
-    std::uint64_t Start;  // of the name in text_, with kSeqIsRaw
-    std::uint32_t NameLength;
-    std::uint32_t RawLength;
+  // A record's lengths and whether its sequence is its raw text, in 4 bytes: the flag, the name's
+  // length in 15 bits and the raw text's in 16. A record whose lengths do not fit keeps them in
+  // long_ instead, which is no loss beside its 32 KB of name or 64 KB of text.
+  static constexpr std::uint32_t kSeqIsRaw = 1u << 31;
+  static constexpr std::uint32_t kLongName = 0x7FFF, kLongRaw = 0xFFFF;
+  static constexpr std::uint32_t kLongLengths = kLongName << 16 | kLongRaw;
+  struct TLongLengths {
+    std::size_t Record;
+    std::uint32_t NameLength, RawLength;
   };
-  // Set in Start when the sequence is the raw text itself.
-  static constexpr std::uint64_t kSeqIsRaw = std::uint64_t{1} << 63;
-  static std::size_t StartOf(const TEntry& e) { return e.Start & ~kSeqIsRaw; }
-  static bool SeqIsRaw(const TEntry& e) { return (e.Start & kSeqIsRaw) != 0; }
-  static std::size_t RawStart(const TEntry& e) { return StartOf(e) + e.NameLength; }
-  static std::size_t SeqStart(const TEntry& e) { return RawStart(e) + (SeqIsRaw(e) ? 0 : e.RawLength); }
-  std::size_t EndOf(std::size_t i) const { return i + 1 < index_.size() ? StartOf(index_[i + 1]) : text_.size(); }
-  std::size_t SeqLength(std::size_t i) const {
-    const TEntry& e = index_[i];
-    return SeqIsRaw(e) ? e.RawLength : EndOf(i) - SeqStart(e);
-  }
+  std::uint64_t StartOf(std::size_t i) const { return starts_[i]; }
+  bool SeqIsRaw(std::size_t i) const { return (lengths_[i] & kSeqIsRaw) != 0; }
+  void SetSeqIsRaw(std::size_t i, bool raw) { lengths_[i] = (lengths_[i] & ~kSeqIsRaw) | (raw ? kSeqIsRaw : 0); }
+  const TLongLengths* LongLengths(std::size_t i) const;
+  std::uint32_t NameLength(std::size_t i) const;
+  std::uint32_t RawLength(std::size_t i) const;
+  // Of the last record, which is the only one whose lengths change.
+  void SetLastLengths(std::uint32_t name, std::uint32_t raw);
+  std::uint64_t RawStart(std::size_t i) const { return StartOf(i) + NameLength(i); }
+  std::uint64_t SeqStart(std::size_t i) const { return RawStart(i) + (SeqIsRaw(i) ? 0 : RawLength(i)); }
+  std::size_t EndOf(std::size_t i) const { return i + 1 < size() ? StartOf(i + 1) : text_.size(); }
+  std::size_t SeqLength(std::size_t i) const { return SeqIsRaw(i) ? RawLength(i) : EndOf(i) - SeqStart(i); }
   // Moves the records on, from the last, so that record i takes `sizes[i]` bytes, at least what
   // it holds; `fill(i, held)` then writes the bytes after the `held` it brought along.
   void Spread(const std::vector<std::size_t>& sizes, const std::function<void(std::size_t i, std::size_t held)>& fill);
 
+  // Per record 8 bytes: where it starts in text_ (4 bytes) and its lengths.
   std::string text_;
-  std::deque<TEntry> index_;
+  TStartList starts_;
+  std::deque<std::uint32_t> lengths_;
+  std::vector<TLongLengths> long_;
 };
 
 // Which columns a writer writes of each sequence: runs of columns in order. A writer given one

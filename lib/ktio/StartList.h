@@ -34,6 +34,12 @@ class TStartList {
         high + 1 < highFrom_.size() ? low_.begin() + static_cast<std::ptrdiff_t>(highFrom_[high + 1]) : low_.end();
     return static_cast<std::size_t>(std::upper_bound(first, last, static_cast<std::uint32_t>(value)) - low_.begin());
   }
+  // Drops the entries from `count` on.
+  void Truncate(std::size_t count) {
+    if (count >= low_.size()) return;
+    low_.resize(count);
+    while (!highFrom_.empty() && highFrom_.back() >= count) highFrom_.pop_back();
+  }
   void clear() {
     // In pieces, so that the room is given back and growing it never holds two copies.
     low_ = {};

@@ -53,6 +53,10 @@ TEST(LoadFasta, RecordsAsTheReaderSeesThem) {
       {"accents stay as they are", ">a\nac\xe9\n", {{"a", "ac\xe9", "AC\xe9"}}},
   };
   for (const auto& r : rows) EXPECT_EQ(Read(r.bytes), r.records) << r.what;
+  // Names and bodies longer than a record keeps beside its start, between short ones.
+  const std::string name(40'000, 'n'), body(70'000, 'a'), upper(70'000, 'A');
+  const std::vector<TRecord> longOnes = {{name, "C", "C"}, {"b", body, upper}, {"c", "g", "G"}, {name, upper, upper}};
+  EXPECT_EQ(Read(">" + name + "\nC\n>b\n" + body + "\n>c\ng\n>" + name + "\n" + upper + "\n"), longOnes);
 }
 
 TEST(LoadFasta, AppendsAcrossFilesAndIgnoresMissingOnes) {
