@@ -217,45 +217,39 @@ std::uint32_t RecordLength(std::size_t n) {
 
 const TSeq TSeqArray::operator[](std::size_t i) const {
   const std::string_view text(text_);
+  const std::size_t start = StartOf(i);
+  const bool seqIsRaw = SeqIsRaw(i);
+  const auto [name, raw] = LengthsOf(i);
+  const std::size_t seqStart = start + name + (seqIsRaw ? 0 : raw);
   TSeq s;
-  s.Name = text.substr(StartOf(i), NameLength(i));
-  s.RawSeq = text.substr(RawStart(i), RawLength(i));
-  s.Seq = text.substr(SeqStart(i), SeqLength(i));
+  s.Name = text.substr(start, name);
+  s.RawSeq = text.substr(start + name, raw);
+  s.Seq = text.substr(seqStart, seqIsRaw ? raw : EndOf(i) - seqStart);
   return s;
 }
 
-const TSeqArray::TLongLengths* TSeqArray::LongLengths(std::size_t i) const {
-  if ((lengths_[i] & ~kSeqIsRaw) != kLongLengths) return nullptr;
-  return &*std::lower_bound(long_.begin(), long_.end(), i,
-                            [](const TLongLengths& l, std::size_t record) { return l.Record < record; });
-}
-
-std::uint32_t TSeqArray::NameLength(std::size_t i) const {
-  const TLongLengths* l = LongLengths(i);
-  return l != nullptr ? l->NameLength : (lengths_[i] >> 16) & kLongName;
-}
-
-std::uint32_t TSeqArray::RawLength(std::size_t i) const {
-  const TLongLengths* l = LongLengths(i);
-  return l != nullptr ? l->RawLength : lengths_[i] & kLongRaw;
+const TSeqArray::TLongLengths& TSeqArray::LongLengths(std::size_t i) const {
+  return *std::lower_bound(long_.begin(), long_.end(), i,
+                           [](const TLongLengths& l, std::size_t record) { return l.Record < record; });
 }
 
 void TSeqArray::SetLastLengths(std::uint32_t name, std::uint32_t raw) {
   const std::size_t i = size() - 1;
-  if (LongLengths(i) != nullptr) long_.pop_back();
-  const std::uint32_t flag = lengths_[i] & kSeqIsRaw;
+  std::uint32_t& word = index_[i].Lengths;
+  const std::uint32_t flag = word & kSeqIsRaw;
+  if ((word & ~kSeqIsRaw) == kLongLengths) long_.pop_back();
   if (name < kLongName && raw < kLongRaw) {
-    lengths_[i] = flag | name << 16 | raw;
+    word = flag | name << 16 | raw;
   } else {
     long_.push_back({i, name, raw});
-    lengths_[i] = flag | kLongLengths;
+    word = flag | kLongLengths;
   }
 }
 
 void TSeqArray::Begin(std::string_view name) {
   const std::uint32_t nameLength = RecordLength(name.size());
-  starts_.push_back(text_.size());
-  lengths_.push_back(0);
+  high_.Add(index_.size(), text_.size());
+  index_.push_back({static_cast<std::uint32_t>(text_.size()), 0});
   SetLastLengths(nameLength, 0);
   text_.append(name);
 }
@@ -291,8 +285,8 @@ void TSeqArray::End() {
 void TSeqArray::Truncate(std::size_t count) {
   if (count >= size()) return;
   text_.resize(StartOf(count));
-  starts_.Truncate(count);
-  lengths_.resize(count);
+  index_.resize(count);
+  high_.Truncate(count);
   while (!long_.empty() && long_.back().Record >= count) long_.pop_back();
 }
 
@@ -313,14 +307,15 @@ void TSeqArray::Add(std::string_view name, std::string_view rawSeq, std::string_
 void TSeqArray::Spread(const std::vector<std::size_t>& sizes,
                        const std::function<void(std::size_t i, std::size_t held)>& fill) {
   std::vector<std::uint64_t> from(size());
-  TStartList moved;
+  THighBits moved;
   std::size_t end = text_.size(), total = 0;
   for (std::size_t i = 0; i < size(); ++i) {
     from[i] = StartOf(i);
-    moved.push_back(total);
+    moved.Add(i, total);
+    index_[i].StartLow = static_cast<std::uint32_t>(total);
     total += sizes[i];
   }
-  starts_ = std::move(moved);
+  high_ = std::move(moved);
   text_.resize(total);
   for (std::size_t i = size(); i-- > 0;) {
     const std::size_t held = end - from[i];
@@ -360,19 +355,20 @@ void TSeqArray::ShrinkSeqs(const std::function<std::size_t(std::size_t seqLength
     });
     if (!ownChanges) return;
   }
-  // The records move down in order; their new starts are kept apart until all have moved, as
-  // each old start is where the record before it ends.
-  TStartList moved;
+  // The records move down in order; the high bits of their new starts are kept apart until all
+  // have moved, as each old start is where the record before it ends.
+  THighBits moved;
   std::size_t to = 0;
   for (std::size_t i = 0; i < size(); ++i) {
     const std::size_t from = StartOf(i), seqFrom = RawStart(i) + RawLength(i), end = EndOf(i);
     const std::size_t head = seqFrom - from;
     if (to != from) std::memmove(text_.data() + to, text_.data() + from, head);
-    moved.push_back(to);
+    moved.Add(i, to);
+    index_[i].StartLow = static_cast<std::uint32_t>(to);
     to += head;
     if (!SeqIsRaw(i)) to += edit(std::string_view(text_).substr(seqFrom, end - seqFrom), text_.data() + to);
   }
-  starts_ = std::move(moved);
+  high_ = std::move(moved);
   text_.resize(to);
 }
 

@@ -69,8 +69,8 @@ class TSeqArray {
     std::size_t i_;
   };
 
-  std::size_t size() const { return lengths_.size(); }
-  bool empty() const { return lengths_.empty(); }
+  std::size_t size() const { return index_.size(); }
+  bool empty() const { return index_.empty(); }
   // A value, not a reference: its fields cannot be assigned through the array.
   const TSeq operator[](std::size_t i) const;
   const TSeq front() const { return (*this)[0]; }
@@ -114,12 +114,30 @@ class TSeqArray {
     std::size_t Record;
     std::uint32_t NameLength, RawLength;
   };
-  std::uint64_t StartOf(std::size_t i) const { return starts_[i]; }
-  bool SeqIsRaw(std::size_t i) const { return (lengths_[i] & kSeqIsRaw) != 0; }
-  void SetSeqIsRaw(std::size_t i, bool raw) { lengths_[i] = (lengths_[i] & ~kSeqIsRaw) | (raw ? kSeqIsRaw : 0); }
-  const TLongLengths* LongLengths(std::size_t i) const;
-  std::uint32_t NameLength(std::size_t i) const;
-  std::uint32_t RawLength(std::size_t i) const;
+  // A record's start in text_ (its low 32 bits; the high ones in high_) and its lengths.
+  struct TEntry {
+    std::uint32_t StartLow;
+    std::uint32_t Lengths;
+  };
+  std::uint64_t StartOf(std::size_t i) const { return high_.Of(i) | index_[i].StartLow; }
+  bool SeqIsRaw(std::size_t i) const { return (index_[i].Lengths & kSeqIsRaw) != 0; }
+  void SetSeqIsRaw(std::size_t i, bool raw) {
+    index_[i].Lengths = (index_[i].Lengths & ~kSeqIsRaw) | (raw ? kSeqIsRaw : 0);
+  }
+  const TLongLengths& LongLengths(std::size_t i) const;
+  struct TLengths {
+    std::uint32_t Name, Raw;
+  };
+  // Both lengths from one read of the record's word: the reader and every writer ask for them
+  // record after record.
+  TLengths LengthsOf(std::size_t i) const {
+    const std::uint32_t word = index_[i].Lengths & ~kSeqIsRaw;
+    if (word != kLongLengths) return {word >> 16, word & kLongRaw};
+    const TLongLengths& l = LongLengths(i);
+    return {l.NameLength, l.RawLength};
+  }
+  std::uint32_t NameLength(std::size_t i) const { return LengthsOf(i).Name; }
+  std::uint32_t RawLength(std::size_t i) const { return LengthsOf(i).Raw; }
   // Of the last record, which is the only one whose lengths change.
   void SetLastLengths(std::uint32_t name, std::uint32_t raw);
   std::uint64_t RawStart(std::size_t i) const { return StartOf(i) + NameLength(i); }
@@ -130,10 +148,9 @@ class TSeqArray {
   // it holds; `fill(i, held)` then writes the bytes after the `held` it brought along.
   void Spread(const std::vector<std::size_t>& sizes, const std::function<void(std::size_t i, std::size_t held)>& fill);
 
-  // Per record 8 bytes: where it starts in text_ (4 bytes) and its lengths.
   std::string text_;
-  TStartList starts_;
-  std::deque<std::uint32_t> lengths_;
+  std::deque<TEntry> index_;
+  THighBits high_;
   std::vector<TLongLengths> long_;
 };
 
