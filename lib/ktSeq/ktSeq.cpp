@@ -226,20 +226,26 @@ const TSeq TSeqArray::operator[](std::size_t i) const {
 }
 
 void TSeqArray::Begin(std::string_view name) {
+  rawLower_ = false;
+  rawLowerKnown_ = true;
   index_.push_back({text_.size(), RecordLength(name.size()), 0});
   text_.append(name);
 }
 
 namespace {
-// Copies `n` bytes to `to` without their LFs and CRs; returns how many it copied. Scalar, and
-// branch-free: a byte is always written, and kept by moving on past it.
-std::size_t CopyWithoutBreaksScalar(const char* from, std::size_t n, char* to) {
+// Copies `n` bytes to `to` without their LFs and CRs; returns how many it copied, and sets
+// `lower` when one is a lower-case letter, so that the record's end need not look again.
+// Scalar, and branch-free: a byte is always written, and kept by moving on past it.
+std::size_t CopyWithoutBreaksScalar(const char* from, std::size_t n, char* to, bool& lower) {
   char* out = to;
+  unsigned char any = 0;
   for (std::size_t i = 0; i < n; ++i) {
     const char c = from[i];
     *out = c;
     out += (c != '\n') & (c != '\r');
+    any |= static_cast<unsigned char>(static_cast<unsigned char>(c - 'a') < 26);
   }
+  lower = lower || any != 0;
   return static_cast<std::size_t>(out - to);
 }
 
@@ -260,14 +266,20 @@ std::array<std::uint64_t, 256> PackShuffles() {
 
 // The same, 32 bytes at a time: a block without a break is stored as it is, one with breaks is
 // packed 8 bytes at a time by a shuffle. Stores may run past the bytes kept, never past `to + n`.
-__attribute__((target("avx2,popcnt"))) std::size_t CopyWithoutBreaksAvx2(const char* from, std::size_t n, char* to) {
+__attribute__((target("avx2,popcnt"))) std::size_t CopyWithoutBreaksAvx2(const char* from, std::size_t n, char* to,
+                                                                          bool& lower) {
   static const std::array<std::uint64_t, 256> shuffles = PackShuffles();
   const __m256i lf = _mm256_set1_epi8('\n');
   const __m256i cr = _mm256_set1_epi8('\r');
+  const __m256i a = _mm256_set1_epi8('a');
+  const __m256i z = _mm256_set1_epi8(25);
+  __m256i lowers = _mm256_setzero_si256();
   char* out = to;
   std::size_t i = 0;
   for (; i + 32 <= n; i += 32) {
     const __m256i v = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(from + i));
+    const __m256i fromA = _mm256_sub_epi8(v, a);
+    lowers = _mm256_or_si256(lowers, _mm256_cmpeq_epi8(_mm256_min_epu8(fromA, z), fromA));
     const auto breaks = static_cast<std::uint32_t>(
         _mm256_movemask_epi8(_mm256_or_si256(_mm256_cmpeq_epi8(v, lf), _mm256_cmpeq_epi8(v, cr))));
     if (breaks == 0) {
@@ -283,16 +295,17 @@ __attribute__((target("avx2,popcnt"))) std::size_t CopyWithoutBreaksAvx2(const c
       out += 8 - _mm_popcnt_u32(b);
     }
   }
-  return static_cast<std::size_t>(out - to) + CopyWithoutBreaksScalar(from + i, n - i, out);
+  lower = lower || _mm256_movemask_epi8(lowers) != 0;
+  return static_cast<std::size_t>(out - to) + CopyWithoutBreaksScalar(from + i, n - i, out, lower);
 }
 #endif
 
-std::size_t CopyWithoutBreaks(std::string_view text, char* to) {
+std::size_t CopyWithoutBreaks(std::string_view text, char* to, bool& lower) {
 #if defined(__x86_64__) && defined(__GNUC__)
   static const bool avx2 = __builtin_cpu_supports("avx2") && __builtin_cpu_supports("popcnt");
-  if (avx2) return CopyWithoutBreaksAvx2(text.data(), text.size(), to);
+  if (avx2) return CopyWithoutBreaksAvx2(text.data(), text.size(), to, lower);
 #endif
-  return CopyWithoutBreaksScalar(text.data(), text.size(), to);
+  return CopyWithoutBreaksScalar(text.data(), text.size(), to, lower);
 }
 }  // namespace
 
@@ -309,7 +322,7 @@ void TSeqArray::AppendName(std::string_view piece) {
 void TSeqArray::AppendRawLines(std::string_view lines) {
   const std::size_t at = text_.size();
   text_.resize(at + lines.size());
-  text_.resize(at + CopyWithoutBreaks(lines, text_.data() + at));
+  text_.resize(at + CopyWithoutBreaks(lines, text_.data() + at, rawLower_));
 }
 
 namespace {
@@ -331,7 +344,7 @@ void TSeqArray::End() {
     index_.pop_back();
     throw;
   }
-  if (!HasLowerCase(text_.data() + raw, e.RawLength)) {
+  if (!(rawLowerKnown_ ? rawLower_ : HasLowerCase(text_.data() + raw, e.RawLength))) {
     e.Start |= kSeqIsRaw;
     return;
   }

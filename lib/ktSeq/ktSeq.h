@@ -92,7 +92,10 @@ class TSeqArray {
   void AppendRawLines(std::string_view lines);
   // Where the record begun ends so far, and taking back what was appended since.
   std::size_t RawEnd() const { return text_.size(); }
-  void DropRawFrom(std::size_t end) { text_.resize(end); }
+  void DropRawFrom(std::size_t end) {
+    text_.resize(end);
+    rawLowerKnown_ = false;
+  }
   void End();
   // Drops the records after the first `count`.
   void Truncate(std::size_t count);
@@ -131,6 +134,10 @@ class TSeqArray {
 
   std::string text_;
   std::deque<TEntry> index_;
+  // Whether the raw text appended to the record begun holds a lower-case letter, as the copy
+  // saw it; not known once some of it was taken back.
+  bool rawLower_ = false;
+  bool rawLowerKnown_ = true;
 };
 
 // Which columns a writer writes of each sequence: runs of columns in order. A writer given one
