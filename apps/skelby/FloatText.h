@@ -61,6 +61,24 @@ class TFloatTexts {
       out += FloatStr(value);
     }
   }
+  // Appends the cells of values[0 .. count - 1] to out, in room made for all at once, so that
+  // each costs a look-up and a copy through a pointer of its own.
+  void PutCells(const float* values, std::size_t count, TTextOut& out) {
+    char* const start = out.Room(count * kCellBytes);
+    char* at = start;
+    for (std::size_t i = 0; i < count; ++i, at += kCellBytes) {
+      const char* cell = CellOf(values[i]);
+      if (cell == nullptr) {
+        // A value outside the report's range: its text is of another length.
+        out.Advance(static_cast<std::size_t>(at - start));
+        PutCell(values[i], out);
+        PutCells(values + i + 1, count - i - 1, out);
+        return;
+      }
+      std::memcpy(at, cell, kCellBytes);
+    }
+    out.Advance(static_cast<std::size_t>(at - start));
+  }
   // Appends a TAB and FloatStr(value) to out: a cell of the report.
   void PutCell(float value, TTextOut& out) {
     if (const char* cell = CellOf(value)) {

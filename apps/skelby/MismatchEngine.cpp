@@ -17,15 +17,19 @@ char Upper(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 32) : c
 // Positions prepared at once for one pair beyond one window: bounds the working arrays of a
 // thread.
 constexpr std::uint64_t kMaxStretch = 1u << 20;
-// Windows summed side by side, one vector lane each, in two vectors of eight lanes: each of the
-// four sums of a position then holds a vector to itself, so that they are added side by side
-// rather than each waiting on the one before. One vector register each with AVX2 (where the
-// processor has it), two of the width that every x86-64 processor has elsewhere: the same sums,
-// added in the same order, either way.
-constexpr std::uint32_t kHalf = 8;
-constexpr std::uint32_t kLanes = 2 * kHalf;
-using TFloatLanes = float __attribute__((vector_size(4 * kHalf)));
-using TIntLanes = std::int32_t __attribute__((vector_size(4 * kHalf)));
+// Windows summed side by side, one vector lane each, in three vectors of eight lanes: each of
+// the two sums of a position then holds three vectors to itself, so that six additions are in
+// flight at once and keep the adders busy rather than each waiting on the one before (three
+// measured faster than two, and four no faster than three). One vector
+// register each with AVX2 (where the processor has it), two of the width that every x86-64
+// processor has elsewhere: the same sums, added in the same order, either way.
+constexpr std::uint32_t kVectorLanes = 8;
+constexpr std::uint32_t kVectors = 3;
+constexpr std::uint32_t kLanes = kVectors * kVectorLanes;
+using TFloatLanes = float __attribute__((vector_size(4 * kVectorLanes)));
+using TIntLanes = std::int32_t __attribute__((vector_size(4 * kVectorLanes)));
+using TFloatGroup = TFloatLanes[kVectors];
+using TIntGroup = TIntLanes[kVectors];
 
 // Advises the system to back the whole 2 MB pages within [at, at + bytes) by huge pages.
 void AskForHugePages(void* at, std::size_t bytes) {
@@ -39,15 +43,15 @@ void AskForHugePages(void* at, std::size_t bytes) {
 float FromQuarters(std::uint32_t quarters) { return static_cast<float>(quarters) * 0.25f; }
 
 // Adds the scores of positions from..to-1 to the lanes that `lanes` holds set.
-void AddMasked(const TPairScanner::TPosition* at, std::size_t from, std::size_t to, const TIntLanes (&lanes)[2],
-               TFloatLanes (&total)[2], TFloatLanes (&gapFree)[2]) {
+void AddMasked(const TPairScanner::TPosition* at, std::size_t from, std::size_t to, const TIntGroup& lanes,
+               TFloatGroup& total, TFloatGroup& gapFree) {
   for (std::size_t p = from; p < to; ++p) {
     const auto score = reinterpret_cast<TIntLanes>(TFloatLanes{} + at[p].Score);
     const auto gapFreeScore = reinterpret_cast<TIntLanes>(TFloatLanes{} + at[p].GapFreeScore);
-    total[0] += reinterpret_cast<TFloatLanes>(score & lanes[0]);
-    total[1] += reinterpret_cast<TFloatLanes>(score & lanes[1]);
-    gapFree[0] += reinterpret_cast<TFloatLanes>(gapFreeScore & lanes[0]);
-    gapFree[1] += reinterpret_cast<TFloatLanes>(gapFreeScore & lanes[1]);
+    for (std::uint32_t v = 0; v < kVectors; ++v) {
+      total[v] += reinterpret_cast<TFloatLanes>(score & lanes[v]);
+      gapFree[v] += reinterpret_cast<TFloatLanes>(gapFreeScore & lanes[v]);
+    }
   }
 }
 
@@ -212,58 +216,69 @@ __attribute__((target_clones("avx2", "default"))) void TPairScanner::ScanGroup(c
   const std::size_t s0 = start - base_;
   const std::size_t sLast = s0 + (kLanes - 1) * step;
   const std::size_t f = nextOdd_[s0];
+  TFloatGroup total = {}, gapFree = {};
   if (f >= sLast + plan.Length) {
-    for (std::uint32_t j = 0; j < kLanes; ++j) ScanOne(plan, start + j * step, withGaps[j], withoutGaps[j]);
-    return;
-  }
-  // Every lane walks the positions from p0 on, adding the score where the position lies in
-  // its window and 0 (which changes nothing) elsewhere. A lane whose window starts before p0
-  // starts from its exact sum up to p0, which lies before the first odd score.
-  const std::size_t p0 = std::min(f, sLast);
-  TFloatLanes total[2] = {}, gapFree[2] = {};
-  for (std::uint32_t j = 0; j < kLanes; ++j) {
-    const std::size_t sj = s0 + j * step;
-    if (sj <= p0) {
-      total[j / kHalf][j % kHalf] = FromQuarters(at_[p0].Quarters - at_[sj].Quarters);
-      gapFree[j / kHalf][j % kHalf] = FromQuarters(at_[p0].GapFreeQuarters - at_[sj].GapFreeQuarters);
+    // No window holds an odd score: each sum is the difference of the exact running sums.
+    for (std::uint32_t j = 0; j < kLanes; ++j) {
+      const std::size_t sj = s0 + j * step;
+      const std::size_t e = sj + plan.Length;
+      total[j / kVectorLanes][j % kVectorLanes] = FromQuarters(at_[e].Quarters - at_[sj].Quarters);
+      gapFree[j / kVectorLanes][j % kVectorLanes] = FromQuarters(at_[e].GapFreeQuarters - at_[sj].GapFreeQuarters);
     }
-  }
-  // The stretch falls into pieces in which the same lanes take part: before sLast the lanes
-  // whose window has begun, then all, then from s0 + Length on those whose window goes on.
-  TIntLanes lanes[2] = {};
-  for (std::uint32_t j = 0; j < kLanes - 1; ++j) {
-    lanes[j / kHalf][j % kHalf] = -1;
-    const std::size_t next = s0 + (j + 1) * step;
-    if (next > p0) AddMasked(at_.data(), std::max(p0, next - step), next, lanes, total, gapFree);
-  }
-  for (std::size_t p = sLast; p < s0 + plan.Length; ++p) {
-    total[0] += at_[p].Score;
-    total[1] += at_[p].Score;
-    gapFree[0] += at_[p].GapFreeScore;
-    gapFree[1] += at_[p].GapFreeScore;
-  }
-  lanes[0] = lanes[1] = TIntLanes{} - 1;
-  for (std::uint32_t j = 0; j < kLanes - 1; ++j) {
-    lanes[j / kHalf][j % kHalf] = 0;
-    const std::size_t from = s0 + j * step + plan.Length;
-    AddMasked(at_.data(), from, from + step, lanes, total, gapFree);
+  } else {
+    // Every lane walks the positions from p0 on, adding the score where the position lies in
+    // its window and 0 (which changes nothing) elsewhere. A lane whose window starts before p0
+    // starts from its exact sum up to p0, which lies before the first odd score.
+    const std::size_t p0 = std::min(f, sLast);
+    for (std::uint32_t j = 0; j < kLanes; ++j) {
+      const std::size_t sj = s0 + j * step;
+      if (sj <= p0) {
+        total[j / kVectorLanes][j % kVectorLanes] = FromQuarters(at_[p0].Quarters - at_[sj].Quarters);
+        gapFree[j / kVectorLanes][j % kVectorLanes] = FromQuarters(at_[p0].GapFreeQuarters - at_[sj].GapFreeQuarters);
+      }
+    }
+    // The stretch falls into pieces in which the same lanes take part: before sLast the lanes
+    // whose window has begun, then all, then from s0 + Length on those whose window goes on.
+    // The masks are made by comparing whole vectors: lanes set one by one in memory and then
+    // read as a vector would wait for each store to reach the cache.
+    TIntGroup lane;
+    for (std::uint32_t v = 0; v < kVectors; ++v) {
+      for (std::uint32_t k = 0; k < kVectorLanes; ++k) lane[v][k] = static_cast<std::int32_t>(v * kVectorLanes + k);
+    }
+    TIntGroup lanes;
+    for (std::uint32_t j = 0; j < kLanes - 1; ++j) {
+      for (std::uint32_t v = 0; v < kVectors; ++v) lanes[v] = lane[v] <= static_cast<std::int32_t>(j);
+      const std::size_t next = s0 + (j + 1) * step;
+      if (next > p0) AddMasked(at_.data(), std::max(p0, next - step), next, lanes, total, gapFree);
+    }
+    for (std::size_t p = sLast; p < s0 + plan.Length; ++p) {
+      for (std::uint32_t v = 0; v < kVectors; ++v) {
+        total[v] += at_[p].Score;
+        gapFree[v] += at_[p].GapFreeScore;
+      }
+    }
+    for (std::uint32_t j = 0; j < kLanes - 1; ++j) {
+      for (std::uint32_t v = 0; v < kVectors; ++v) lanes[v] = lane[v] > static_cast<std::int32_t>(j);
+      const std::size_t from = s0 + j * step + plan.Length;
+      AddMasked(at_.data(), from, from + step, lanes, total, gapFree);
+    }
   }
   // The divisors are at most kExactLength, exact as floats, so a division of all lanes at once
   // rounds each as Quotient does.
   const TFloatLanes length = TFloatLanes{} + static_cast<float>(plan.Length);
-  for (std::uint32_t h = 0; h < 2; ++h) {
+  for (std::uint32_t h = 0; h < kVectors; ++h) {
     TFloatLanes counted;
-    for (std::uint32_t k = 0; k < kHalf; ++k) {
-      const std::size_t sj = s0 + (h * kHalf + k) * step;
+    for (std::uint32_t k = 0; k < kVectorLanes; ++k) {
+      const std::size_t sj = s0 + (h * kVectorLanes + k) * step;
       counted[k] = static_cast<float>(at_[sj + plan.Length].GapFreeCount - at_[sj].GapFreeCount);
     }
     const TFloatLanes with = total[h] / length;
     // A window without a gap-free position has 0, not 0 / 0.
     const TFloatLanes without =
         reinterpret_cast<TFloatLanes>(reinterpret_cast<TIntLanes>(gapFree[h] / counted) & (counted != TFloatLanes{}));
-    for (std::uint32_t k = 0; k < kHalf; ++k) {
-      withGaps[h * kHalf + k] = with[k];
-      withoutGaps[h * kHalf + k] = without[k];
+    for (std::uint32_t k = 0; k < kVectorLanes; ++k) {
+      withGaps[h * kVectorLanes + k] = with[k];
+      withoutGaps[h * kVectorLanes + k] = without[k];
     }
   }
 }
@@ -364,49 +379,21 @@ void LayOutTile(std::uint32_t firstWindow, std::uint32_t windows, std::uint64_t 
     AskForHugePages(tile.Values.data(), tile.Values.capacity() * sizeof(float));
   }
   tile.Values.resize(2 * tile.Half());
-}
-
-// Adds the tile's pairs to the averages of its windows, and divides them once the tile holds the
-// last pair.
-void AddToAverages(TScanTile& tile, unsigned threads) {
-  if (tile.AllPairs < 3) {
+  if (allPairs < 3) {
     tile.AvgWithGaps.clear();
     tile.AvgWithoutGaps.clear();
-    return;
-  }
-  if (tile.FirstPair == 0) {
+  } else if (firstPair == 0) {
     // The values are never negative, so starting from +0 gives the bits of starting from the
     // first pair's value.
-    tile.AvgWithGaps.assign(tile.Windows, 0.0f);
-    tile.AvgWithoutGaps.assign(tile.Windows, 0.0f);
+    tile.AvgWithGaps.assign(windows, 0.0f);
+    tile.AvgWithoutGaps.assign(windows, 0.0f);
   }
-  const bool last = tile.HoldsLastPair();
-  const float* const withGaps = tile.Values.data();
-  const float* const withoutGaps = withGaps + tile.Half();
-  // Per window, the pairs are added in pair order; windows are independent of each other.
-  ParallelFor(threads, tile.Windows, 256, [&](std::size_t begin, std::size_t end, unsigned) {
-    float* avgWith = tile.AvgWithGaps.data();
-    float* avgWithout = tile.AvgWithoutGaps.data();
-    for (std::size_t p = 0; p < tile.Pairs; ++p) {
-      const float* pairWith = withGaps + p * tile.Stride;
-      const float* pairWithout = withoutGaps + p * tile.Stride;
-      for (std::size_t w = begin; w < end; ++w) {
-        avgWith[w] = avgWith[w] + pairWith[w];
-        avgWithout[w] = avgWithout[w] + pairWithout[w];
-      }
-    }
-    if (!last) return;
-    for (std::size_t w = begin; w < end; ++w) {
-      avgWith[w] = Quotient(avgWith[w], tile.AllPairs);
-      avgWithout[w] = Quotient(avgWithout[w], tile.AllPairs);
-    }
-  });
 }
 
 }  // namespace
 
-void AnalyseTile(const TScoreTable& table, const TWindowPlan& plan, std::uint32_t firstWindow, std::uint32_t windows,
-                 std::uint64_t firstPair, std::uint64_t pairs, TScanners& scanners, TScanTile& tile) {
+void ScanTile(const TScoreTable& table, const TWindowPlan& plan, std::uint32_t firstWindow, std::uint32_t windows,
+              std::uint64_t firstPair, std::uint64_t pairs, TScanners& scanners, TScanTile& tile) {
   LayOutTile(firstWindow, windows, firstPair, pairs, PairCount(table.SeqCount()), tile);
   float* const withGaps = tile.Values.data();
   float* const withoutGaps = withGaps + tile.Half();
@@ -418,7 +405,6 @@ void AnalyseTile(const TScoreTable& table, const TWindowPlan& plan, std::uint32_
                             withoutGaps + p * tile.Stride);
     }
   });
-  AddToAverages(tile, threads);
 }
 
 TScanBlock AnalyseWindowLength(const TSeqSet& set, std::uint32_t step, std::uint32_t length, TSeqType type,
@@ -427,7 +413,10 @@ TScanBlock AnalyseWindowLength(const TSeqSet& set, std::uint32_t step, std::uint
   const TWindowPlan plan = PlanWindows(table.SeqLength(), step, length);
   TScanners scanners(std::max(1u, threads));
   TScanTile tile;
-  AnalyseTile(table, plan, 0, plan.Count, 0, PairCount(table.SeqCount()), scanners, tile);
+  ScanTile(table, plan, 0, plan.Count, 0, PairCount(table.SeqCount()), scanners, tile);
+  for (std::uint32_t w = 0; w < plan.Count; ++w) {
+    AddToAverages(tile, w, [&](std::uint64_t p) { return std::pair(tile.WithGapsAt(p, w), tile.WithoutGapsAt(p, w)); });
+  }
   TScanBlock block;
   block.WindowLength = plan.Length;
   block.SequenceLength = plan.SeqLength;

@@ -10,6 +10,7 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "ktSeq/ktSeq.h"
@@ -200,10 +201,33 @@ struct TScanTile {
   float WithoutGapsAt(std::uint64_t p, std::uint32_t w) const { return Values[Half() + p * Stride + w]; }
 };
 
-// Windows firstWindow .. firstWindow + windows - 1 of pairs firstPair .. firstPair + pairs - 1,
-// computed on as many threads as there are scanners.
-void AnalyseTile(const TScoreTable& table, const TWindowPlan& plan, std::uint32_t firstWindow, std::uint32_t windows,
-                 std::uint64_t firstPair, std::uint64_t pairs, TScanners& scanners, TScanTile& tile);
+// The values of windows firstWindow .. firstWindow + windows - 1 of pairs firstPair ..
+// firstPair + pairs - 1, computed on as many threads as there are scanners. The averages are
+// left to AddToAverages, window by window: their running sums start from 0 in a tile that holds
+// the first pair and go on from the last tile's otherwise.
+void ScanTile(const TScoreTable& table, const TWindowPlan& plan, std::uint32_t firstWindow, std::uint32_t windows,
+              std::uint64_t firstPair, std::uint64_t pairs, TScanners& scanners, TScanTile& tile);
+
+// Adds the tile's pairs, in pair order, to the averages of window `row` of the tile, and divides
+// them once the tile holds the last pair; valueAt(p) gives the two values of pair p of the tile
+// in that window, wherever they are read from. Windows are independent of each other.
+template <typename F>
+void AddToAverages(TScanTile& tile, std::uint32_t row, F&& valueAt) {
+  if (tile.AllPairs < 3) return;
+  float withGaps = tile.AvgWithGaps[row];
+  float withoutGaps = tile.AvgWithoutGaps[row];
+  for (std::uint64_t p = 0; p < tile.Pairs; ++p) {
+    const auto [with, without] = valueAt(p);
+    withGaps = withGaps + with;
+    withoutGaps = withoutGaps + without;
+  }
+  if (tile.HoldsLastPair()) {
+    withGaps = Quotient(withGaps, tile.AllPairs);
+    withoutGaps = Quotient(withoutGaps, tile.AllPairs);
+  }
+  tile.AvgWithGaps[row] = withGaps;
+  tile.AvgWithoutGaps[row] = withoutGaps;
+}
 
 // All windows of one length.
 TScanBlock AnalyseWindowLength(const TSeqSet& set, std::uint32_t step, std::uint32_t length, TSeqType type,

@@ -1,6 +1,9 @@
 #include "MismatchReport.h"
 
 #include <algorithm>
+#include <atomic>
+#include <condition_variable>
+#include <mutex>
 #include <vector>
 
 #include "Parallel.h"
@@ -25,16 +28,20 @@ struct alignas(64) TTextWorker {
   ASingle Values;  // of the piece in hand, in row order
 };
 
-// Text passed on in order, made a batch at a time, each batch in pieces side by side on the
-// threads, and written by a thread of its own while the next batches are computed.
+// Text passed on in order, made in pieces side by side on the threads and written by a thread
+// of its own while the next pieces and tiles are computed. Each thread takes the next piece as
+// soon as it is done with one, so no thread waits on the others except to keep the pieces made
+// but not yet passed on within a window of them.
 class TTextStream {
  public:
-  // Up to `behindBytes` of text wait to be written.
-  TTextStream(unsigned threads, std::size_t batchBytes, std::size_t behindBytes, const TChunkSink& sink)
+  // About `makingBytes` of text in the making (up to twice that in pieces of whole units),
+  // `behindBytes` waiting to be written.
+  TTextStream(unsigned threads, std::size_t makingBytes, std::size_t behindBytes, const TChunkSink& sink)
       : threads_(threads),
-        batchBytes_(std::max<std::size_t>(batchBytes, 1)),
+        pieceBytes_(std::max<std::size_t>(makingBytes / (2 * threads), 1)),
         out_(sink, behindBytes),
-        workers_(threads) {}
+        workers_(threads),
+        slots_(2 * threads) {}
 
   void Write(std::string_view text) {
     std::string piece = out_.Take();
@@ -43,37 +50,84 @@ class TTextStream {
   }
 
   // The text of items 0 .. count - 1, of about bytesPerItem each, made by
-  // format(begin, end, worker, out) for a range of them.
+  // format(begin, end, worker, out) for a range of them: pieces of whole runs of `unit` items
+  // where such a run takes no more than twice a piece's room.
   template <typename F>
-  void Write(std::uint64_t count, std::size_t bytesPerItem, F&& format) {
-    const std::uint64_t perBatch = std::max<std::uint64_t>(1, batchBytes_ / bytesPerItem);
-    for (std::uint64_t from = 0; from < count; from += perBatch) {
-      const std::uint64_t items = std::min(perBatch, count - from);
-      const std::uint64_t perPiece = std::max<std::uint64_t>(1, items / (2 * threads_));
-      pieces_.resize((items + perPiece - 1) / perPiece);
-      for (TPiece& piece : pieces_) piece.Text = out_.Take();
-      ParallelFor(threads_, items, perPiece, [&](std::size_t begin, std::size_t end, unsigned worker) {
-        TTextOut out(pieces_[begin / perPiece].Text);
-        format(from + begin, from + end, workers_[worker], out);
-        out.End();
-      });
-      for (TPiece& piece : pieces_) out_.Put(std::move(piece.Text));
-    }
+  void Write(std::uint64_t count, std::size_t bytesPerItem, std::uint64_t unit, F&& format) {
+    std::uint64_t perPiece = std::max<std::uint64_t>(1, pieceBytes_ / bytesPerItem);
+    if (unit * bytesPerItem <= 2 * pieceBytes_)
+      perPiece = std::max<std::uint64_t>(1, (perPiece + unit / 2) / unit) * unit;
+    const std::uint64_t pieces = (count + perPiece - 1) / perPiece;
+    next_ = 0;
+    passed_ = 0;
+    stopped_ = false;
+    ParallelFor(threads_, threads_, 1, [&](std::size_t, std::size_t, unsigned worker) {
+      try {
+        for (std::uint64_t piece; (piece = next_.fetch_add(1)) < pieces;) {
+          CancelPoint();
+          if (!WaitForSlot(piece)) return;
+          std::string text = out_.Take();
+          // Room for the whole piece at once: a buffer grown step by step is moved each time,
+          // and new memory costs page faults.
+          text.reserve(perPiece * bytesPerItem);
+          TTextOut out(text);
+          const std::uint64_t from = piece * perPiece;
+          format(from, std::min(count, from + perPiece), workers_[worker], out);
+          out.End();
+          Pass(piece, std::move(text));
+        }
+      } catch (...) {
+        // The pieces after this one would wait for it for ever.
+        const std::lock_guard<std::mutex> lock(lock_);
+        stopped_ = true;
+        turn_.notify_all();
+        throw;
+      }
+    });
   }
 
   // Waits until all of the text is written.
   void Finish() { out_.Finish(); }
 
  private:
-  // Each piece on cache lines of its own: threads write them side by side.
-  struct alignas(64) TPiece {
+  // Each slot on cache lines of its own: threads fill them side by side.
+  struct alignas(64) TSlot {
     std::string Text;
+    bool Made = false;
   };
+
+  // Waits until the piece as many slots before this one has been passed on; false once
+  // another thread has failed.
+  bool WaitForSlot(std::uint64_t piece) {
+    std::unique_lock<std::mutex> lock(lock_);
+    turn_.wait(lock, [&] { return stopped_ || piece < passed_ + slots_.size(); });
+    return !stopped_;
+  }
+
+  // Passes the piece on once those before it are, with every one after it that is made by then.
+  void Pass(std::uint64_t piece, std::string text) {
+    const std::lock_guard<std::mutex> lock(lock_);
+    TSlot& slot = slots_[piece % slots_.size()];
+    slot.Text = std::move(text);
+    slot.Made = true;
+    bool passed = false;
+    for (TSlot* first; (first = &slots_[passed_ % slots_.size()])->Made; ++passed_, passed = true) {
+      out_.Put(std::move(first->Text));
+      first->Made = false;
+    }
+    if (passed) turn_.notify_all();
+  }
+
   unsigned threads_;
-  std::size_t batchBytes_;
+  std::size_t pieceBytes_;
   TWriteBehind out_;
   std::vector<TTextWorker> workers_;
-  std::vector<TPiece> pieces_;
+  std::atomic<std::uint64_t> next_{0};  // the next piece to make
+  std::mutex lock_;
+  std::condition_variable turn_;  // a piece passed on, or the work stopped
+  std::uint64_t passed_ = 0;      // the pieces passed on
+  bool stopped_ = false;
+  std::vector<TSlot> slots_;  // piece k in slot k % size while made and not passed on
 };
 
 // The three lines that open a block.
@@ -84,34 +138,40 @@ void WriteHead(const TWindowPlan& plan, TSeqType type, const TSeqSet& set, TText
              " SeqLength= " + IntStr(plan.SeqLength) + "." + std::string(kLineEnd));
   std::size_t longestName = 0;
   for (std::uint32_t i = 0; i < set.Count; ++i) longestName = std::max(longestName, set.Seqs[i].Name.size());
-  text.Write(pairs, 4 * longestName + 4, [&set](std::uint64_t begin, std::uint64_t end, TTextWorker&, TTextOut& out) {
-    TPair pair = PairAt(begin);
-    for (std::uint64_t p = begin; p < end; ++p, NextPair(pair)) {
-      for (int twice = 0; twice < 2; ++twice) {
-        out.Append('\t');
-        out.Append(set.Seqs[pair.First].Name);
-        out.Append('/');
-        out.Append(set.Seqs[pair.Second].Name);
-      }
-    }
-  });
+  text.Write(pairs, 4 * longestName + 4, 1,
+             [&set](std::uint64_t begin, std::uint64_t end, TTextWorker&, TTextOut& out) {
+               TPair pair = PairAt(begin);
+               for (std::uint64_t p = begin; p < end; ++p, NextPair(pair)) {
+                 for (int twice = 0; twice < 2; ++twice) {
+                   out.Append('\t');
+                   out.Append(set.Seqs[pair.First].Name);
+                   out.Append('/');
+                   out.Append(set.Seqs[pair.Second].Name);
+                 }
+               }
+             });
   text.Write(std::string(averages ? "\tAvg\tAvg" : "") + std::string(kLineEnd) + "StartPos");
   constexpr std::string_view kTitles = "\tS+Gaps\tS-Gaps";
-  text.Write(pairs + (averages ? 1 : 0), kTitles.size(),
+  text.Write(pairs + (averages ? 1 : 0), kTitles.size(), 1,
              [&kTitles](std::uint64_t begin, std::uint64_t end, TTextWorker&, TTextOut& out) {
                for (std::uint64_t p = begin; p < end; ++p) out.Append(kTitles);
              });
   text.Write(kLineEnd);
 }
 
+// Sixteen values to a cache line: pieces of whole runs of 16 rows read whole lines of a tile,
+// nearly all of them read by one thread only.
+constexpr std::uint64_t kRowsPerPiece = 16;
+
 // The cells of a tile, row by row; item k is pair k % Pairs of window k / Pairs of the tile.
 // A row starts with its window's start where the tile holds the first pair and ends where it
-// holds the last.
-void WriteRows(const TWindowPlan& plan, const TScanTile& tile, TTextStream& text) {
+// holds the last. The piece that holds a row's last pair of the tile adds the row to its
+// averages, from the values it has copied and, for pairs of another piece, from the tile.
+void WriteRows(const TWindowPlan& plan, TScanTile& tile, TTextStream& text) {
   const std::uint64_t perRow = tile.Pairs;
   const std::size_t bytesPerItem =
       2 * kCellBytes + (kRowStartBytes + 2 * kCellBytes + static_cast<std::size_t>(perRow) - 1) / perRow;
-  text.Write(std::uint64_t{tile.Windows} * perRow, bytesPerItem,
+  text.Write(std::uint64_t{tile.Windows} * perRow, bytesPerItem, kRowsPerPiece * perRow,
              [&](std::uint64_t begin, std::uint64_t end, TTextWorker& worker, TTextOut& out) {
                // The pairs of row r that the piece holds.
                auto from = [&](std::uint64_t r) { return std::max(begin, r * perRow) - r * perRow; };
@@ -147,8 +207,16 @@ void WriteRows(const TWindowPlan& plan, const TScanTile& tile, TTextStream& text
                    out.Append(std::to_string(plan.Start(window) + 1));
                    if (window + 1 == plan.Count && plan.PadCount > 0) out.Append("*[" + IntStr(plan.PadCount) + "]");
                  }
-                 for (const float* last = at + 2 * (to(r) - from(r)); at != last; at += 2)
-                   AppendPair(at[0], at[1], worker.Texts, out);
+                 const float* const rowValues = at;
+                 worker.Texts.PutCells(at, 2 * (to(r) - from(r)), out);
+                 at += 2 * (to(r) - from(r));
+                 if (to(r) == perRow) {
+                   AddToAverages(tile, row, [&](std::uint64_t p) {
+                     if (p < from(r)) return std::pair(tile.WithGapsAt(p, row), tile.WithoutGapsAt(p, row));
+                     const float* pair = rowValues + 2 * (p - from(r));
+                     return std::pair(pair[0], pair[1]);
+                   });
+                 }
                  if (tile.FirstPair + to(r) == tile.AllPairs) {
                    if (tile.HasAverages())
                      AppendPair(tile.AvgWithGaps[row], tile.AvgWithoutGaps[row], worker.Texts, out);
@@ -217,7 +285,7 @@ void BuildMismatchReport(const TSeqSet& set, std::uint32_t step, const ADWord& l
   std::uint64_t done = 0;
 
   // The text waiting to be written covers the time the next tile takes to compute.
-  TTextStream text(threads, options.MemoryBudget / 8, options.MemoryBudget / 2, sink);
+  TTextStream text(threads, options.MemoryBudget / 4, options.MemoryBudget / 2, sink);
   TScanners scanners(threads);
   TScanTile tile;
   for (std::size_t b = 0; b < plans.size(); ++b) {
@@ -227,9 +295,9 @@ void BuildMismatchReport(const TSeqSet& set, std::uint32_t step, const ADWord& l
     for (std::uint32_t first = rows.First; first < rows.End; first += std::min(windowsPerTile, rows.End - first)) {
       const std::uint32_t windows = std::min(windowsPerTile, rows.End - first);
       for (std::uint64_t firstPair = 0; firstPair < pairs; firstPair += pairsPerTile) {
-        AnalyseTile(table, plan, first, windows, firstPair, std::min(pairsPerTile, pairs - firstPair), scanners, tile);
-        if (options.Observe) options.Observe(plan, tile);
+        ScanTile(table, plan, first, windows, firstPair, std::min(pairsPerTile, pairs - firstPair), scanners, tile);
         WriteRows(plan, tile, text);
+        if (options.Observe) options.Observe(plan, tile);
         done += windows * tile.Pairs;
         if (options.Progress) options.Progress(static_cast<double>(done) / static_cast<double>(work));
       }

@@ -21,7 +21,7 @@ struct TReportOptions {
   unsigned Threads = 0;  // 0: one per core; never more than the cores
   // Only this shard's rows, with the lines that open each block starting among them.
   TShard Shard;
-  // Bytes of values held at once, an eighth of it for their text in the making and half of it
+  // Bytes of values held at once, a quarter of it for their text in the making and half of it
   // for text waiting to be written: the tiles are sized by it.
   std::size_t MemoryBudget = std::size_t{32} << 20;
   // Called as the rows are passed on with the part of the work done (0 to 1).

@@ -7,6 +7,7 @@
 #include <fstream>
 #include <new>
 #include <optional>
+#include <span>
 #include <unordered_map>
 #include <vector>
 
@@ -42,45 +43,116 @@ void OverwriteAt(std::string& text, std::int64_t start, std::string_view piece) 
 bool TLabelStack::AddLine() {
   if (room_ < n_) return false;
   room_ -= n_;
-  lines_.push_back(FillString('.', n_));
+  if (lines_ % linesPerBlock_ == 0) blocks_.emplace_back();
+  std::string& block = blocks_.back();
+  // A block doubles up to its whole size and no further, so a full one holds no spare room.
+  const std::size_t stride = Stride();
+  if (block.capacity() - block.size() < stride) {
+    block.reserve(std::min(std::max(2 * block.capacity(), block.size() + stride), linesPerBlock_ * stride));
+  }
+  block.append(prefix_);
+  block.append(n_, '.');
+  block.push_back('\n');
+  ++lines_;
   return true;
 }
 
+std::string_view TLabelStack::Tail(std::size_t k) const {
+  const auto tail = tails_.find(k);
+  return tail == tails_.end() ? std::string_view() : std::string_view(tail->second);
+}
+
 bool TLabelStack::Place(std::uint32_t c, std::string_view label) {
-  if (lines_.empty() && !AddLine()) return false;
+  if (lines_ == 0 && !AddLine()) return false;
   // An empty label writes nothing, so it needs no room; it must not open a line of its own.
   if (label.empty()) return true;
   const auto e = static_cast<std::uint32_t>(label.size());
-  const auto fits = [&](const std::string& line) {
-    if (std::uint64_t{c} + e <= n_) return IsFilledWith(line, '.', c, e);
-    const std::size_t from = std::min<std::size_t>(c - 1, line.size());
-    const std::size_t to = std::min<std::size_t>(std::size_t{c} - 1 + e, line.size());
-    return std::all_of(line.begin() + static_cast<std::ptrdiff_t>(from), line.begin() + static_cast<std::ptrdiff_t>(to),
-                       [](char ch) { return ch == '.'; });
+  const std::uint32_t last = std::min(c - 1 + e, n_);
+  // The label's characters within the sequence's columns, and those past them.
+  const std::string_view within = label.substr(0, last - (c - 1)), past = label.substr(within.size());
+  const auto isDot = [](char ch) { return ch == '.'; };
+  // Past the end only the columns the line holds must be dots.
+  const auto fits = [&](std::size_t k) {
+    const std::string_view columns(Columns(k) + c - 1, within.size()), tail = Tail(k).substr(0, past.size());
+    return std::all_of(columns.begin(), columns.end(), isDot) && std::all_of(tail.begin(), tail.end(), isDot);
   };
   // No line before the first free one of any of its columns has room for it.
   std::size_t k = 0;
-  const std::uint32_t last = std::min(c - 1 + e, n_);
   for (std::uint32_t x = c; x <= std::min<std::size_t>(last, firstFree_.size()); ++x) {
     k = std::max<std::size_t>(k, firstFree_[x - 1]);
   }
-  while (k < lines_.size() && !fits(lines_[k])) ++k;
-  if (k == lines_.size()) {
-    const std::size_t past = std::max<std::size_t>(std::size_t{c} - 1 + e, n_) - n_;
-    if (room_ < n_ + past || !AddLine()) return false;
+  while (k < lines_ && !fits(k)) ++k;
+  if (k == lines_ && (room_ < n_ + past.size() || !AddLine())) return false;
+  std::copy(within.begin(), within.end(), Columns(k) + c - 1);
+  if (!past.empty()) {
+    std::string& tail = tails_[k];
+    const std::size_t before = tail.size();
+    OverwriteAt(tail, 1, past);
+    room_ -= std::min<std::uint64_t>(room_, tail.size() - before);
   }
-  std::string& line = lines_[k];
-  const std::size_t before = line.size();
-  OverwriteAt(line, c, label);
-  room_ -= std::min<std::uint64_t>(room_, line.size() - before);
   // The label's own dots stay free for later labels.
-  if (firstFree_.size() < last) firstFree_.resize(last, 0);
+  firstFree_.Grow(last);
   for (std::uint32_t x = c; x <= last; ++x) {
-    if (line[x - 1] == '.') continue;
-    std::uint32_t& f = firstFree_[x - 1];
-    while (f < lines_.size() && lines_[f][x - 1] != '.') ++f;
+    if (Columns(k)[x - 1] == '.') continue;
+    std::uint32_t f = firstFree_[x - 1];
+    while (f < lines_ && Columns(f)[x - 1] != '.') ++f;
+    firstFree_.Set(x - 1, f);
   }
   return true;
+}
+
+std::vector<std::string> TLabelStack::TakeBlocks() {
+  firstFree_.Clear();
+  std::vector<std::string> blocks = std::move(blocks_);
+  blocks_.clear();
+  // The blocks of lines made longer are written out again with what they hold past the
+  // sequence's end.
+  const std::size_t stride = Stride();
+  std::size_t done = SIZE_MAX;
+  for (const auto& longer : tails_) {
+    const std::size_t b = longer.first / linesPerBlock_;
+    if (b == done) continue;
+    done = b;
+    const std::size_t first = b * linesPerBlock_;
+    std::string text;
+    for (std::size_t line = first; line < std::min(lines_, first + linesPerBlock_); ++line) {
+      text.append(std::string_view(blocks[b]).substr((line - first) * stride, stride - 1));
+      text.append(Tail(line));
+      text.push_back('\n');
+    }
+    blocks[b] = std::move(text);
+  }
+  tails_.clear();
+  lines_ = 0;
+  // Only the last block can have room to spare, which the view would keep.
+  if (!blocks.empty()) blocks.back().shrink_to_fit();
+  return blocks;
+}
+
+void TLabelStack::TFirstFree::Set(std::size_t x, std::uint32_t line) {
+  if (wide_.empty() && line > UINT8_MAX) {
+    wide_.assign(narrow_.begin(), narrow_.end());
+    std::vector<std::uint8_t>().swap(narrow_);
+  }
+  if (wide_.empty()) {
+    narrow_[x] = static_cast<std::uint8_t>(line);
+  } else {
+    wide_[x] = line;
+  }
+}
+
+void TLabelStack::TFirstFree::Grow(std::size_t columns) {
+  if (size() >= columns) return;
+  if (wide_.empty()) {
+    narrow_.resize(columns, 0);
+  } else {
+    wide_.resize(columns, 0);
+  }
+}
+
+void TLabelStack::TFirstFree::Clear() {
+  std::vector<std::uint8_t>().swap(narrow_);
+  std::vector<std::uint32_t>().swap(wide_);
 }
 
 namespace {
@@ -203,21 +275,62 @@ void MarkResidues(TRichDocument& view, std::size_t line, std::size_t prefix, con
   flush();
 }
 
+// The rows of every sequence name, in set and row order, found once instead of scanning every
+// table for every sequence: one list grouped by name, 4 bytes a row (its number counted over
+// all the sets, as the sets' first rows tell them apart).
+class TRowsByName {
+ public:
+  explicit TRowsByName(const TaTFSet& sets) {
+    // Each row's group, then the rows counted and placed by group.
+    std::vector<std::uint32_t> groupOfRow;
+    std::vector<std::size_t> counts;
+    for (const TTFSet& s : sets) {
+      setFirsts_.push_back(groupOfRow.size());
+      for (std::size_t j = 0; j < s.SeqNames.size(); ++j) {
+        const auto [g, fresh] = group_.try_emplace(s.SeqNames[j], static_cast<std::uint32_t>(counts.size()));
+        if (fresh) counts.push_back(0);
+        ++counts[g->second];
+        groupOfRow.push_back(g->second);
+      }
+    }
+    if (groupOfRow.size() > UINT32_MAX) throw std::bad_alloc();
+    firsts_.assign(counts.size() + 1, 0);
+    for (std::size_t g = 0; g < counts.size(); ++g) firsts_[g + 1] = firsts_[g] + counts[g];
+    rows_.resize(groupOfRow.size());
+    std::vector<std::size_t> next(firsts_.begin(), firsts_.end() - 1);
+    for (std::size_t k = 0; k < groupOfRow.size(); ++k) rows_[next[groupOfRow[k]]++] = static_cast<std::uint32_t>(k);
+  }
+
+  // The rows that name the sequence, in order, by their numbers over all the sets.
+  std::span<const std::uint32_t> Of(std::string_view name) const {
+    const auto g = group_.find(name);
+    if (g == group_.end()) return {};
+    return std::span<const std::uint32_t>(rows_).subspan(firsts_[g->second],
+                                                         firsts_[g->second + 1] - firsts_[g->second]);
+  }
+  // The set of a row so numbered, and the row in it.
+  std::pair<std::size_t, std::size_t> SetAndRow(std::uint32_t k) const {
+    const auto set =
+        static_cast<std::size_t>(std::upper_bound(setFirsts_.begin(), setFirsts_.end(), k) - setFirsts_.begin() - 1);
+    return {set, k - setFirsts_[set]};
+  }
+
+ private:
+  std::unordered_map<std::string_view, std::uint32_t> group_;
+  std::vector<std::size_t> firsts_;     // group g's rows: firsts_[g] .. firsts_[g + 1] - 1
+  std::vector<std::size_t> setFirsts_;  // the number of each set's first row
+  std::vector<std::uint32_t> rows_;
+};
+
 }  // namespace
 
 void AnnotateSites(const TSeqSet& set, const TaTFSet& sets, TRichDocument& view, const TGaplessTable& gapless,
                    ADWord& seqLines, TUiHost& host) {
   if (set.Count == 0 || sets.empty()) return;
   seqLines.assign(set.Count, 0);
-  // The rows of every sequence, in set and row order, found once instead of scanning every
-  // table for every sequence.
-  using TRows = std::vector<std::pair<std::size_t, std::size_t>>;  // set, row
-  std::unordered_map<std::string_view, TRows> rowsOf;
-  const TRows none;
-  for (std::size_t t = 0; t < sets.size(); ++t) {
-    for (std::size_t j = 0; j < sets[t].SeqNames.size(); ++j) rowsOf[sets[t].SeqNames[j]].emplace_back(t, j);
-  }
-  // A sequence's label lines are held twice at the end, in its stack and in the view.
+  const TRowsByName rowsOf(sets);
+  // A sequence's label lines may be held twice: while their buffer grows, and when lines made
+  // longer by labels past the end are written out again.
   const std::uint64_t available = AvailableMemory();
   const std::size_t viewAtStart = view.CharCount();
   for (std::uint32_t i = 0; i < set.Count; ++i) {
@@ -226,13 +339,16 @@ void AnnotateSites(const TSeqSet& set, const TaTFSet& sets, TRichDocument& view,
     const TSeq s = set.Seqs[i];
     const std::string prefix = LinePrefix(s.Name);
     const auto n = static_cast<std::uint32_t>(s.Seq.size());
-    view.AppendLine(prefix + std::string(s.Seq));
+    view.AppendLine(prefix, s.Seq);
     const std::size_t line = view.LineCount() - 1;
     seqLines[i] = static_cast<std::uint32_t>(line);
-    TLabelStack labels(n, room);
+    // A sequence without sites has no label lines.
+    const std::span<const std::uint32_t> rows = rowsOf.Of(s.Name);
+    if (rows.empty()) continue;
+    TLabelStack labels(prefix, n, room);
     std::optional<std::string> ungapped;
-    const auto found = rowsOf.find(s.Name);
-    for (const auto& [t, j] : found == rowsOf.end() ? none : found->second) {
+    for (const std::uint32_t k : rows) {
+      const auto [t, j] = rowsOf.SetAndRow(k);
       const std::optional<TSite> site = SiteOfRow(sets[t], j);
       if (!site) continue;
       // Both ends are looked up, each with its message, before a missing one skips the row.
@@ -248,7 +364,7 @@ void AnnotateSites(const TSeqSet& set, const TaTFSet& sets, TRichDocument& view,
       if (!ungapped) ungapped = s.Ungapped();
       MarkResidues(view, line, prefix.size(), *site, *ungapped, gapless, i, host);
     }
-    for (const auto& l : labels.Lines()) view.AppendLine(prefix + l);
+    for (std::string& block : labels.TakeBlocks()) view.AppendLines(std::move(block));
   }
 }
 

@@ -13,35 +13,50 @@
 
 namespace veltra {
 
+// The columns of lines first..last cut into fields at `separator`: as many as the widest line
+// has fields, at most `maxColumns`. 0 when the lines are not all there.
+template <typename TLines>
+std::uint32_t ColumnCount(const TLines& lines, std::uint32_t first, std::uint32_t last, char separator,
+                          std::uint32_t maxColumns = UINT32_MAX) {
+  // An index at the line count is already outside the lines.
+  if (lines.size() == 0 || first >= lines.size() || last >= lines.size() || last < first) return 0;
+  std::uint32_t width = 0;
+  for (std::uint32_t i = first; i <= last; ++i) width = std::max(width, CharCount(separator, lines[i]));
+  return std::min(width + 1, maxColumns);
+}
+
+// Calls field(c, text) for the first `width` fields of the line, cut at `separator`; a line with
+// fewer fields repeats its last one.
+template <typename F>
+void CutFields(std::string_view line, char separator, std::uint32_t width, F&& field) {
+  for (std::uint32_t c = 0; c < width; ++c) {
+    const auto p = line.find(separator);
+    // Without a separator with something around it, the rest is the field and stays the
+    // rest, so a short line repeats its last field.
+    if (p != std::string_view::npos && line.size() > 1) {
+      field(c, line.substr(0, p));
+      line.remove_prefix(p + 1);
+    } else {
+      field(c, line);
+    }
+  }
+}
+
 // Lines first..last cut into fields at `separator`, as columns: columns[c][i] is field c of line
-// first + i. Every line gives as many fields as the widest; a short line repeats its last one.
-// Only the first `maxColumns` columns are made: a field depends only on its line and column, so
-// they are the same, and one wide line no longer multiplies the fields of every other line.
-// `lines`: an AString or TTextLines.
+// first + i (ColumnCount columns, CutFields fields). Only the first `maxColumns` columns are
+// made: a field depends only on its line and column, so they are the same, and one wide line no
+// longer multiplies the fields of every other line. `lines`: an AString or TTextLines.
 template <typename TLines>
 void ReadColumns(const TLines& lines, std::uint32_t first, std::uint32_t last, AAString& columns, char separator,
                  std::uint32_t maxColumns = UINT32_MAX) {
   columns.clear();
-  // An index at the line count is already outside the lines.
-  if (lines.size() == 0 || first >= lines.size() || last >= lines.size() || last < first) return;
-  std::uint32_t width = 0;
-  for (std::uint32_t i = first; i <= last; ++i) width = std::max(width, CharCount(separator, lines[i]));
-  width = std::min(width + 1, maxColumns);
+  const std::uint32_t width = ColumnCount(lines, first, last, separator, maxColumns);
+  if (width == 0) return;
   const std::size_t rows = last - first + 1;
   columns.assign(width, AString(rows));
   for (std::size_t r = 0; r < rows; ++r) {
-    std::string_view rest = lines[static_cast<std::uint32_t>(first + r)];
-    for (std::uint32_t c = 0; c < width; ++c) {
-      const auto p = rest.find(separator);
-      // Without a separator with something around it, the rest is the field and stays the
-      // rest, so a short line repeats its last field.
-      if (p != std::string_view::npos && rest.size() > 1) {
-        columns[c][r] = rest.substr(0, p);
-        rest.remove_prefix(p + 1);
-      } else {
-        columns[c][r] = rest;
-      }
-    }
+    CutFields(lines[static_cast<std::uint32_t>(first + r)], separator, width,
+              [&](std::uint32_t c, std::string_view field) { columns[c][r] = field; });
   }
 }
 

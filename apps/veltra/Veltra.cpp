@@ -87,7 +87,7 @@ bool TVeltra::ReadInFiles(TAlignFormat alignmentFormat) {
   // Lines of an earlier annotation no longer name these sequences.
   seqLines_.clear();
   view_.Clear();
-  for (const TSeq s : seqSet_.Seqs) view_.AppendLine(LinePrefix(s.Name) + std::string(s.Seq));
+  for (const TSeq s : seqSet_.Seqs) view_.AppendLine(LinePrefix(s.Name), s.Seq);
   return true;
 }
 

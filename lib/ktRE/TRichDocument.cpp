@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <stdexcept>
 
 namespace {
 
@@ -37,20 +38,24 @@ namespace {
 // a large one few blocks.
 constexpr std::size_t kFirstBlockBytes = std::size_t{1} << 12;
 constexpr std::size_t kBlockBytes = std::size_t{1} << 24;
+// Whole lines handed over from this size on are taken as a block of their own, not copied: fewer
+// would make many small blocks.
+constexpr std::size_t kOwnBlockBytes = std::size_t{1} << 16;
 
 }  // namespace
 
-std::size_t TRichDocument::TText::Append(std::string_view line) {
-  const std::size_t need = line.size() + 1;
+std::size_t TRichDocument::TText::Append(std::string_view line, std::string_view more) {
+  const std::size_t need = line.size() + more.size() + 1;
   if (blocks_.empty() || blocks_.back().Bytes.capacity() - blocks_.back().Bytes.size() < need) {
-    const std::size_t size =
-        blocks_.empty() ? kFirstBlockBytes : std::min(2 * blocks_.back().Bytes.capacity(), kBlockBytes);
+    const std::size_t size = lastOwnBytes_ == 0 ? kFirstBlockBytes : std::min(2 * lastOwnBytes_, kBlockBytes);
     blocks_.push_back(TBlock{size_, {}});
     blocks_.back().Bytes.reserve(std::max(need, size));
+    lastOwnBytes_ = blocks_.back().Bytes.capacity();
   }
   std::string& bytes = blocks_.back().Bytes;
   const std::size_t start = size_;
   bytes.append(line);
+  bytes.append(more);
   bytes.push_back('\n');
   size_ += need;
   return start;
@@ -66,21 +71,50 @@ std::string_view TRichDocument::TText::At(std::size_t start, std::size_t length)
 void TRichDocument::TText::Clear() {
   blocks_.clear();
   size_ = 0;
+  lastOwnBytes_ = 0;
 }
 
-void TRichDocument::AppendLine(std::string_view text) {
-  const std::size_t start = text_.Append(text);
+std::size_t TRichDocument::TText::Adopt(std::string&& lines) {
+  const std::size_t start = size_;
+  size_ += lines.size();
+  blocks_.push_back(TBlock{start, std::move(lines)});
+  lastOwnBytes_ = 0;
+  return start;
+}
+
+void TRichDocument::CheckRoom(std::size_t bytes) const {
+  if ((text_.Size() + bytes) >> (64 - kFormatBits) != 0) throw std::length_error("a text past 1 TB");
+}
+
+void TRichDocument::StartDefaultRun(std::size_t start) {
+  if (runs_.empty() || FormatOf(*std::prev(runs_.end())) != 0) runs_.insert(runs_.end(), Run(start, 0));
+}
+
+void TRichDocument::AppendLine(std::string_view text, std::string_view more) {
+  CheckRoom(text.size() + more.size() + 1);
+  const std::size_t start = text_.Append(text, more);
   lineStarts_.push_back(start);
-  // The new line, and its break, in the default format.
-  if (runs_.empty() || std::prev(runs_.end())->second != TCharFormat{})
-    runs_.emplace_hint(runs_.end(), start, TCharFormat{});
+  StartDefaultRun(start);
+}
+
+void TRichDocument::AppendLines(std::string&& lines) {
+  if (lines.empty()) return;
+  CheckRoom(lines.size());
+  const std::size_t size = lines.size();
+  const std::size_t start = size < kOwnBlockBytes ? text_.Append(std::string_view(lines).substr(0, size - 1), {})
+                                                  : text_.Adopt(std::move(lines));
+  const std::string_view text = text_.At(start, size);
+  for (std::size_t at = 0; at < size; at = text.find('\n', at) + 1) lineStarts_.push_back(start + at);
+  StartDefaultRun(start);
 }
 
 void TRichDocument::Clear() {
   text_.Clear();
   // A cleared view gives its room back: the annotation that replaces it is made beside it.
-  lineStarts_ = {};
+  lineStarts_.clear();
   runs_.clear();
+  formats_ = {TCharFormat{}};
+  formatNumbers_ = {{TCharFormat{}, 0}};
   SetSelection(0, 0);
 }
 
@@ -127,9 +161,7 @@ std::size_t TRichDocument::LineIndex(std::size_t line) const {
 std::size_t TRichDocument::LineFromChar(std::size_t index) const {
   if (lineStarts_.empty()) return 0;
   index = std::min(index, CharCount());
-  return static_cast<std::size_t>(std::upper_bound(lineStarts_.begin(), lineStarts_.end(), index) -
-                                  lineStarts_.begin()) -
-         1;
+  return lineStarts_.UpperBound(index) - 1;
 }
 
 void TRichDocument::SetSelection(std::size_t start, std::size_t length) {
@@ -151,29 +183,47 @@ void TRichDocument::Select(std::size_t start, std::size_t length) {
 }
 
 TRichDocument::TRuns::iterator TRichDocument::SplitAt(std::size_t index) {
-  const auto run = std::prev(runs_.upper_bound(index));
-  if (run->first == index) return run;
-  return runs_.emplace_hint(std::next(run), index, TCharFormat(run->second));
+  const auto run = std::prev(runs_.upper_bound(Run(index, kLastFormat)));
+  if (StartOf(*run) == index) return run;
+  return runs_.insert(std::next(run), Run(index, FormatOf(*run)));
+}
+
+std::uint32_t TRichDocument::FormatNumber(const TCharFormat& format) {
+  const auto [found, fresh] = formatNumbers_.try_emplace(format, static_cast<std::uint32_t>(formats_.size()));
+  if (fresh) {
+    if (formats_.size() > kLastFormat) {
+      formatNumbers_.erase(found);
+      throw std::length_error("more formats than a run can number");
+    }
+    formats_.push_back(format);
+  }
+  return found->second;
 }
 
 void TRichDocument::FormatSelection(const std::function<void(TCharFormat&)>& change) {
   if (selLength_ == 0) return;
   // The selection ends inside the text, so it never reaches the last line's missing break, and
   // a run starts after it. Inserting or erasing a run may move the others (iterators do not
-  // survive it), so the end is made first and then known by its key.
+  // survive it), so the end is made first and then known by its start.
   const std::size_t end = selStart_ + selLength_;
   SplitAt(end);
   const auto first = SplitAt(selStart_);
-  for (auto r = first; r->first < end; ++r) change(r->second);
+  for (auto r = first; StartOf(*r) < end; ++r) {
+    TCharFormat format = formats_[FormatOf(*r)];
+    change(format);
+    // Only the format's number changes, never the start the set is ordered by, so the run is
+    // changed where it lies rather than taken out and put back.
+    const_cast<TRun&>(*r) = Run(StartOf(*r), FormatNumber(format));
+  }
   // Equal neighbours merge, at both ends and between the changed runs.
   auto run = first == runs_.begin() ? first : std::prev(first);
-  while (run->first < end) {
+  while (StartOf(*run) < end) {
     const auto next = std::next(run);
-    if (next->second != run->second) {
+    if (FormatOf(*next) != FormatOf(*run)) {
       run = next;
       continue;
     }
-    const bool wasEnd = next->first == end;
+    const bool wasEnd = StartOf(*next) == end;
     run = std::prev(runs_.erase(next));
     if (wasEnd) break;
   }

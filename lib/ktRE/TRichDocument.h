@@ -6,11 +6,13 @@
 // The last line has no break of its own, so the text holds (sum of line lengths) + (lines - 1)
 // characters; a cleared document has no line and no character.
 //
-// Formats are kept as runs of equal format over the whole text, in an ordered map, so that
+// Formats are kept as runs of equal format over the whole text, in an ordered set, so that
 // formatting a stretch costs the logarithm of the runs plus the runs it touches, wherever in the
-// text it lies.
+// text it lies. A run is 8 bytes: where it starts and the number of its format in a table of the
+// formats used, each kept once.
 
-#include <absl/container/btree_map.h>
+#include <absl/container/btree_set.h>
+#include <absl/container/flat_hash_map.h>
 #include <cstddef>
 #include <cstdint>
 #include <deque>
@@ -20,6 +22,8 @@
 #include <string_view>
 #include <utility>
 #include <vector>
+
+#include "ktio/StartList.h"
 
 // A colour value: red in the low byte, then green, then blue (0x00BBGGRR). Values with a
 // non-zero high byte are kept as given and shown as ShownRgb says.
@@ -37,6 +41,10 @@ struct TCharFormat {
   std::optional<TREColor> BackColor;  // none: no background
   std::uint8_t Style = 0;
   bool operator==(const TCharFormat&) const = default;
+  template <typename H>
+  friend H AbslHashValue(H h, const TCharFormat& f) {
+    return H::combine(std::move(h), f.Color, f.BackColor, f.Style);
+  }
 };
 
 // A run of one line: the characters from Start (counted from the line's start) up to the next
@@ -61,8 +69,12 @@ std::string HexRgb(TRgb rgb);
 
 class TRichDocument {
  public:
-  // A new line at the end, in the default format.
-  void AppendLine(std::string_view text);
+  // A new line at the end, in the default format: `text`, then `more` (a line made of two
+  // pieces, such as a name and a long sequence, needs no copy of them joined).
+  void AppendLine(std::string_view text, std::string_view more = {});
+  // The lines of a text in which each ends with a break; a large text is taken as it is, not
+  // copied.
+  void AppendLines(std::string&& lines);
   // Removes every line; the selection becomes an insertion point at 0.
   void Clear();
   // Takes the lines, formats and selection of a document made elsewhere; whoever learns of
@@ -81,10 +93,11 @@ class TRichDocument {
     const std::size_t end = start + LineText(line).size() + 1;  // past the break
     const std::size_t first = start + std::min(from, end - start - 1);
     const std::size_t last = start + std::min(to, end - start);
-    for (auto run = std::prev(runs_.upper_bound(first)); run != runs_.end() && run->first < last; ++run) {
+    for (auto run = std::prev(runs_.upper_bound(Run(first, kLastFormat))); run != runs_.end() && StartOf(*run) < last;
+         ++run) {
       const auto next = std::next(run);
-      const std::size_t runEnd = next != runs_.end() ? std::min(next->first, end) : end;
-      f(std::max(run->first, start) - start, runEnd - start, run->second);
+      const std::size_t runEnd = next != runs_.end() ? std::min(StartOf(*next), end) : end;
+      f(std::max(StartOf(*run), start) - start, runEnd - start, formats_[FormatOf(*run)]);
     }
   }
   // Every run of the line.
@@ -132,8 +145,10 @@ class TRichDocument {
   class TText {
    public:
     std::size_t Size() const { return size_; }
-    // Appends the line and a break; returns where the line starts.
-    std::size_t Append(std::string_view line);
+    // Appends the line, made of two pieces, and a break; returns where the line starts.
+    std::size_t Append(std::string_view line, std::string_view more);
+    // Takes whole lines, each with its break, as a block of their own; returns where they start.
+    std::size_t Adopt(std::string&& lines);
     std::string_view At(std::size_t start, std::size_t length) const;
     void Clear();
 
@@ -144,19 +159,41 @@ class TRichDocument {
     };
     std::vector<TBlock> blocks_;
     std::size_t size_ = 0;
+    // The room of the last block made for lines appended one by one; 0 after one taken whole,
+    // so that the block after it starts again from the first size rather than keep room that
+    // the next block taken whole would leave unused.
+    std::size_t lastOwnBytes_ = 0;
   };
 
   void SetSelection(std::size_t start, std::size_t length);
-  using TRuns = absl::btree_map<std::size_t, TCharFormat>;
+  // Checks that `bytes` more fit the text, whose positions runs hold in 40 bits.
+  void CheckRoom(std::size_t bytes) const;
+  // Lines from `start` on are in the default format.
+  void StartDefaultRun(std::size_t start);
+  // A run: its start in the high 40 bits (a text of up to 1 TB), its format's number in the low
+  // 24 (up to 16,777,216 formats, more than any document holds: the view's take a few dozen).
+  using TRun = std::uint64_t;
+  static constexpr int kFormatBits = 24;
+  static constexpr std::uint32_t kLastFormat = (std::uint32_t{1} << kFormatBits) - 1;
+  static TRun Run(std::size_t start, std::uint32_t format) { return (TRun{start} << kFormatBits) | format; }
+  static std::size_t StartOf(TRun run) { return static_cast<std::size_t>(run >> kFormatBits); }
+  static std::uint32_t FormatOf(TRun run) { return static_cast<std::uint32_t>(run) & kLastFormat; }
+  using TRuns = absl::btree_set<TRun>;
   // Makes a run start at the index and returns it.
   TRuns::iterator SplitAt(std::size_t index);
+  // The number of the format in the table, which takes it in when it is new.
+  std::uint32_t FormatNumber(const TCharFormat& format);
 
   TText text_;
-  // LineIndex of each line; in pieces, so that growing it never holds the old and the new copy.
-  std::deque<std::size_t> lineStarts_;
-  // Each run from its key up to the next one's, across lines where neighbouring lines agree;
+  // LineIndex of each line.
+  TStartList lineStarts_;
+  // Each run from its start up to the next one's, across lines where neighbouring lines agree;
   // neighbouring runs always differ.
   TRuns runs_;
+  // The formats by number, the default one first; they stay where they are as the table grows,
+  // so a format handed out stays valid.
+  std::deque<TCharFormat> formats_ = {TCharFormat{}};
+  absl::flat_hash_map<TCharFormat, std::uint32_t> formatNumbers_ = {{TCharFormat{}, 0}};
   std::size_t selStart_ = 0, selLength_ = 0;
   std::function<void()> onSelectionChange_;
 };

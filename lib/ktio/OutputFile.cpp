@@ -49,14 +49,14 @@ void WriteAll(int fd, std::string_view data, const TWriteTarget& target) {
   }
 }
 
-// Collects small pieces into large writes. A large piece with nothing before it to join goes
-// straight to the file, so the pieces of writers that gather their own (the document writers)
-// are not copied twice.
+// Collects small pieces into large writes. A large piece goes straight to the file, after the
+// small ones before it, so the pieces of writers that gather their own (the document writers)
+// are not copied twice: a copy of a piece made on another core costs more than the write saved.
 class TBufferedFd {
  public:
   TBufferedFd(int fd, const TWriteTarget& target) : fd_(fd), target_(target) {}
   void Put(std::string_view s) {
-    if (s.size() >= kDirect && (buf_.empty() || s.size() >= kSize)) {
+    if (s.size() >= kDirect) {
       Flush();
       WriteAll(fd_, s, target_);
       return;

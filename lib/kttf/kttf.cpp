@@ -118,9 +118,7 @@ TTextLines TTextLines::FromText(std::string_view text, std::string_view separato
 }
 
 void TTextLines::Add(std::string_view line, std::string_view separators) {
-  const std::uint64_t start = text_.size();
-  if (highFrom_.size() <= (start >> 32)) highFrom_.resize((start >> 32) + 1, size());
-  starts_.push_back(static_cast<std::uint32_t>(start));
+  starts_.push_back(text_.size());
   if (separators.empty() || line.empty()) {
     text_.append(line);
   } else {
@@ -129,12 +127,7 @@ void TTextLines::Add(std::string_view line, std::string_view separators) {
   }
 }
 
-std::uint64_t TTextLines::Start(std::uint32_t line) const {
-  if (line >= size()) return text_.size();
-  // The last change of the high bits at or before the line.
-  const auto high = std::upper_bound(highFrom_.begin(), highFrom_.end(), line) - highFrom_.begin() - 1;
-  return static_cast<std::uint64_t>(high) << 32 | starts_[line];
-}
+std::uint64_t TTextLines::Start(std::uint32_t line) const { return line < size() ? starts_[line] : text_.size(); }
 
 std::string_view TTextLines::operator[](std::uint32_t line) const {
   const std::uint64_t start = Start(line);

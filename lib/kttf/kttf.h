@@ -2,13 +2,13 @@
 // Ttf: a whole text file held in memory as lines.
 
 #include <cstdint>
-#include <deque>
 #include <string>
 #include <string_view>
 #include <utility>
 #include <vector>
 
 #include "ktio/IoError.h"
+#include "ktio/StartList.h"
 #include "ktio/ktinput.h"
 #include "ktio/ktio.h"
 
@@ -127,10 +127,7 @@ class TTextLines {
   std::uint64_t Start(std::uint32_t line) const;
 
   std::string text_;
-  // The low 32 bits of each line's start; the high bits change only every 4 GB of text, so
-  // each change is kept once, as the first line from which they hold.
-  std::deque<std::uint32_t> starts_;
-  std::vector<std::uint32_t> highFrom_;
+  TStartList starts_;
 };
 
 class Ttf {

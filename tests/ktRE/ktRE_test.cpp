@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <random>
 #include <utility>
@@ -270,15 +271,30 @@ TEST(ktRE, ColoursWithAHighByteGetVisibleDistinctColours) {
 }  // namespace
 
 // The text is kept in blocks that grow from 4 KB: lines of every length, a line longer than any
-// block among them, read back whole wherever the blocks end, with a format across them.
+// block among them, lines of two pieces and groups of lines taken whole (empty ones among them),
+// read back whole wherever the blocks end, with a format across them.
 TEST(TRichDocumentText, LinesReadBackAcrossBlocks) {
   TRichDocument doc;
   std::vector<std::string> lines;
   std::mt19937 random(11);
   for (int i = 0; i < 3000; ++i) {
+    if (i % 101 == 7) {
+      std::string group;
+      for (int k = 0; k < 1 + i % 4; ++k) {
+        lines.push_back(std::string(random() % 3 == 0 ? 0 : random() % 300, static_cast<char>('A' + k)));
+        group += lines.back() + "\n";
+      }
+      doc.AppendLines(std::move(group));
+      continue;
+    }
     const std::size_t length = i == 1500 ? (std::size_t{1} << 25) : random() % 200;
     lines.push_back(std::string(length, static_cast<char>('a' + i % 26)));
-    doc.AppendLine(lines.back());
+    if (i % 3 == 0) {
+      doc.AppendLine(std::string_view(lines.back()).substr(0, length / 2),
+                     std::string_view(lines.back()).substr(length / 2));
+    } else {
+      doc.AppendLine(lines.back());
+    }
   }
   ASSERT_EQ(doc.LineCount(), lines.size());
   std::size_t chars = 0;
@@ -288,7 +304,16 @@ TEST(TRichDocumentText, LinesReadBackAcrossBlocks) {
     chars += lines[line].size() + 1;
   }
   EXPECT_EQ(doc.CharCount(), chars - 1);
-  REColorRange(doc, 1499, 0, SIZE_MAX, 0x0000FFu);
-  EXPECT_FALSE(doc.FormatAt(1500, (std::size_t{1} << 25) - 1).Color);
-  EXPECT_EQ(doc.FormatAt(1499, 0).Color, 0x0000FFu);
+  for (std::size_t line = 0; line < lines.size(); ++line) ASSERT_EQ(doc.LineFromChar(doc.LineIndex(line)), line);
+  const auto longest = static_cast<std::size_t>(
+      std::max_element(lines.begin(), lines.end(), [](const auto& a, const auto& b) { return a.size() < b.size(); }) -
+      lines.begin());
+  REColorRange(doc, longest - 1, 0, SIZE_MAX, 0x0000FFu);
+  EXPECT_FALSE(doc.FormatAt(longest, (std::size_t{1} << 25) - 1).Color);
+  EXPECT_EQ(doc.FormatAt(longest - 1, 0).Color, 0x0000FFu);
+  // Lines taken whole after a coloured line are in the default format.
+  REColorRange(doc, lines.size() - 1, 0, SIZE_MAX, 0x00FF00u);
+  doc.AppendLines("x\n\ny\n");
+  EXPECT_EQ(doc.LineText(lines.size() + 2), "y");
+  EXPECT_FALSE(doc.FormatAt(lines.size(), 0).Color);
 }

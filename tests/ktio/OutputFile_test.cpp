@@ -70,6 +70,31 @@ TEST_P(TTemporaryKinds, ReplacesAppendsAndLeavesNothingBeside) {
   EXPECT_EQ(Names(dir), std::vector<std::string>{"out.txt"});
 }
 
+// Pieces small enough to be gathered and large enough to go straight to the file, in every
+// order: the file holds them in the order given, to a file and through a descriptor alike.
+TEST_P(TTemporaryKinds, PiecesOfEverySizeArriveInOrder) {
+  TTempDir dir;
+  const std::size_t sizes[] = {3, 70000, 5, 1 << 20, 65535, 65536, 200000, 1, (1 << 20) + 7, 900000, 2};
+  std::vector<std::string> pieces;
+  std::string expected;
+  for (std::size_t i = 0; i < std::size(sizes); ++i) {
+    pieces.emplace_back(sizes[i], static_cast<char>('a' + i));
+    expected += pieces.back();
+  }
+  auto produce = [&pieces](const TChunkSink& sink) {
+    for (const std::string& piece : pieces) sink(piece);
+  };
+  const std::string f = dir / "out.txt";
+  WriteFileStreamed(f, false, produce);
+  EXPECT_TRUE(ReadText(f) == expected);
+  const std::string through = dir / "through.txt";
+  const int fd = ::open(through.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+  ASSERT_GE(fd, 0);
+  WriteFileStreamed("/dev/fd/" + std::to_string(fd), false, produce);
+  ::close(fd);
+  EXPECT_TRUE(ReadText(through) == expected);
+}
+
 TEST_P(TTemporaryKinds, TheLongestNameTheFileSystemTakes) {
   TTempDir dir;
   for (const std::size_t length : {248u, 255u}) {

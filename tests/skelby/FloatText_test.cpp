@@ -114,4 +114,15 @@ TEST(TFloatTexts, GivesFloatStrWhateverItRemembers) {
   out.End();
   EXPECT_EQ(got, expected);
   EXPECT_EQ(plain, expectedPlain);
+  // The same values as runs of cells, the values it does not take among them.
+  std::string runs(1000000, 'x');
+  TTextOut runsOut(runs);
+  std::size_t done = 0;
+  for (const std::size_t n : {std::size_t{1}, std::size_t{7}, std::size_t{15000}, values.size()}) {
+    const std::size_t count = std::min(n, values.size() - done);
+    texts.PutCells(values.data() + done, count, runsOut);
+    done += count;
+  }
+  runsOut.End();
+  EXPECT_EQ(runs, expected);
 }

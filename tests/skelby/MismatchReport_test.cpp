@@ -156,6 +156,28 @@ TEST(MismatchReport, ManySequencesAreWrittenInBoundedPieces) {
   EXPECT_LE(mostValues * sizeof(float), options.MemoryBudget);
 }
 
+// A sink that fails while the threads make the rows stops all of them, whichever piece each
+// holds or waits to pass on: the failure comes back, nothing more reaches the sink, and no
+// thread is left waiting.
+TEST(MismatchReport, AFailingSinkStopsEveryThread) {
+  const TSeqSet set = RandomAlignment(30, 400, 9, kRealisticMix);
+  for (unsigned threads : {1u, 4u, 8u}) {
+    TReportOptions options;
+    options.MemoryBudget = 16000;
+    options.Threads = threads;
+    int pieces = 0;
+    try {
+      BuildMismatchReport(set, 1, {50}, TSeqType::Nucleotide, options, [&pieces](std::string_view) {
+        if (++pieces == 20) throw std::runtime_error("disk full");
+      });
+      ADD_FAILURE() << threads << ": no failure";
+    } catch (const std::runtime_error& e) {
+      EXPECT_STREQ(e.what(), "disk full") << threads;
+    }
+    EXPECT_EQ(pieces, 20) << threads;
+  }
+}
+
 // Shard K of N, K = 1 .. N, joined in order: the whole report. Each shard computes only the
 // windows it writes, so the values of every window of every pair are computed once in all.
 TEST(MismatchReport, ShardsJoinToTheWholeReportAndComputeOnlyTheirRows) {

@@ -25,9 +25,10 @@ const TCase kCases[] = {
     {3, 57, 1, {1, 2, 7, 8, 9, 15, 16, 17, 56, 57}, TSeqType::Nucleotide},
     {4, 200, 3, {8, 21, 22, 23, 24, 50, 199, 200}, TSeqType::Nucleotide},
     {5, 300, 7, {48, 49, 50, 57, 140}, TSeqType::Nucleotide},
-    // Where sixteen windows a step apart start to share one stretch: 15 steps below the length.
-    {4, 400, 3, {44, 45, 46, 47}, TSeqType::Nucleotide},
-    {3, 500, 7, {105, 106, 107}, TSeqType::Nucleotide},
+    // Where the 24 windows a step apart that are summed side by side start to share one
+    // stretch: 23 steps below the length.
+    {4, 400, 3, {68, 69, 70, 71}, TSeqType::Nucleotide},
+    {3, 500, 7, {160, 161, 162}, TSeqType::Nucleotide},
     {3, 500, 20, {10, 19, 20, 21, 100, 141, 499}, TSeqType::Nucleotide},
     {6, 1200, 1, {25, 200}, TSeqType::Nucleotide},
     {3, 50, 1000, {1, 49, 50}, TSeqType::Nucleotide},

@@ -21,8 +21,10 @@ TSeqSet Alignment(const std::vector<std::pair<std::string, std::string>>& seqs) 
   return set;
 }
 
-TTFSet Set(std::uint8_t matchType, std::uint32_t color, const AString& names, const ADWord& positions,
-           const AString& labels, const AString& sites, const ADWord& lengths = {}) {
+using TTexts = std::initializer_list<std::string_view>;
+
+TTFSet Set(std::uint8_t matchType, std::uint32_t color, TTexts names, const ADWord& positions, TTexts labels,
+           TTexts sites, const ADWord& lengths = {}) {
   TTFSet set;
   set.MatchType = matchType;
   set.Color = color;
@@ -137,12 +139,29 @@ void PlaceLiterally(AString& lines, std::uint32_t c, const std::string& label, s
   }
 }
 
+// The lines of a label stack's blocks, each without its prefix (which it must start with) and
+// its break.
+AString LinesOf(const std::vector<std::string>& blocks, std::string_view prefix) {
+  std::string text;
+  for (const std::string& block : blocks) text += block;
+  AString lines;
+  for (std::size_t at = 0; at < text.size();) {
+    const std::size_t end = text.find('\n', at);
+    EXPECT_NE(end, std::string::npos) << "a line without its break";
+    const std::string_view line = std::string_view(text).substr(at, end - at);
+    EXPECT_TRUE(line.starts_with(prefix)) << line;
+    lines.emplace_back(line.substr(std::min(prefix.size(), line.size())));
+    at = end == std::string::npos ? text.size() : end + 1;
+  }
+  return lines;
+}
+
 TEST(TLabelStack, PlacesEveryLabelWhereTryingEachLineFromTheFirstWould) {
   std::mt19937 generator(5);
   const auto random = [&generator] { return static_cast<std::uint32_t>(generator()); };
   for (int round = 0; round < 300; ++round) {
     const std::uint32_t n = 1 + random() % 12;
-    TLabelStack stack(n, UINT64_MAX);
+    TLabelStack stack(round % 2 == 0 ? "" : "s> \t", n, UINT64_MAX);
     AString literal;
     for (std::uint32_t k = random() % 40; k > 0; --k) {
       // Labels with dots of their own, empty ones, and ones past the end.
@@ -152,21 +171,58 @@ TEST(TLabelStack, PlacesEveryLabelWhereTryingEachLineFromTheFirstWould) {
       EXPECT_TRUE(stack.Place(c, label));
       PlaceLiterally(literal, c, label, n);
     }
-    EXPECT_EQ(stack.Lines(), literal) << round;
+    EXPECT_EQ(LinesOf(stack.TakeBlocks(), round % 2 == 0 ? "" : "s> \t"), literal) << round;
   }
+}
+
+// A label stack beside the literal placing of the same labels.
+struct TCheckedStack {
+  TCheckedStack(std::string_view prefix, std::uint32_t columns) : stack(prefix, columns, UINT64_MAX), n(columns) {}
+  void Place(std::uint32_t c, const std::string& label) {
+    EXPECT_TRUE(stack.Place(c, label));
+    PlaceLiterally(literal, c, label, n);
+  }
+  TLabelStack stack;
+  std::uint32_t n;
+  AString literal;
+};
+
+// A stack past 255 lines at some columns, with labels placed among them and beside them, before
+// and after the count of lines reached it.
+TEST(TLabelStack, PlacesLabelsAsLiterallyPastTwoHundredAndFiftyFiveLines) {
+  TCheckedStack s("", 6);
+  for (int k = 0; k < 300; ++k) s.Place(2, k % 7 == 0 ? "x.x" : "xx");
+  s.Place(1, "abc");
+  s.Place(5, "de");
+  for (int k = 0; k < 20; ++k) s.Place(3, "y");
+  s.Place(2, "zzzz");
+  EXPECT_EQ(LinesOf(s.stack.TakeBlocks(), ""), s.literal);
+}
+
+// Lines of a long sequence lie in several blocks: labels on each, and labels past the end that
+// make lines of later blocks longer.
+TEST(TLabelStack, LinesOfALongSequenceReadBackAcrossBlocks) {
+  const std::uint32_t n = 400000;
+  TCheckedStack s("q> \t", n);
+  for (int k = 0; k < 7; ++k) s.Place(n - 1, "abc");  // each one past the end, on a line of its own
+  s.Place(5, "x");
+  s.Place(n, "yyyy");
+  const std::vector<std::string> blocks = s.stack.TakeBlocks();
+  EXPECT_GT(blocks.size(), 1u);
+  EXPECT_EQ(LinesOf(blocks, "q> \t"), s.literal);
 }
 
 TEST(TLabelStack, RefusesALineThereIsNoRoomFor) {
   // Room for two lines of four columns and two characters past the end.
-  TLabelStack stack(4, 10);
+  TLabelStack stack("p", 4, 10);
   EXPECT_TRUE(stack.Place(2, "ab"));
   EXPECT_TRUE(stack.Place(2, "cd"));
   EXPECT_TRUE(stack.Place(4, "ef"));   // one past the end of the first line
   EXPECT_FALSE(stack.Place(2, "gh"));  // a third line
   EXPECT_TRUE(stack.Place(1, "i"));
   EXPECT_TRUE(stack.Place(3, ""));
-  EXPECT_EQ(stack.Lines(), (AString{"iabef", ".cd."}));
-  EXPECT_FALSE(TLabelStack(4, 3).Place(1, ""));  // not even the first line
+  EXPECT_EQ(stack.TakeBlocks(), (std::vector<std::string>{"piabef\np.cd.\n"}));
+  EXPECT_FALSE(TLabelStack("p", 4, 3).Place(1, ""));  // not even the first line
 }
 
 // ---- sites ----

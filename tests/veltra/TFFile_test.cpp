@@ -11,6 +11,12 @@ namespace {
 
 using Msgs = std::vector<std::string>;
 
+AString ColumnTexts(const TTextColumn& column) {
+  AString texts;
+  for (std::size_t i = 0; i < column.size(); ++i) texts.emplace_back(column[i]);
+  return texts;
+}
+
 std::vector<std::string> ReadSets(const std::string& text, TaTFSet& sets) {
   return ShownReading(ReadTFFile, text, sets);
 }
@@ -46,22 +52,22 @@ TEST(ReadTFFile, ReadsTheExample) {
   EXPECT_EQ(sets[0].MatchType, kMatchDirect);
   EXPECT_EQ(sets[0].Color, 0xFF0000u);
   EXPECT_EQ(sets[0].Comment, "#seq pos label site");
-  EXPECT_EQ(sets[0].SeqNames, (AString{"seq1", "seq2"}));
+  EXPECT_EQ(ColumnTexts(sets[0].SeqNames), (AString{"seq1", "seq2"}));
   EXPECT_EQ(sets[0].Positions, (ADWord{5, 7}));
-  EXPECT_EQ(sets[0].Labels, (AString{"A1", "A2"}));
-  EXPECT_EQ(sets[0].Sites, (AString{"ACGT", "ACCT"}));
+  EXPECT_EQ(ColumnTexts(sets[0].Labels), (AString{"A1", "A2"}));
+  EXPECT_EQ(ColumnTexts(sets[0].Sites), (AString{"ACGT", "ACCT"}));
   EXPECT_EQ(sets[1].Name, "SiteB");
   EXPECT_EQ(sets[1].MatchType, kMatchCaseSensitive);
   EXPECT_EQ(sets[1].Color, 0x00FF00u);
   EXPECT_EQ(sets[1].Comment, "");
-  EXPECT_EQ(sets[1].Sites, (AString{"ttGACAtt"}));
+  EXPECT_EQ(ColumnTexts(sets[1].Sites), (AString{"ttGACAtt"}));
   EXPECT_EQ(sets[1].Positions, (ADWord{20}));
   EXPECT_EQ(sets[2].Name, "SiteC");
   EXPECT_EQ(sets[2].MatchType, kMatchLength);
   EXPECT_EQ(sets[2].Color, 0x0000FFu);
-  EXPECT_EQ(sets[2].SeqNames, (AString{"seq2"}));
+  EXPECT_EQ(ColumnTexts(sets[2].SeqNames), (AString{"seq2"}));
   EXPECT_EQ(sets[2].Positions, (ADWord{30}));
-  EXPECT_EQ(sets[2].Labels, (AString{"C1"}));
+  EXPECT_EQ(ColumnTexts(sets[2].Labels), (AString{"C1"}));
   EXPECT_EQ(sets[2].Lengths, (ADWord{6}));
   EXPECT_TRUE(sets[2].Sites.empty());
 }
@@ -107,10 +113,10 @@ TEST(ReadTFFile, ReadsHeaderOnFirstLineSingleLineTablesAndSpacedMatchTypes) {
   ASSERT_EQ(sets.size(), 1u);
   EXPECT_EQ(sets[0].Name, "MySet");
   EXPECT_EQ(sets[0].MatchType, kMatchCaseSensitive);
-  EXPECT_EQ(sets[0].SeqNames, (AString{"s1"}));
+  EXPECT_EQ(ColumnTexts(sets[0].SeqNames), (AString{"s1"}));
   EXPECT_EQ(sets[0].Positions, (ADWord{3}));
-  EXPECT_EQ(sets[0].Labels, (AString{"L1"}));
-  EXPECT_EQ(sets[0].Sites, (AString{"aBCd"}));
+  EXPECT_EQ(ColumnTexts(sets[0].Labels), (AString{"L1"}));
+  EXPECT_EQ(ColumnTexts(sets[0].Sites), (AString{"aBCd"}));
 }
 
 TEST(ReadTFFile, KeepsTheFailingSetAndGivesNoColours) {
@@ -129,7 +135,7 @@ TEST(ReadTFFile, KeepsTheFailingSetAndGivesNoColours) {
   EXPECT_EQ(sets[0].Lengths, (ADWord{99}));
   EXPECT_EQ(sets[0].Color, 7u);
   EXPECT_EQ(sets[1].Name, "SiteB2");
-  EXPECT_EQ(sets[1].SeqNames, (AString{"q", "r"}));
+  EXPECT_EQ(ColumnTexts(sets[1].SeqNames), (AString{"q", "r"}));
   EXPECT_EQ(sets[1].Positions, (ADWord{4, 0}));
   EXPECT_TRUE(sets[1].Sites.empty());
   EXPECT_EQ(sets[1].Color, 0u);
@@ -154,6 +160,26 @@ TEST(ReadTFFile, ColoursRepeatEveryEightSetsFromTheSeventh) {
   ASSERT_EQ(sets.size(), 7u);
   EXPECT_EQ(sets[6].Color, 0xFFFF0000u);
   EXPECT_EQ(sets[5].Color, 0x00FFFFu);
+}
+
+// Texts of one length, one of another after them, and empty texts at the start, between and at
+// the end all keep their places.
+TEST(TTextColumn, KeepsEachTextInItsPlace) {
+  const AString cases[] = {{},
+                           {""},
+                           {"", ""},
+                           {"ab", "cd", "ef"},
+                           {"ab", "cd", "e", "fg"},
+                           {"", "ab", "", "c", ""},
+                           {"x", "yz", "0123456789abcdefg"}};
+  for (const AString& texts : cases) {
+    TTextColumn column;
+    for (const std::string& t : texts) column.push_back(t);
+    EXPECT_EQ(ColumnTexts(column), texts);
+    EXPECT_EQ(column.empty(), texts.empty());
+  }
+  EXPECT_EQ((TTextColumn{"a", ""}), (TTextColumn{"a", ""}));
+  EXPECT_NE((TTextColumn{"a", ""}), (TTextColumn{"", "a"}));
 }
 
 // A file that cannot be opened holds no lines, so no block is found.
