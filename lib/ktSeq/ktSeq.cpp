@@ -267,7 +267,7 @@ std::array<std::uint64_t, 256> PackShuffles() {
 // The same, 32 bytes at a time: a block without a break is stored as it is, one with breaks is
 // packed 8 bytes at a time by a shuffle. Stores may run past the bytes kept, never past `to + n`.
 __attribute__((target("avx2,popcnt"))) std::size_t CopyWithoutBreaksAvx2(const char* from, std::size_t n, char* to,
-                                                                          bool& lower) {
+                                                                         bool& lower) {
   static const std::array<std::uint64_t, 256> shuffles = PackShuffles();
   const __m256i lf = _mm256_set1_epi8('\n');
   const __m256i cr = _mm256_set1_epi8('\r');
