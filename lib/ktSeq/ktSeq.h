@@ -171,10 +171,11 @@ class TColumnSelection {
   std::size_t length_ = 0;
 };
 
+class TSeqSet;
+
 // Reads FASTA text as it comes, piece by piece, by the reader's rules (TSeqSet::LoadFasta),
 // appending its records to a set: however the text is cut into pieces, the same records. Whole
 // lines of a body go into the set in one copy, not line by line.
-class TSeqSet;
 class TFastaReader {
  public:
   explicit TFastaReader(TSeqSet& set) : set_(set) {}
