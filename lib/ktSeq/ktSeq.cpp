@@ -248,10 +248,105 @@ void TSeqArray::SetLastLengths(std::uint32_t name, std::uint32_t raw) {
 
 void TSeqArray::Begin(std::string_view name) {
   const std::uint32_t nameLength = RecordLength(name.size());
+  rawLower_ = false;
+  rawLowerKnown_ = true;
   high_.Add(index_.size(), text_.size());
   index_.push_back({static_cast<std::uint32_t>(text_.size()), 0});
   SetLastLengths(nameLength, 0);
   text_.append(name);
+}
+
+namespace {
+// Copies `n` bytes to `to` without their LFs and CRs; returns how many it copied, and sets
+// `lower` when one is a lower-case letter, so that the record's end need not look again.
+// Scalar, and branch-free: a byte is always written, and kept by moving on past it.
+std::size_t CopyWithoutBreaksScalar(const char* from, std::size_t n, char* to, bool& lower) {
+  char* out = to;
+  unsigned char any = 0;
+  for (std::size_t i = 0; i < n; ++i) {
+    const char c = from[i];
+    *out = c;
+    out += (c != '\n') & (c != '\r');
+    any |= static_cast<unsigned char>(static_cast<unsigned char>(c - 'a') < 26);
+  }
+  lower = lower || any != 0;
+  return static_cast<std::size_t>(out - to);
+}
+
+#if defined(__x86_64__) && defined(__GNUC__)
+// For each set of break positions in 8 bytes, the shuffle that moves the other bytes to the front.
+std::array<std::uint64_t, 256> PackShuffles() {
+  std::array<std::uint64_t, 256> shuffles{};
+  for (unsigned breaks = 0; breaks < 256; ++breaks) {
+    std::uint64_t shuffle = 0;
+    unsigned kept = 0;
+    for (unsigned j = 0; j < 8; ++j) {
+      if ((breaks >> j & 1) == 0) shuffle |= std::uint64_t{j} << (8 * kept++);
+    }
+    shuffles[breaks] = shuffle;
+  }
+  return shuffles;
+}
+
+// The same, 32 bytes at a time: a block without a break is stored as it is, one with breaks is
+// packed 8 bytes at a time by a shuffle. Stores may run past the bytes kept, never past `to + n`.
+__attribute__((target("avx2,popcnt"))) std::size_t CopyWithoutBreaksAvx2(const char* from, std::size_t n, char* to,
+                                                                         bool& lower) {
+  static const std::array<std::uint64_t, 256> shuffles = PackShuffles();
+  const __m256i lf = _mm256_set1_epi8('\n');
+  const __m256i cr = _mm256_set1_epi8('\r');
+  const __m256i a = _mm256_set1_epi8('a');
+  const __m256i z = _mm256_set1_epi8(25);
+  __m256i lowers = _mm256_setzero_si256();
+  char* out = to;
+  std::size_t i = 0;
+  for (; i + 32 <= n; i += 32) {
+    const __m256i v = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(from + i));
+    const __m256i fromA = _mm256_sub_epi8(v, a);
+    lowers = _mm256_or_si256(lowers, _mm256_cmpeq_epi8(_mm256_min_epu8(fromA, z), fromA));
+    const auto breaks = static_cast<std::uint32_t>(
+        _mm256_movemask_epi8(_mm256_or_si256(_mm256_cmpeq_epi8(v, lf), _mm256_cmpeq_epi8(v, cr))));
+    if (breaks == 0) {
+      _mm256_storeu_si256(reinterpret_cast<__m256i*>(out), v);
+      out += 32;
+      continue;
+    }
+    for (unsigned k = 0; k < 4; ++k) {
+      const unsigned b = breaks >> (8 * k) & 0xFF;
+      const __m128i bytes = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(from + i + 8 * k));
+      const __m128i shuffle = _mm_cvtsi64_si128(static_cast<long long>(shuffles[b]));
+      _mm_storel_epi64(reinterpret_cast<__m128i*>(out), _mm_shuffle_epi8(bytes, shuffle));
+      out += 8 - _mm_popcnt_u32(b);
+    }
+  }
+  lower = lower || _mm256_movemask_epi8(lowers) != 0;
+  return static_cast<std::size_t>(out - to) + CopyWithoutBreaksScalar(from + i, n - i, out, lower);
+}
+#endif
+
+std::size_t CopyWithoutBreaks(std::string_view text, char* to, bool& lower) {
+#if defined(__x86_64__) && defined(__GNUC__)
+  static const bool avx2 = __builtin_cpu_supports("avx2") && __builtin_cpu_supports("popcnt");
+  if (avx2) return CopyWithoutBreaksAvx2(text.data(), text.size(), to, lower);
+#endif
+  return CopyWithoutBreaksScalar(text.data(), text.size(), to, lower);
+}
+}  // namespace
+
+void TSeqArray::AppendName(std::string_view piece) {
+  for (auto cr = piece.find('\r'); cr != std::string_view::npos; cr = piece.find('\r')) {
+    text_.append(piece.substr(0, cr));
+    piece.remove_prefix(cr + 1);
+  }
+  text_.append(piece);
+  const std::size_t i = size() - 1;
+  SetLastLengths(RecordLength(text_.size() - StartOf(i)), RawLength(i));
+}
+
+void TSeqArray::AppendRawLines(std::string_view lines) {
+  const std::size_t at = text_.size();
+  text_.resize(at + lines.size());
+  text_.resize(at + CopyWithoutBreaks(lines, text_.data() + at, rawLower_));
 }
 
 namespace {
@@ -274,7 +369,7 @@ void TSeqArray::End() {
     throw;
   }
   SetLastLengths(NameLength(i), rawLength);
-  if (!HasLowerCase(text_.data() + raw, rawLength)) {
+  if (!(rawLowerKnown_ ? rawLower_ : HasLowerCase(text_.data() + raw, rawLength))) {
     SetSeqIsRaw(i, true);
     return;
   }
@@ -397,57 +492,77 @@ void TSeqArray::PadSeqs(const std::function<std::size_t(std::size_t seqLength)>&
 // ---- TSeqSet: reading ----
 
 // Every line holding ">" starts a record named by what follows its first ">"; the other lines
-// after a header are its body. Fed line by line, this gives what searching the whole file for
-// header lines gives, in one pass.
-class TFastaBuilder {
- public:
-  explicit TFastaBuilder(TSeqSet& set) : set_(set) {}
-
-  void operator()(std::string_view line) {
-    if (const auto gt = line.find('>'); gt != std::string_view::npos) {
-      if (open_) set_.Seqs.End();
-      set_.Seqs.Begin(line.substr(gt + 1));
-      open_ = true;
-      ++added_;
-    } else if (open_) {
-      set_.Seqs.AppendRaw(line);
+// after a header are its body. A piece is searched for the next ">" once: every whole line
+// before the line that holds it is body, copied in one go. A body line that a piece leaves open
+// is copied too, and taken back if the next piece shows it holds a ">".
+bool TFastaReader::Feed(std::string_view piece) {
+  if (ended_) return false;
+  if (const auto eof = piece.find('\x1a'); eof != std::string_view::npos) {
+    piece = piece.substr(0, eof);
+    ended_ = true;
+  }
+  TSeqArray& seqs = set_.Seqs;
+  while (!piece.empty()) {
+    if (at_ == TAt::Name) {
+      const auto lf = piece.find('\n');
+      seqs.AppendName(piece.substr(0, lf));
+      if (lf == std::string_view::npos) break;
+      piece.remove_prefix(lf + 1);
+      at_ = TAt::Body;
+      lineStart_ = seqs.RawEnd();
+      continue;
     }
+    const auto gt = piece.find('>');
+    if (at_ == TAt::Body) {
+      const std::string_view body = piece.substr(0, gt);
+      const auto lf = body.rfind('\n');
+      if (lf != std::string_view::npos) {
+        seqs.AppendRawLines(body.substr(0, lf + 1));
+        lineStart_ = seqs.RawEnd();
+      }
+      if (gt == std::string_view::npos) {
+        seqs.AppendRawLines(lf == std::string_view::npos ? body : body.substr(lf + 1));
+        break;
+      }
+      // The header's line began in an earlier piece: what of it was taken as body goes.
+      if (lf == std::string_view::npos) seqs.DropRawFrom(lineStart_);
+      seqs.End();
+    } else if (gt == std::string_view::npos) {
+      break;
+    }
+    seqs.Begin({});
+    ++added_;
+    at_ = TAt::Name;
+    piece.remove_prefix(gt + 1);
   }
+  return !ended_;
+}
 
-  std::uint32_t Finish() {
-    if (open_) set_.Seqs.End();
-    set_.Count = static_cast<std::uint32_t>(set_.Seqs.size());
-    return added_;
-  }
+std::uint32_t TFastaReader::Finish() {
+  if (at_ != TAt::Preamble) set_.Seqs.End();
+  at_ = TAt::Preamble;
+  set_.Count = static_cast<std::uint32_t>(set_.Seqs.size());
+  return added_;
+}
 
- private:
-  TSeqSet& set_;
-  bool open_ = false;
-  std::uint32_t added_ = 0;
-};
-
-// The lines of one input to the reader of its format: the one forced, or the one its first line
-// that is not blank tells. FASTA lines go straight to the FASTA builder; only the other formats
-// count lines for their messages.
-class TAlignLines {
+// The text of one input to the reader of its format: the one forced, or the one its first line
+// that is not blank tells. Until that line, and for the other formats, the text goes line by
+// line; FASTA text then goes to the FASTA reader as it comes. Only the other formats count lines
+// for their messages.
+class TAlignInput {
  public:
-  TAlignLines(TSeqSet& set, std::string inputName, TAlignFormat format)
+  TAlignInput(TSeqSet& set, std::string inputName, TAlignFormat format)
       : set_(set), inputName_(std::move(inputName)), fasta_(set), format_(format) {}
 
-  void operator()(std::string_view line) {
-    if (format_ == TAlignFormat::Fasta) return fasta_(line);
-    ++number_;
-    if (reader_) return reader_->Line(line, number_);
-    // Blank lines before a FASTA file's first header are ignored, and no other format begins
-    // with one.
-    if (align::IsBlankLine(line)) return;
-    if (format_ == TAlignFormat::Auto) format_ = SniffAlignFormat(line);
-    if (format_ == TAlignFormat::Fasta) return fasta_(line);
-    reader_ = MakeReader();
-    reader_->Line(line, number_);
+  bool Feed(std::string_view piece) {
+    if (format_ == TAlignFormat::Fasta) return fasta_.Feed(piece);
+    const bool more = splitter_.Feed(piece, [this](std::string_view line) { Line(line); });
+    if (more && format_ == TAlignFormat::Fasta) fasta_.Feed(splitter_.TakeOpenLine());
+    return more;
   }
 
   std::uint32_t Finish() {
+    splitter_.Finish([this](std::string_view line) { Line(line); });
     if (!reader_) return fasta_.Finish();
     const std::size_t before = set_.Seqs.size();
     reader_->End(number_);
@@ -455,6 +570,23 @@ class TAlignLines {
   }
 
  private:
+  void Line(std::string_view line) {
+    if (format_ == TAlignFormat::Fasta) {
+      fasta_.Feed(line);
+      fasta_.Feed("\n");
+      return;
+    }
+    ++number_;
+    if (reader_) return reader_->Line(line, number_);
+    // Blank lines before a FASTA file's first header are ignored, and no other format begins
+    // with one.
+    if (align::IsBlankLine(line)) return;
+    if (format_ == TAlignFormat::Auto) format_ = SniffAlignFormat(line);
+    if (format_ == TAlignFormat::Fasta) return Line(line);
+    reader_ = MakeReader();
+    reader_->Line(line, number_);
+  }
+
   std::unique_ptr<TAlignReader> MakeReader() {
     switch (format_) {
       case TAlignFormat::Clustal:
@@ -470,8 +602,9 @@ class TAlignLines {
 
   TSeqSet& set_;
   std::string inputName_;
-  TFastaBuilder fasta_;
+  TFastaReader fasta_;
   TAlignFormat format_;
+  TLineSplitter splitter_;
   std::unique_ptr<TAlignReader> reader_;
   std::uint64_t number_ = 0;
 };
@@ -487,9 +620,9 @@ std::uint32_t TSeqSet::LoadFasta(const std::string& fileName, TAlignFormat forma
   // nothing: the set keeps only whole files.
   const std::size_t before = Seqs.size();
   try {
-    TAlignLines lines(*this, name, format);
-    ForEachInputLine(input, lines);
-    return ReadingFile(name, [&] { return lines.Finish(); });
+    TAlignInput text(*this, name, format);
+    input.ReadChunks([&](std::string_view piece) { return text.Feed(piece); });
+    return ReadingFile(name, [&] { return text.Finish(); });
   } catch (...) {
     Seqs.Truncate(before);
     Count = static_cast<std::uint32_t>(before);
@@ -499,18 +632,18 @@ std::uint32_t TSeqSet::LoadFasta(const std::string& fileName, TAlignFormat forma
 
 std::uint32_t TSeqSet::AddFastaText(std::string_view text) {
   Seqs.Reserve(2 * text.size());
-  TFastaBuilder builder(*this);
-  ForEachTextLine(text, builder);
-  return builder.Finish();
+  TFastaReader reader(*this);
+  reader.Feed(text);
+  return reader.Finish();
 }
 
 std::uint32_t TSeqSet::AddAlignmentText(std::string_view text, const std::string& inputName, TAlignFormat format) {
   Seqs.Reserve(2 * text.size());
   const std::size_t before = Seqs.size();
   try {
-    TAlignLines lines(*this, inputName, format);
-    ForEachTextLine(text, lines);
-    return lines.Finish();
+    TAlignInput input(*this, inputName, format);
+    input.Feed(text);
+    return input.Finish();
   } catch (...) {
     Seqs.Truncate(before);
     Count = static_cast<std::uint32_t>(before);

@@ -80,14 +80,23 @@ class TSeqArray {
  private:
   // Only the set changes its records, so that its Count always matches.
   friend class TSeqSet;
-  friend class TFastaBuilder;
+  friend class TFastaReader;
 
   // Appends a record whose sequence is given as it is.
   void Add(std::string_view name, std::string_view rawSeq, std::string_view seq);
   // The reader's form: a record is begun with its name, its raw text appended piece by piece,
   // and ended, which adds its upper-cased copy as the sequence.
   void Begin(std::string_view name);
-  void AppendRaw(std::string_view piece) { text_.append(piece); }
+  // More of the name of the record begun, which has no raw text yet; CRs are left out.
+  void AppendName(std::string_view piece);
+  // More raw text of the record begun: `lines` without their LFs and CRs.
+  void AppendRawLines(std::string_view lines);
+  // Where the record begun ends so far, and taking back what was appended since.
+  std::size_t RawEnd() const { return text_.size(); }
+  void DropRawFrom(std::size_t end) {
+    text_.resize(end);
+    rawLowerKnown_ = false;
+  }
   void End();
   // Drops the records after the first `count`.
   void Truncate(std::size_t count);
@@ -152,6 +161,10 @@ class TSeqArray {
   std::deque<TEntry> index_;
   THighBits high_;
   std::vector<TLongLengths> long_;
+  // Whether the raw text appended to the record begun holds a lower-case letter, as the copy
+  // saw it; not known once some of it was taken back.
+  bool rawLower_ = false;
+  bool rawLowerKnown_ = true;
 };
 
 // Which columns a writer writes of each sequence: runs of columns in order. A writer given one
@@ -183,6 +196,29 @@ class TColumnSelection {
   std::vector<TRun> runs_;
   std::vector<std::size_t> at_;  // where each run starts among the kept columns
   std::size_t length_ = 0;
+};
+
+class TSeqSet;
+
+// Reads FASTA text as it comes, piece by piece, by the reader's rules (TSeqSet::LoadFasta),
+// appending its records to a set: however the text is cut into pieces, the same records. Whole
+// lines of a body go into the set in one copy, not line by line.
+class TFastaReader {
+ public:
+  explicit TFastaReader(TSeqSet& set) : set_(set) {}
+  // False once the text has ended (a byte 26).
+  bool Feed(std::string_view piece);
+  // Ends the last record; returns how many records the text added.
+  std::uint32_t Finish();
+
+ private:
+  enum class TAt { Preamble, Name, Body };
+  TSeqSet& set_;
+  TAt at_ = TAt::Preamble;
+  // Where the body line that the pieces so far leave open began: dropped if it holds a ">".
+  std::size_t lineStart_ = 0;
+  bool ended_ = false;
+  std::uint32_t added_ = 0;
 };
 
 // The set's sequence types. The window's radio group gives 0 or 3; 1 and 2 write the DNA line as
