@@ -234,14 +234,13 @@ const TSeqArray::TLongLengths& TSeqArray::LongLengths(std::size_t i) const {
 }
 
 void TSeqArray::SetLastLengths(std::uint32_t name, std::uint32_t raw) {
-  const std::size_t i = size() - 1;
-  std::uint32_t& word = index_[i].Lengths;
+  std::uint32_t& word = index_.back().Lengths;
   const std::uint32_t flag = word & kSeqIsRaw;
   if ((word & ~kSeqIsRaw) == kLongLengths) long_.pop_back();
   if (name < kLongName && raw < kLongRaw) {
     word = flag | name << 16 | raw;
   } else {
-    long_.push_back({i, name, raw});
+    long_.push_back({index_.size() - 1, name, raw});
     word = flag | kLongLengths;
   }
 }
@@ -339,8 +338,7 @@ void TSeqArray::AppendName(std::string_view piece) {
     piece.remove_prefix(cr + 1);
   }
   text_.append(piece);
-  const std::size_t i = size() - 1;
-  SetLastLengths(RecordLength(text_.size() - StartOf(i)), RawLength(i));
+  SetLastLengths(RecordLength(text_.size() - StartOf(size() - 1)), 0);
 }
 
 void TSeqArray::AppendRawLines(std::string_view lines) {
@@ -360,7 +358,8 @@ bool HasLowerCase(const char* s, std::size_t n) {
 
 void TSeqArray::End() {
   const std::size_t i = size() - 1;
-  const std::size_t raw = RawStart(i);
+  const std::uint32_t name = NameLength(i);
+  const std::size_t raw = StartOf(i) + name;
   std::uint32_t rawLength = 0;
   try {
     rawLength = RecordLength(text_.size() - raw);
@@ -368,9 +367,9 @@ void TSeqArray::End() {
     Truncate(i);  // the set stays as it was before the record
     throw;
   }
-  SetLastLengths(NameLength(i), rawLength);
+  SetLastLengths(name, rawLength);
   if (!(rawLowerKnown_ ? rawLower_ : HasLowerCase(text_.data() + raw, rawLength))) {
-    SetSeqIsRaw(i, true);
+    index_.back().Lengths |= kSeqIsRaw;
     return;
   }
   text_.append(text_, raw, rawLength);
