@@ -65,6 +65,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   for (const auto& s : set.Seqs) Check(s.Seq == UpperCaseAscii(s.RawSeq));
   // name and raw text of each record: the column work moves them, never changes them
   const AString heads = Heads(set);
+
+  // Cut into pieces of a size the first byte chooses, the text gives the same records.
+  TSeqSet inPieces;
+  TFastaReader reader(inPieces);
+  const std::size_t piece = 1 + how % 17;
+  for (std::size_t at = 0; at < text.size() && reader.Feed(text.substr(at, piece)); at += piece) {
+  }
+  Check(reader.Finish() == n && Heads(inPieces) == heads);
   auto sameHeads = [&] { Check(Heads(set) == heads); };
 
   // The file reader gives the same records, or refuses damaged gzip data and adds nothing. It is

@@ -216,18 +216,135 @@ std::uint32_t RecordLength(std::size_t n) {
 }  // namespace
 
 const TSeq TSeqArray::operator[](std::size_t i) const {
-  const TEntry& e = index_[i];
   const std::string_view text(text_);
+  const std::size_t start = StartOf(i);
+  const bool seqIsRaw = SeqIsRaw(i);
+  const auto [name, raw] = LengthsOf(i);
+  const std::size_t seqStart = start + name + (seqIsRaw ? 0 : raw);
   TSeq s;
-  s.Name = text.substr(StartOf(e), e.NameLength);
-  s.RawSeq = text.substr(RawStart(e), e.RawLength);
-  s.Seq = text.substr(SeqStart(e), SeqLength(i));
+  s.Name = text.substr(start, name);
+  s.RawSeq = text.substr(start + name, raw);
+  s.Seq = text.substr(seqStart, seqIsRaw ? raw : EndOf(i) - seqStart);
   return s;
 }
 
+const TSeqArray::TLongLengths& TSeqArray::LongLengths(std::size_t i) const {
+  return *std::lower_bound(long_.begin(), long_.end(), i,
+                           [](const TLongLengths& l, std::size_t record) { return l.Record < record; });
+}
+
+void TSeqArray::SetLastLengths(std::uint32_t name, std::uint32_t raw) {
+  std::uint32_t& word = index_.back().Lengths;
+  const std::uint32_t flag = word & kSeqIsRaw;
+  if ((word & ~kSeqIsRaw) == kLongLengths) long_.pop_back();
+  if (name < kLongName && raw < kLongRaw) {
+    word = flag | name << 16 | raw;
+  } else {
+    long_.push_back({index_.size() - 1, name, raw});
+    word = flag | kLongLengths;
+  }
+}
+
 void TSeqArray::Begin(std::string_view name) {
-  index_.push_back({text_.size(), RecordLength(name.size()), 0});
+  const std::uint32_t nameLength = RecordLength(name.size());
+  rawLower_ = false;
+  rawLowerKnown_ = true;
+  high_.Add(index_.size(), text_.size());
+  index_.push_back({static_cast<std::uint32_t>(text_.size()), 0});
+  SetLastLengths(nameLength, 0);
   text_.append(name);
+}
+
+namespace {
+// Copies `n` bytes to `to` without their LFs and CRs; returns how many it copied, and sets
+// `lower` when one is a lower-case letter, so that the record's end need not look again.
+// Scalar, and branch-free: a byte is always written, and kept by moving on past it.
+std::size_t CopyWithoutBreaksScalar(const char* from, std::size_t n, char* to, bool& lower) {
+  char* out = to;
+  unsigned char any = 0;
+  for (std::size_t i = 0; i < n; ++i) {
+    const char c = from[i];
+    *out = c;
+    out += (c != '\n') & (c != '\r');
+    any |= static_cast<unsigned char>(static_cast<unsigned char>(c - 'a') < 26);
+  }
+  lower = lower || any != 0;
+  return static_cast<std::size_t>(out - to);
+}
+
+#if defined(__x86_64__) && defined(__GNUC__)
+// For each set of break positions in 8 bytes, the shuffle that moves the other bytes to the front.
+std::array<std::uint64_t, 256> PackShuffles() {
+  std::array<std::uint64_t, 256> shuffles{};
+  for (unsigned breaks = 0; breaks < 256; ++breaks) {
+    std::uint64_t shuffle = 0;
+    unsigned kept = 0;
+    for (unsigned j = 0; j < 8; ++j) {
+      if ((breaks >> j & 1) == 0) shuffle |= std::uint64_t{j} << (8 * kept++);
+    }
+    shuffles[breaks] = shuffle;
+  }
+  return shuffles;
+}
+
+// The same, 32 bytes at a time: a block without a break is stored as it is, one with breaks is
+// packed 8 bytes at a time by a shuffle. Stores may run past the bytes kept, never past `to + n`.
+__attribute__((target("avx2,popcnt"))) std::size_t CopyWithoutBreaksAvx2(const char* from, std::size_t n, char* to,
+                                                                         bool& lower) {
+  static const std::array<std::uint64_t, 256> shuffles = PackShuffles();
+  const __m256i lf = _mm256_set1_epi8('\n');
+  const __m256i cr = _mm256_set1_epi8('\r');
+  const __m256i a = _mm256_set1_epi8('a');
+  const __m256i z = _mm256_set1_epi8(25);
+  __m256i lowers = _mm256_setzero_si256();
+  char* out = to;
+  std::size_t i = 0;
+  for (; i + 32 <= n; i += 32) {
+    const __m256i v = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(from + i));
+    const __m256i fromA = _mm256_sub_epi8(v, a);
+    lowers = _mm256_or_si256(lowers, _mm256_cmpeq_epi8(_mm256_min_epu8(fromA, z), fromA));
+    const auto breaks = static_cast<std::uint32_t>(
+        _mm256_movemask_epi8(_mm256_or_si256(_mm256_cmpeq_epi8(v, lf), _mm256_cmpeq_epi8(v, cr))));
+    if (breaks == 0) {
+      _mm256_storeu_si256(reinterpret_cast<__m256i*>(out), v);
+      out += 32;
+      continue;
+    }
+    for (unsigned k = 0; k < 4; ++k) {
+      const unsigned b = breaks >> (8 * k) & 0xFF;
+      const __m128i bytes = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(from + i + 8 * k));
+      const __m128i shuffle = _mm_cvtsi64_si128(static_cast<long long>(shuffles[b]));
+      _mm_storel_epi64(reinterpret_cast<__m128i*>(out), _mm_shuffle_epi8(bytes, shuffle));
+      out += 8 - _mm_popcnt_u32(b);
+    }
+  }
+  lower = lower || _mm256_movemask_epi8(lowers) != 0;
+  return static_cast<std::size_t>(out - to) + CopyWithoutBreaksScalar(from + i, n - i, out, lower);
+}
+#endif
+
+std::size_t CopyWithoutBreaks(std::string_view text, char* to, bool& lower) {
+#if defined(__x86_64__) && defined(__GNUC__)
+  static const bool avx2 = __builtin_cpu_supports("avx2") && __builtin_cpu_supports("popcnt");
+  if (avx2) return CopyWithoutBreaksAvx2(text.data(), text.size(), to, lower);
+#endif
+  return CopyWithoutBreaksScalar(text.data(), text.size(), to, lower);
+}
+}  // namespace
+
+void TSeqArray::AppendName(std::string_view piece) {
+  for (auto cr = piece.find('\r'); cr != std::string_view::npos; cr = piece.find('\r')) {
+    text_.append(piece.substr(0, cr));
+    piece.remove_prefix(cr + 1);
+  }
+  text_.append(piece);
+  SetLastLengths(RecordLength(text_.size() - StartOf(size() - 1)), 0);
+}
+
+void TSeqArray::AppendRawLines(std::string_view lines) {
+  const std::size_t at = text_.size();
+  text_.resize(at + lines.size());
+  text_.resize(at + CopyWithoutBreaks(lines, text_.data() + at, rawLower_));
 }
 
 namespace {
@@ -240,37 +357,41 @@ bool HasLowerCase(const char* s, std::size_t n) {
 }  // namespace
 
 void TSeqArray::End() {
-  TEntry& e = index_.back();
-  const std::size_t raw = RawStart(e);
+  const std::size_t i = size() - 1;
+  const std::uint32_t name = NameLength(i);
+  const std::size_t raw = StartOf(i) + name;
+  std::uint32_t rawLength = 0;
   try {
-    e.RawLength = RecordLength(text_.size() - raw);
+    rawLength = RecordLength(text_.size() - raw);
   } catch (const std::length_error&) {
-    text_.resize(StartOf(e));  // the set stays as it was before the record
-    index_.pop_back();
+    Truncate(i);  // the set stays as it was before the record
     throw;
   }
-  if (!HasLowerCase(text_.data() + raw, e.RawLength)) {
-    e.Start |= kSeqIsRaw;
+  SetLastLengths(name, rawLength);
+  if (!(rawLowerKnown_ ? rawLower_ : HasLowerCase(text_.data() + raw, rawLength))) {
+    index_.back().Lengths |= kSeqIsRaw;
     return;
   }
-  text_.append(text_, raw, e.RawLength);
-  UpperCaseAsciiInPlace(text_.data() + raw + e.RawLength, e.RawLength);
+  text_.append(text_, raw, rawLength);
+  UpperCaseAsciiInPlace(text_.data() + raw + rawLength, rawLength);
 }
 
 void TSeqArray::Truncate(std::size_t count) {
-  if (count >= index_.size()) return;
-  text_.resize(StartOf(index_[count]));
+  if (count >= size()) return;
+  text_.resize(StartOf(count));
   index_.resize(count);
+  high_.Truncate(count);
+  while (!long_.empty() && long_.back().Record >= count) long_.pop_back();
 }
 
 void TSeqArray::Add(std::string_view name, std::string_view rawSeq, std::string_view seq) {
   const std::uint32_t rawLength = RecordLength(rawSeq.size());
   RecordLength(seq.size());
   Begin(name);
-  index_.back().RawLength = rawLength;
+  SetLastLengths(NameLength(size() - 1), rawLength);
   text_.append(rawSeq);
   if (seq == rawSeq) {
-    index_.back().Start |= kSeqIsRaw;
+    SetSeqIsRaw(size() - 1, true);
   } else {
     text_.append(seq);
   }
@@ -279,82 +400,89 @@ void TSeqArray::Add(std::string_view name, std::string_view rawSeq, std::string_
 // Moves the records up from the last, so that each lands where no record still to be moved is.
 void TSeqArray::Spread(const std::vector<std::size_t>& sizes,
                        const std::function<void(std::size_t i, std::size_t held)>& fill) {
+  std::vector<std::uint64_t> from(size());
+  THighBits moved;
   std::size_t end = text_.size(), total = 0;
-  for (const std::size_t size : sizes) total += size;
+  for (std::size_t i = 0; i < size(); ++i) {
+    from[i] = StartOf(i);
+    moved.Add(i, total);
+    index_[i].StartLow = static_cast<std::uint32_t>(total);
+    total += sizes[i];
+  }
+  high_ = std::move(moved);
   text_.resize(total);
-  for (std::size_t i = index_.size(); i-- > 0;) {
-    TEntry& e = index_[i];
-    const std::size_t from = StartOf(e), held = end - from;
-    end = from;
-    total -= sizes[i];
-    std::memmove(text_.data() + total, text_.data() + from, held);
-    e.Start = total | (e.Start & kSeqIsRaw);
+  for (std::size_t i = size(); i-- > 0;) {
+    const std::size_t held = end - from[i];
+    end = from[i];
+    std::memmove(text_.data() + StartOf(i), text_.data() + from[i], held);
     fill(i, held);
   }
 }
 
 void TSeqArray::ShrinkSeqs(const std::function<std::size_t(std::size_t seqLength)>& length,
                            const std::function<std::size_t(std::string_view seq, char* to)>& edit) {
-  std::vector<std::size_t> lengths(index_.size());
+  std::vector<std::size_t> lengths(size());
   bool rawChanges = false, ownChanges = false;
-  for (std::size_t i = 0; i < index_.size(); ++i) {
+  for (std::size_t i = 0; i < size(); ++i) {
     const std::size_t n = SeqLength(i);
     lengths[i] = length(n);
-    if (lengths[i] != n) (SeqIsRaw(index_[i]) ? rawChanges : ownChanges) = true;
+    if (lengths[i] != n) (SeqIsRaw(i) ? rawChanges : ownChanges) = true;
   }
   // A sequence that is its raw text and changes needs bytes of its own after that text: its new
   // form, written as the records spread, or a copy to shrink below when others shrink too.
   if (rawChanges) {
-    std::vector<std::size_t> sizes(index_.size());
-    for (std::size_t i = 0; i < index_.size(); ++i) {
-      const TEntry& e = index_[i];
-      const bool changes = SeqIsRaw(e) && lengths[i] != e.RawLength;
-      sizes[i] = EndOf(i) - StartOf(e) + (!changes ? 0 : ownChanges ? e.RawLength : lengths[i]);
+    std::vector<std::size_t> sizes(size());
+    for (std::size_t i = 0; i < size(); ++i) {
+      const bool changes = SeqIsRaw(i) && lengths[i] != RawLength(i);
+      sizes[i] = EndOf(i) - StartOf(i) + (!changes ? 0 : ownChanges ? RawLength(i) : lengths[i]);
     }
     Spread(sizes, [&](std::size_t i, std::size_t) {
-      TEntry& e = index_[i];
-      if (!SeqIsRaw(e) || lengths[i] == e.RawLength) return;
-      char* raw = text_.data() + RawStart(e);
-      e.Start &= ~kSeqIsRaw;
+      const std::uint32_t rawLength = RawLength(i);
+      if (!SeqIsRaw(i) || lengths[i] == rawLength) return;
+      char* raw = text_.data() + RawStart(i);
+      SetSeqIsRaw(i, false);
       if (ownChanges) {
-        std::memcpy(raw + e.RawLength, raw, e.RawLength);
+        std::memcpy(raw + rawLength, raw, rawLength);
       } else {
-        edit(std::string_view(raw, e.RawLength), raw + e.RawLength);
+        edit(std::string_view(raw, rawLength), raw + rawLength);
       }
     });
     if (!ownChanges) return;
   }
+  // The records move down in order; the high bits of their new starts are kept apart until all
+  // have moved, as each old start is where the record before it ends.
+  THighBits moved;
   std::size_t to = 0;
-  for (std::size_t i = 0; i < index_.size(); ++i) {
-    TEntry& e = index_[i];
-    const std::size_t from = StartOf(e), seqFrom = RawStart(e) + e.RawLength, end = EndOf(i);
+  for (std::size_t i = 0; i < size(); ++i) {
+    const std::size_t from = StartOf(i), seqFrom = RawStart(i) + RawLength(i), end = EndOf(i);
     const std::size_t head = seqFrom - from;
     if (to != from) std::memmove(text_.data() + to, text_.data() + from, head);
-    e.Start = to | (e.Start & kSeqIsRaw);
+    moved.Add(i, to);
+    index_[i].StartLow = static_cast<std::uint32_t>(to);
     to += head;
-    if (!SeqIsRaw(e)) to += edit(std::string_view(text_).substr(seqFrom, end - seqFrom), text_.data() + to);
+    if (!SeqIsRaw(i)) to += edit(std::string_view(text_).substr(seqFrom, end - seqFrom), text_.data() + to);
   }
+  high_ = std::move(moved);
   text_.resize(to);
 }
 
 void TSeqArray::PadSeqs(const std::function<std::size_t(std::size_t seqLength)>& padding) {
-  std::vector<std::size_t> pads(index_.size()), sizes(index_.size());
+  std::vector<std::size_t> pads(size()), sizes(size());
   std::size_t extra = 0;
-  for (std::size_t i = 0; i < index_.size(); ++i) {
-    const TEntry& e = index_[i];
+  for (std::size_t i = 0; i < size(); ++i) {
     pads[i] = padding(SeqLength(i));
     extra += pads[i];
-    sizes[i] = EndOf(i) - StartOf(e) + pads[i] + (SeqIsRaw(e) && pads[i] != 0 ? e.RawLength : 0);
+    sizes[i] = EndOf(i) - StartOf(i) + pads[i] + (SeqIsRaw(i) && pads[i] != 0 ? RawLength(i) : 0);
   }
   if (extra == 0) return;
   Spread(sizes, [&](std::size_t i, std::size_t held) {
     if (pads[i] == 0) return;
-    TEntry& e = index_[i];
-    char* at = text_.data() + StartOf(e) + held;
-    if (SeqIsRaw(e)) {
-      std::memcpy(at, text_.data() + RawStart(e), e.RawLength);
-      at += e.RawLength;
-      e.Start &= ~kSeqIsRaw;
+    char* at = text_.data() + StartOf(i) + held;
+    if (SeqIsRaw(i)) {
+      const std::uint32_t rawLength = RawLength(i);
+      std::memcpy(at, text_.data() + RawStart(i), rawLength);
+      at += rawLength;
+      SetSeqIsRaw(i, false);
     }
     std::memset(at, TSeq::GapChar[0], pads[i]);
   });
@@ -363,57 +491,77 @@ void TSeqArray::PadSeqs(const std::function<std::size_t(std::size_t seqLength)>&
 // ---- TSeqSet: reading ----
 
 // Every line holding ">" starts a record named by what follows its first ">"; the other lines
-// after a header are its body. Fed line by line, this gives what searching the whole file for
-// header lines gives, in one pass.
-class TFastaBuilder {
- public:
-  explicit TFastaBuilder(TSeqSet& set) : set_(set) {}
-
-  void operator()(std::string_view line) {
-    if (const auto gt = line.find('>'); gt != std::string_view::npos) {
-      if (open_) set_.Seqs.End();
-      set_.Seqs.Begin(line.substr(gt + 1));
-      open_ = true;
-      ++added_;
-    } else if (open_) {
-      set_.Seqs.AppendRaw(line);
+// after a header are its body. A piece is searched for the next ">" once: every whole line
+// before the line that holds it is body, copied in one go. A body line that a piece leaves open
+// is copied too, and taken back if the next piece shows it holds a ">".
+bool TFastaReader::Feed(std::string_view piece) {
+  if (ended_) return false;
+  if (const auto eof = piece.find('\x1a'); eof != std::string_view::npos) {
+    piece = piece.substr(0, eof);
+    ended_ = true;
+  }
+  TSeqArray& seqs = set_.Seqs;
+  while (!piece.empty()) {
+    if (at_ == TAt::Name) {
+      const auto lf = piece.find('\n');
+      seqs.AppendName(piece.substr(0, lf));
+      if (lf == std::string_view::npos) break;
+      piece.remove_prefix(lf + 1);
+      at_ = TAt::Body;
+      lineStart_ = seqs.RawEnd();
+      continue;
     }
+    const auto gt = piece.find('>');
+    if (at_ == TAt::Body) {
+      const std::string_view body = piece.substr(0, gt);
+      const auto lf = body.rfind('\n');
+      if (lf != std::string_view::npos) {
+        seqs.AppendRawLines(body.substr(0, lf + 1));
+        lineStart_ = seqs.RawEnd();
+      }
+      if (gt == std::string_view::npos) {
+        seqs.AppendRawLines(lf == std::string_view::npos ? body : body.substr(lf + 1));
+        break;
+      }
+      // The header's line began in an earlier piece: what of it was taken as body goes.
+      if (lf == std::string_view::npos) seqs.DropRawFrom(lineStart_);
+      seqs.End();
+    } else if (gt == std::string_view::npos) {
+      break;
+    }
+    seqs.Begin({});
+    ++added_;
+    at_ = TAt::Name;
+    piece.remove_prefix(gt + 1);
   }
+  return !ended_;
+}
 
-  std::uint32_t Finish() {
-    if (open_) set_.Seqs.End();
-    set_.Count = static_cast<std::uint32_t>(set_.Seqs.size());
-    return added_;
-  }
+std::uint32_t TFastaReader::Finish() {
+  if (at_ != TAt::Preamble) set_.Seqs.End();
+  at_ = TAt::Preamble;
+  set_.Count = static_cast<std::uint32_t>(set_.Seqs.size());
+  return added_;
+}
 
- private:
-  TSeqSet& set_;
-  bool open_ = false;
-  std::uint32_t added_ = 0;
-};
-
-// The lines of one input to the reader of its format: the one forced, or the one its first line
-// that is not blank tells. FASTA lines go straight to the FASTA builder; only the other formats
-// count lines for their messages.
-class TAlignLines {
+// The text of one input to the reader of its format: the one forced, or the one its first line
+// that is not blank tells. Until that line, and for the other formats, the text goes line by
+// line; FASTA text then goes to the FASTA reader as it comes. Only the other formats count lines
+// for their messages.
+class TAlignInput {
  public:
-  TAlignLines(TSeqSet& set, std::string inputName, TAlignFormat format)
+  TAlignInput(TSeqSet& set, std::string inputName, TAlignFormat format)
       : set_(set), inputName_(std::move(inputName)), fasta_(set), format_(format) {}
 
-  void operator()(std::string_view line) {
-    if (format_ == TAlignFormat::Fasta) return fasta_(line);
-    ++number_;
-    if (reader_) return reader_->Line(line, number_);
-    // Blank lines before a FASTA file's first header are ignored, and no other format begins
-    // with one.
-    if (align::IsBlankLine(line)) return;
-    if (format_ == TAlignFormat::Auto) format_ = SniffAlignFormat(line);
-    if (format_ == TAlignFormat::Fasta) return fasta_(line);
-    reader_ = MakeReader();
-    reader_->Line(line, number_);
+  bool Feed(std::string_view piece) {
+    if (format_ == TAlignFormat::Fasta) return fasta_.Feed(piece);
+    const bool more = splitter_.Feed(piece, [this](std::string_view line) { Line(line); });
+    if (more && format_ == TAlignFormat::Fasta) fasta_.Feed(splitter_.TakeOpenLine());
+    return more;
   }
 
   std::uint32_t Finish() {
+    splitter_.Finish([this](std::string_view line) { Line(line); });
     if (!reader_) return fasta_.Finish();
     const std::size_t before = set_.Seqs.size();
     reader_->End(number_);
@@ -421,6 +569,23 @@ class TAlignLines {
   }
 
  private:
+  void Line(std::string_view line) {
+    if (format_ == TAlignFormat::Fasta) {
+      fasta_.Feed(line);
+      fasta_.Feed("\n");
+      return;
+    }
+    ++number_;
+    if (reader_) return reader_->Line(line, number_);
+    // Blank lines before a FASTA file's first header are ignored, and no other format begins
+    // with one.
+    if (align::IsBlankLine(line)) return;
+    if (format_ == TAlignFormat::Auto) format_ = SniffAlignFormat(line);
+    if (format_ == TAlignFormat::Fasta) return Line(line);
+    reader_ = MakeReader();
+    reader_->Line(line, number_);
+  }
+
   std::unique_ptr<TAlignReader> MakeReader() {
     switch (format_) {
       case TAlignFormat::Clustal:
@@ -436,8 +601,9 @@ class TAlignLines {
 
   TSeqSet& set_;
   std::string inputName_;
-  TFastaBuilder fasta_;
+  TFastaReader fasta_;
   TAlignFormat format_;
+  TLineSplitter splitter_;
   std::unique_ptr<TAlignReader> reader_;
   std::uint64_t number_ = 0;
 };
@@ -453,9 +619,9 @@ std::uint32_t TSeqSet::LoadFasta(const std::string& fileName, TAlignFormat forma
   // nothing: the set keeps only whole files.
   const std::size_t before = Seqs.size();
   try {
-    TAlignLines lines(*this, name, format);
-    ForEachInputLine(input, lines);
-    return ReadingFile(name, [&] { return lines.Finish(); });
+    TAlignInput text(*this, name, format);
+    input.ReadChunks([&](std::string_view piece) { return text.Feed(piece); });
+    return ReadingFile(name, [&] { return text.Finish(); });
   } catch (...) {
     Seqs.Truncate(before);
     Count = static_cast<std::uint32_t>(before);
@@ -465,18 +631,18 @@ std::uint32_t TSeqSet::LoadFasta(const std::string& fileName, TAlignFormat forma
 
 std::uint32_t TSeqSet::AddFastaText(std::string_view text) {
   Seqs.Reserve(2 * text.size());
-  TFastaBuilder builder(*this);
-  ForEachTextLine(text, builder);
-  return builder.Finish();
+  TFastaReader reader(*this);
+  reader.Feed(text);
+  return reader.Finish();
 }
 
 std::uint32_t TSeqSet::AddAlignmentText(std::string_view text, const std::string& inputName, TAlignFormat format) {
   Seqs.Reserve(2 * text.size());
   const std::size_t before = Seqs.size();
   try {
-    TAlignLines lines(*this, inputName, format);
-    ForEachTextLine(text, lines);
-    return lines.Finish();
+    TAlignInput input(*this, inputName, format);
+    input.Feed(text);
+    return input.Finish();
   } catch (...) {
     Seqs.Truncate(before);
     Count = static_cast<std::uint32_t>(before);

@@ -15,6 +15,7 @@
 
 #include "AlignFormat.h"
 #include "ktio/OutputFile.h"
+#include "ktio/StartList.h"
 #include "ktio/ktio.h"
 
 // One sequence of a set: views into the set's storage, valid until the set next changes (a
@@ -36,7 +37,7 @@ class TSeq {
 
 // The sequences of a set in order. Every name, raw text and sequence lives in one buffer,
 // record after record as name, raw text, sequence; per record only its start and two lengths
-// are kept (16 bytes), so a file of millions of tiny records costs a small multiple of its size.
+// are kept (8 bytes), so a file of millions of tiny records costs a small multiple of its size.
 // A sequence equal to its raw text (nothing in lower case) is that text, held once, until a
 // column operation changes it.
 // The index grows in blocks, never by copying, so growing it needs no second copy at its peak.
@@ -79,14 +80,23 @@ class TSeqArray {
  private:
   // Only the set changes its records, so that its Count always matches.
   friend class TSeqSet;
-  friend class TFastaBuilder;
+  friend class TFastaReader;
 
   // Appends a record whose sequence is given as it is.
   void Add(std::string_view name, std::string_view rawSeq, std::string_view seq);
   // The reader's form: a record is begun with its name, its raw text appended piece by piece,
   // and ended, which adds its upper-cased copy as the sequence.
   void Begin(std::string_view name);
-  void AppendRaw(std::string_view piece) { text_.append(piece); }
+  // More of the name of the record begun, which has no raw text yet; CRs are left out.
+  void AppendName(std::string_view piece);
+  // More raw text of the record begun: `lines` without their LFs and CRs.
+  void AppendRawLines(std::string_view lines);
+  // Where the record begun ends so far, and taking back what was appended since.
+  std::size_t RawEnd() const { return text_.size(); }
+  void DropRawFrom(std::size_t end) {
+    text_.resize(end);
+    rawLowerKnown_ = false;
+  }
   void End();
   // Drops the records after the first `count`.
   void Truncate(std::size_t count);
@@ -103,28 +113,58 @@ class TSeqArray {
   // Appends gap characters to each sequence, as many as `padding` gives for its length.
   void PadSeqs(const std::function<std::size_t(std::size_t seqLength)>& padding);
 
-  struct TEntry {
-    std::uint64_t Start;  // of the name in text_, with kSeqIsRaw
-    std::uint32_t NameLength;
-    std::uint32_t RawLength;
+  // A record's lengths and whether its sequence is its raw text, in 4 bytes: the flag, the name's
+  // length in 15 bits and the raw text's in 16. A record whose lengths do not fit keeps them in
+  // long_ instead, which is no loss beside its 32 KB of name or 64 KB of text.
+  static constexpr std::uint32_t kSeqIsRaw = 1u << 31;
+  static constexpr std::uint32_t kLongName = 0x7FFF, kLongRaw = 0xFFFF;
+  static constexpr std::uint32_t kLongLengths = kLongName << 16 | kLongRaw;
+  struct TLongLengths {
+    std::size_t Record;
+    std::uint32_t NameLength, RawLength;
   };
-  // Set in Start when the sequence is the raw text itself.
-  static constexpr std::uint64_t kSeqIsRaw = std::uint64_t{1} << 63;
-  static std::size_t StartOf(const TEntry& e) { return e.Start & ~kSeqIsRaw; }
-  static bool SeqIsRaw(const TEntry& e) { return (e.Start & kSeqIsRaw) != 0; }
-  static std::size_t RawStart(const TEntry& e) { return StartOf(e) + e.NameLength; }
-  static std::size_t SeqStart(const TEntry& e) { return RawStart(e) + (SeqIsRaw(e) ? 0 : e.RawLength); }
-  std::size_t EndOf(std::size_t i) const { return i + 1 < index_.size() ? StartOf(index_[i + 1]) : text_.size(); }
-  std::size_t SeqLength(std::size_t i) const {
-    const TEntry& e = index_[i];
-    return SeqIsRaw(e) ? e.RawLength : EndOf(i) - SeqStart(e);
+  // A record's start in text_ (its low 32 bits; the high ones in high_) and its lengths.
+  struct TEntry {
+    std::uint32_t StartLow;
+    std::uint32_t Lengths;
+  };
+  std::uint64_t StartOf(std::size_t i) const { return high_.Of(i) | index_[i].StartLow; }
+  bool SeqIsRaw(std::size_t i) const { return (index_[i].Lengths & kSeqIsRaw) != 0; }
+  void SetSeqIsRaw(std::size_t i, bool raw) {
+    index_[i].Lengths = (index_[i].Lengths & ~kSeqIsRaw) | (raw ? kSeqIsRaw : 0);
   }
+  const TLongLengths& LongLengths(std::size_t i) const;
+  struct TLengths {
+    std::uint32_t Name, Raw;
+  };
+  // Both lengths from one read of the record's word: the reader and every writer ask for them
+  // record after record.
+  TLengths LengthsOf(std::size_t i) const {
+    const std::uint32_t word = index_[i].Lengths & ~kSeqIsRaw;
+    if (word != kLongLengths) return {word >> 16, word & kLongRaw};
+    const TLongLengths& l = LongLengths(i);
+    return {l.NameLength, l.RawLength};
+  }
+  std::uint32_t NameLength(std::size_t i) const { return LengthsOf(i).Name; }
+  std::uint32_t RawLength(std::size_t i) const { return LengthsOf(i).Raw; }
+  // Of the last record, which is the only one whose lengths change.
+  void SetLastLengths(std::uint32_t name, std::uint32_t raw);
+  std::uint64_t RawStart(std::size_t i) const { return StartOf(i) + NameLength(i); }
+  std::uint64_t SeqStart(std::size_t i) const { return RawStart(i) + (SeqIsRaw(i) ? 0 : RawLength(i)); }
+  std::size_t EndOf(std::size_t i) const { return i + 1 < size() ? StartOf(i + 1) : text_.size(); }
+  std::size_t SeqLength(std::size_t i) const { return SeqIsRaw(i) ? RawLength(i) : EndOf(i) - SeqStart(i); }
   // Moves the records on, from the last, so that record i takes `sizes[i]` bytes, at least what
   // it holds; `fill(i, held)` then writes the bytes after the `held` it brought along.
   void Spread(const std::vector<std::size_t>& sizes, const std::function<void(std::size_t i, std::size_t held)>& fill);
 
   std::string text_;
   std::deque<TEntry> index_;
+  THighBits high_;
+  std::vector<TLongLengths> long_;
+  // Whether the raw text appended to the record begun holds a lower-case letter, as the copy
+  // saw it; not known once some of it was taken back.
+  bool rawLower_ = false;
+  bool rawLowerKnown_ = true;
 };
 
 // Which columns a writer writes of each sequence: runs of columns in order. A writer given one
@@ -156,6 +196,29 @@ class TColumnSelection {
   std::vector<TRun> runs_;
   std::vector<std::size_t> at_;  // where each run starts among the kept columns
   std::size_t length_ = 0;
+};
+
+class TSeqSet;
+
+// Reads FASTA text as it comes, piece by piece, by the reader's rules (TSeqSet::LoadFasta),
+// appending its records to a set: however the text is cut into pieces, the same records. Whole
+// lines of a body go into the set in one copy, not line by line.
+class TFastaReader {
+ public:
+  explicit TFastaReader(TSeqSet& set) : set_(set) {}
+  // False once the text has ended (a byte 26).
+  bool Feed(std::string_view piece);
+  // Ends the last record; returns how many records the text added.
+  std::uint32_t Finish();
+
+ private:
+  enum class TAt { Preamble, Name, Body };
+  TSeqSet& set_;
+  TAt at_ = TAt::Preamble;
+  // Where the body line that the pieces so far leave open began: dropped if it holds a ">".
+  std::size_t lineStart_ = 0;
+  bool ended_ = false;
+  std::uint32_t added_ = 0;
 };
 
 // The set's sequence types. The window's radio group gives 0 or 3; 1 and 2 write the DNA line as

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "ktio/IoError.h"
@@ -46,6 +47,10 @@ class TLineSplitter {
     }
     return !ended_;
   }
+
+  // The start of a line that the pieces so far leave open, as it came (CRs kept), for another
+  // reader to go on with; the splitter forgets it.
+  std::string TakeOpenLine() { return std::exchange(carry_, {}); }
 
   // The last line, when the text did not end with a break.
   template <typename F>

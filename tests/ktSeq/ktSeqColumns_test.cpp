@@ -96,10 +96,16 @@ TEST(Columns, NamesAndRawTextsSurviveEveryEdit) {
     return out;
   };
   std::mt19937 rng(5);
-  auto text = [&rng](std::size_t most, const std::string& from) {
-    std::string s(rng() % (most + 1), ' ');
+  auto textOf = [&rng](std::size_t length, const std::string& from) {
+    std::string s(length, ' ');
     for (auto& c : s) c = from[rng() % from.size()];
     return s;
+  };
+  auto text = [&](std::size_t most, const std::string& from) { return textOf(rng() % (most + 1), from); };
+  // Now and then one about as long as the most a record keeps beside its start (32 KB of name,
+  // 64 KB of raw text), one byte short of it, at it or past it.
+  auto sometimesLong = [&](std::size_t most, std::size_t limit, const std::string& from) {
+    return rng() % 16 == 0 ? textOf(limit - 1 + rng() % 3, from) : text(most, from);
   };
   for (int trial = 0; trial < 300; ++trial) {
     TSeqSet set;
@@ -110,7 +116,8 @@ TEST(Columns, NamesAndRawTextsSurviveEveryEdit) {
           // A raw text without lower case is held once with its sequence until an edit parts
           // them: sets of such records only, of others only, and of both.
           static const std::string alphabets[] = {"acgt-~", "ACGT-~", "aCGT-~"};
-          const std::string name = text(6, "nm x"), raw = text(9, alphabets[trial % 3]);
+          const std::string name = sometimesLong(6, 0x7FFF, "nm x");
+          const std::string raw = sometimesLong(9, 0xFFFF, alphabets[trial % 3]);
           model.push_back({name, raw, UpperCaseAscii(raw)});
           set.AddSeq(name, raw, model.back().seq);
           break;

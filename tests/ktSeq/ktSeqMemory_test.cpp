@@ -53,17 +53,19 @@ std::string Repeated(const std::string& record, std::size_t times) {
 }  // namespace
 
 // Whatever the records look like, the set stays within a small multiple of the file: at most
-// the names and residues twice (raw and upper-cased) and a few bytes per record.
+// the names and residues twice (raw and upper-cased) and 8 bytes per record, which for records
+// of two bytes each is 4 bytes a byte of the file.
 TEST(LoadFasta, MemoryIsASmallMultipleOfTheFile) {
   struct Row {
     const char* what;
     std::string bytes;
+    double most;
   };
   const Row rows[] = {
-      {"empty records", Repeated(">\n", 1'000'000)},
-      {"names only", Repeated(">n\n", 1'000'000)},
-      {"short bodies", Repeated(">s\nac\n", 500'000)},
-      {"one long record", ">a\n" + Repeated(std::string(59, 'a') + "\n", 50'000)},
+      {"empty records", Repeated(">\n", 1'000'000), 8.0},
+      {"names only", Repeated(">n\n", 1'000'000), 12.0},
+      {"short bodies", Repeated(">s\nac\n", 500'000), 12.0},
+      {"one long record", ">a\n" + Repeated(std::string(59, 'a') + "\n", 50'000), 12.0},
   };
-  for (const auto& r : rows) EXPECT_LT(PeakPerFileByte(r.bytes), 12.0) << r.what;
+  for (const auto& r : rows) EXPECT_LT(PeakPerFileByte(r.bytes), r.most) << r.what;
 }

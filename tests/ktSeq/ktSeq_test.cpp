@@ -53,6 +53,10 @@ TEST(LoadFasta, RecordsAsTheReaderSeesThem) {
       {"accents stay as they are", ">a\nac\xe9\n", {{"a", "ac\xe9", "AC\xe9"}}},
   };
   for (const auto& r : rows) EXPECT_EQ(Read(r.bytes), r.records) << r.what;
+  // Names and bodies longer than a record keeps beside its start, between short ones.
+  const std::string name(40'000, 'n'), body(70'000, 'a'), upper(70'000, 'A');
+  const std::vector<TRecord> longOnes = {{name, "C", "C"}, {"b", body, upper}, {"c", "g", "G"}, {name, upper, upper}};
+  EXPECT_EQ(Read(">" + name + "\nC\n>b\n" + body + "\n>c\ng\n>" + name + "\n" + upper + "\n"), longOnes);
 }
 
 TEST(LoadFasta, AppendsAcrossFilesAndIgnoresMissingOnes) {
@@ -114,6 +118,91 @@ TEST(LoadFasta, SameAsTheHeaderSearchOnRandomText) {
     EXPECT_EQ(fast.LoadFasta(dir / "r.fas"), LiteralLoadFasta(literal, dir / "r.fas"));
     EXPECT_EQ(Records(fast), Records(literal)) << bytes;
     EXPECT_EQ(fast.Count, literal.Count);
+  }
+}
+
+namespace {
+// The records of `bytes` handed to the reader in pieces of `size` bytes.
+std::vector<TRecord> ReadInPieces(std::string_view bytes, std::size_t size) {
+  TSeqSet set;
+  TFastaReader reader(set);
+  for (std::size_t at = 0; at < bytes.size() && reader.Feed(bytes.substr(at, size)); at += size) {
+  }
+  EXPECT_EQ(reader.Finish(), set.Count);
+  return Records(set);
+}
+
+// What the header search of the whole file reads.
+std::vector<TRecord> ReadLiterally(const std::string& bytes) {
+  TTempDir dir;
+  WriteText(dir / "in.fas", bytes);
+  TSeqSet set;
+  LiteralLoadFasta(set, dir / "in.fas");
+  return Records(set);
+}
+
+std::string Body(std::size_t n, std::size_t width, const char* lineEnd) {
+  std::string body;
+  for (std::size_t i = 0; i < n; ++i) {
+    body.push_back("ACGTacgt-N"[i * 7 % 10]);
+    if ((i + 1) % width == 0) body += lineEnd;
+  }
+  return body;
+}
+}  // namespace
+
+// However the text is cut into pieces, the reader gives what the header search gives: each case
+// puts something that a piece boundary can split where the sizes cut it.
+TEST(FastaReader, TheSameRecordsInEveryCut) {
+  const std::string cases[] = {
+      ">a\nAC>b c>d\nGT\n",
+      ">a\r\nAC\r\nGT\r\n>b\r\n\r\nTT",
+      ">a\nACGT\x1aTT\n>b\nCC\n",
+      ">a\x1a"
+      "b\nCC\n",
+      ">a\n>b\n\n>c\n>d",
+      "junk\nx>y\nAC\n",
+      "\r\n\r\n  \n>a\nAC",
+      ">only a name",
+      ">a\n" + Body(200, 60, "\n") + ">b\n" + Body(333, 61, "\r\n") + "TT>c\n" + Body(95, 1000, "\n"),
+      ">a\n" + Body(150, 1, "\r\n") + "\n" + Body(90, 3, "\r\r\n"),
+  };
+  for (const auto& bytes : cases) {
+    const auto expected = ReadLiterally(bytes);
+    for (const std::size_t size :
+         {std::size_t{1}, std::size_t{2}, std::size_t{3}, std::size_t{7}, std::size_t{33}, bytes.size()}) {
+      EXPECT_EQ(ReadInPieces(bytes, size), expected) << size << ": " << bytes;
+    }
+  }
+}
+
+// Random texts with long bodies, where whole lines are copied in blocks, and rare headers,
+// read in pieces of a random size.
+TEST(FastaReader, SameAsTheHeaderSearchInRandomPieces) {
+  std::mt19937 rng(11);
+  const std::string alphabet = "ACGTacgt-~N.  \t\n\n\n\r";
+  for (int trial = 0; trial < 300; ++trial) {
+    std::string bytes;
+    const int len = static_cast<int>(rng() % 3000);
+    for (int i = 0; i < len; ++i) {
+      const auto r = rng() % 400;
+      bytes.push_back(r == 0 ? '>' : r == 1 && trial % 4 == 0 ? '\x1a' : alphabet[r % alphabet.size()]);
+    }
+    EXPECT_EQ(ReadInPieces(bytes, 1 + rng() % 300), ReadLiterally(bytes)) << bytes;
+  }
+}
+
+// A file read in pieces of its own: where the first lines are blank, the format is told line by
+// line and the reader takes over the open line; the piece boundary falls at every place of a
+// line, of a header and of a CR LF in turn.
+TEST(LoadFasta, PiecesOfALargeFileJoinWhereverTheyCut) {
+  std::string records;
+  for (std::size_t i = 0; records.size() < 140000; ++i) {
+    records += ">s" + std::to_string(i) + (i % 2 ? "\r\n" : "\n") + Body(61 * 3 + i % 5, 61, i % 2 ? "\r\n" : "\n");
+  }
+  for (std::size_t shift = 0; shift < 70; ++shift) {
+    const std::string bytes = std::string(shift % 3, '\n') + std::string(shift, ' ') + "\n" + records;
+    EXPECT_EQ(Read(bytes), ReadInPieces(bytes, bytes.size())) << shift;
   }
 }
 

@@ -24,6 +24,16 @@ TEST(TStartList, ReadsAndSearchesAsAListOf64BitValues) {
         static_cast<std::size_t>(std::upper_bound(values.begin(), values.end(), probe) - values.begin());
     EXPECT_EQ(list.UpperBound(probe), expected) << probe;
   }
+  // Cut back to before, at and after a change of the high bits, then grown again.
+  for (const std::size_t count : {std::size_t{9}, std::size_t{7}, std::size_t{5}, std::size_t{3}, std::size_t{0}}) {
+    list.Truncate(count);
+    ASSERT_EQ(list.size(), count);
+    EXPECT_EQ(list.UpperBound(9 * k4G), count);
+    list.push_back(count == 0 ? 0 : list[count - 1]);
+    EXPECT_EQ(list[count], count == 0 ? 0 : values[count - 1]) << count;
+    for (std::size_t i = 0; i < count; ++i) EXPECT_EQ(list[i], values[i]) << count << " " << i;
+    list.Truncate(count);
+  }
   list.clear();
   EXPECT_TRUE(list.empty());
   EXPECT_EQ(list.UpperBound(0), 0u);
