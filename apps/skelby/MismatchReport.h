@@ -22,11 +22,16 @@ struct TReportOptions {
   // Only this shard's rows, with the lines that open each block starting among them.
   TShard Shard;
   // Bytes of values held at once, a quarter of it for their text in the making and half of it
-  // for text waiting to be written: the tiles are sized by it.
+  // for text waiting to be written: the tiles are sized by it. On several threads, where a
+  // thread's band of rows is computed and written by that thread, the text of one band on
+  // every thread takes about this much, and their values and the text waiting to be written
+  // about twice as much again.
   std::size_t MemoryBudget = std::size_t{32} << 20;
-  // Called as the rows are passed on with the part of the work done (0 to 1).
+  // Called as the rows are made with the part of the work done (0 to 1), one call at a time,
+  // from any of the threads.
   std::function<void(double)> Progress;
-  // Called with each tile as it is computed, in report order.
+  // Called with each tile as it is computed, in report order: the tiles are then shared by the
+  // threads, never bands of one thread.
   std::function<void(const TWindowPlan&, const TScanTile&)> Observe;
 };
 
