@@ -323,13 +323,16 @@ void BuildMismatchReport(const TSeqSet& set, std::uint32_t step, const ADWord& l
   // On several threads each thread computes the values of bands of rows, all pairs, and writes
   // them itself, so that they are read on the core that computed them: shared out by pairs and
   // written by rows, nearly every value was read on another core. A band is as long as lets the
-  // text of one on every thread fit the budget, in whole runs of the windows scanned side by
-  // side; each is prepared over a window's length beyond its rows. A chart takes the tiles in
-  // report order, so it is given the shared ones.
-  const std::uint64_t bandRows = threads > 1 && pairsPerTile == pairs && !options.Observe
-                                     ? options.MemoryBudget / (std::uint64_t{threads} * pairs * 2 * kCellBytes) /
-                                           kWindowsSideBySide * kWindowsSideBySide
-                                     : 0;
+  // text of one band on every thread fit the budget, and at most an eighth of it: longer bands
+  // prepare hardly fewer positions (each a window's length beyond its rows), and the fresh pages
+  // of their text cost more than that saves. Bands are whole runs of the windows scanned side by
+  // side. A chart takes the tiles in report order, so it is given the shared ones.
+  constexpr unsigned kLeastBandShares = 8;
+  const std::uint64_t bandRows =
+      threads > 1 && pairsPerTile == pairs && !options.Observe
+          ? options.MemoryBudget / (std::uint64_t{std::max(threads, kLeastBandShares)} * pairs * 2 * kCellBytes) /
+                kWindowsSideBySide * kWindowsSideBySide
+          : 0;
   std::mutex progressLock;
 
   // The text waiting to be written covers the time the next tile takes to compute.
