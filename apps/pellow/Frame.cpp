@@ -121,17 +121,40 @@ TFrameSlots FreeSlots(const TBitmap& source) {
   return {found[0], found[1], found[2]};
 }
 
+namespace {
+// How many pixels hold each of three slots: one pass of compares, which the compiler turns into
+// vector code (a histogram of every slot, with its store after each load, takes several times as
+// long).
+std::array<std::uint64_t, 3> CountOf(const TBitmap& source, const std::array<std::uint8_t, 3>& slots) {
+  std::array<std::uint64_t, 3> counts{};
+  for (std::int32_t y = 0; y < source.Height(); ++y) {
+    const std::uint8_t* row = source.ScanLine(y);
+    std::uint32_t a = 0, b = 0, c = 0;
+    for (std::int32_t x = 0; x < source.Width(); ++x) {
+      a += row[x] == slots[0];
+      b += row[x] == slots[1];
+      c += row[x] == slots[2];
+    }
+    counts[0] += a;
+    counts[1] += b;
+    counts[2] += c;
+  }
+  return counts;
+}
+}  // namespace
+
 std::uint64_t RecolouredPixels(const TBitmap& source, const FrameParams& params) {
-  const TSlotCounts counts = CountSlots(source);
   const TPalette& palette = source.Palette();
+  const std::array<std::uint8_t, 3> slots = {FrameSlot, MajorSlot, MinorSlot};
+  const std::array<std::uint32_t, 3> colours = {params.FrameColour, params.MajorColour, params.MinorColour};
+  const std::array<std::uint64_t, 3> counts = CountOf(source, slots);
   std::uint64_t changed = 0;
-  const std::pair<std::uint8_t, std::uint32_t> taken[] = {
-      {FrameSlot, params.FrameColour}, {MajorSlot, params.MajorColour}, {MinorSlot, params.MinorColour}};
-  for (const auto& [slot, colour] : taken) {
+  for (std::size_t i = 0; i < slots.size(); ++i) {
     // A slot past the end of the palette shows black.
-    const TPaletteEntry was = slot < palette.size() ? palette[slot] : TPaletteEntry{};
+    const TPaletteEntry was = slots[i] < palette.size() ? palette[slots[i]] : TPaletteEntry{};
+    const std::uint32_t colour = colours[i];
     if (was.peRed != RedOf(colour) || was.peGreen != GreenOf(colour) || was.peBlue != BlueOf(colour)) {
-      changed += counts[slot];
+      changed += counts[i];
     }
   }
   return changed;

@@ -1,7 +1,7 @@
 #pragma once
-// Zeroed memory for pixel blocks and whole files, taken from the heap with calloc: a large block
-// comes straight from the system, zeroed page by page as it is first touched, and on huge pages
-// where the program's heap uses them (see the start of every headless run).
+// Zeroed memory for pixel blocks and whole files. A large block is mapped on its own and asked
+// for huge pages: filling 16 MB page by page otherwise costs thousands of page faults, which
+// is most of the time of a framing run.
 
 #include <cstddef>
 #include <cstdint>
@@ -21,6 +21,10 @@ class TPageBuffer {
   std::size_t Size() const { return size_; }
 
  private:
+  void Release();
+
   std::uint8_t* data_ = nullptr;
   std::size_t size_ = 0;
+  void* mapping_ = nullptr;  // the whole mapping of a large block; null for a calloc'ed one
+  std::size_t mappingSize_ = 0;
 };
