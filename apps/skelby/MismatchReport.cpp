@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <atomic>
 #include <condition_variable>
+#include <memory>
 #include <mutex>
 #include <vector>
 
@@ -81,7 +82,7 @@ class TTextStream {
           text.reserve(pieceBytes);
           TTextOut out(text);
           const std::uint64_t from = piece * perPiece;
-          format(from, std::min(count, from + perPiece), workers_[worker], out);
+          format(from, std::min(count, from + perPiece), Worker(worker), out);
           out.End();
           Pass(piece, std::move(text));
         }
@@ -104,6 +105,11 @@ class TTextStream {
     std::string Text;
     bool Made = false;
   };
+
+  TTextWorker& Worker(unsigned worker) {
+    if (!workers_[worker]) workers_[worker] = std::make_unique<TTextWorker>();
+    return *workers_[worker];
+  }
 
   // Waits until the piece as many slots before this one has been passed on; false once
   // another thread has failed.
@@ -130,7 +136,9 @@ class TTextStream {
   unsigned threads_;
   std::size_t pieceBytes_;
   TWriteBehind out_;
-  std::vector<TTextWorker> workers_;
+  // Made by the thread that uses it, on its first piece: the threads then fill their tables of
+  // texts side by side, and each in memory that it touched first.
+  std::vector<std::unique_ptr<TTextWorker>> workers_;
   std::atomic<std::uint64_t> next_{0};  // the next piece to make
   std::mutex lock_;
   std::condition_variable turn_;  // a piece passed on, or the work stopped
