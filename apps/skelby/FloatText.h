@@ -26,9 +26,14 @@ bool FloatText11(float value, char* out);
 class TTextOut {
  public:
   explicit TTextOut(std::string& text) : text_(text) {}
-  // Room for n more bytes, to be written and then taken with Advance.
+  // Room for n more bytes, to be written and then taken with Advance. Within the room the
+  // string has reserved, it grows to all of it at once: doubling a string cut to its last
+  // text would move it to new memory whenever the next text is any longer.
   char* Room(std::size_t n) {
-    if (text_.size() - used_ < n) text_.resize(std::max(used_ + n, 2 * text_.size()));
+    if (text_.size() - used_ < n) {
+      const std::size_t need = used_ + n;
+      text_.resize(need <= text_.capacity() ? text_.capacity() : std::max(need, 2 * text_.size()));
+    }
     return text_.data() + used_;
   }
   void Advance(std::size_t n) { used_ += n; }

@@ -126,3 +126,25 @@ TEST(TFloatTexts, GivesFloatStrWhateverItRemembers) {
   runsOut.End();
   EXPECT_EQ(runs, expected);
 }
+
+TEST(TTextOut, AStringUsedAgainGrowsIntoItsRoomWithoutMoving) {
+  // A buffer reserved once for a piece of text, cut to a first text and then given a longer
+  // one, as the pieces of a report reuse their buffers: the second text stays where the room is.
+  std::string text;
+  text.reserve(1000);
+  const char* const room = text.data();
+  const std::size_t reserved = text.capacity();
+  for (const std::size_t length : {std::size_t{300}, std::size_t{301}, std::size_t{700}, reserved}) {
+    TTextOut out(text);
+    for (std::size_t i = 0; i < length; ++i) out.Append(static_cast<char>('a' + i % 26));
+    out.End();
+    ASSERT_EQ(text.size(), length);
+    EXPECT_EQ(text[length - 1], static_cast<char>('a' + (length - 1) % 26));
+    EXPECT_EQ(text.data(), room) << length;
+  }
+  // Beyond the room it still grows, and keeps what was written.
+  TTextOut out(text);
+  out.Append(std::string(reserved + 1, 'z'));
+  out.End();
+  EXPECT_EQ(text, std::string(reserved + 1, 'z'));
+}
