@@ -4,8 +4,7 @@
 #include <cmath>
 #include <stdexcept>
 
-#include <sys/mman.h>
-
+#include "HugePages.h"
 #include "Parallel.h"
 
 namespace skelby {
@@ -31,15 +30,6 @@ using TFloatLanes = float __attribute__((vector_size(4 * kVectorLanes)));
 using TIntLanes = std::int32_t __attribute__((vector_size(4 * kVectorLanes)));
 using TFloatGroup = TFloatLanes[kVectors];
 using TIntGroup = TIntLanes[kVectors];
-
-// Advises the system to back the whole 2 MB pages within [at, at + bytes) by huge pages.
-void AskForHugePages(void* at, std::size_t bytes) {
-  constexpr std::uintptr_t kHuge = std::uintptr_t{2} << 20;
-  const auto begin = (reinterpret_cast<std::uintptr_t>(at) + kHuge - 1) & ~(kHuge - 1);
-  const auto end = (reinterpret_cast<std::uintptr_t>(at) + bytes) & ~(kHuge - 1);
-  // Only advice: where it is not taken, the pages are the ordinary ones.
-  if (begin < end) ::madvise(reinterpret_cast<void*>(begin), end - begin, MADV_HUGEPAGE);
-}
 
 float FromQuarters(std::uint32_t quarters) { return static_cast<float>(quarters) * 0.25f; }
 

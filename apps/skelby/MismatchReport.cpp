@@ -7,6 +7,7 @@
 #include <mutex>
 #include <vector>
 
+#include "HugePages.h"
 #include "Parallel.h"
 #include "ktio/WriteBehind.h"
 
@@ -79,7 +80,7 @@ class TTextStream {
           std::string text = out_.Take();
           // Room for the whole piece at once: a buffer grown step by step is moved each time,
           // and new memory costs page faults.
-          text.reserve(pieceBytes);
+          ReserveOnHugePages(text, pieceBytes);
           TTextOut out(text);
           const std::uint64_t from = piece * perPiece;
           format(from, std::min(count, from + perPiece), Worker(worker), out);

@@ -4,9 +4,11 @@
 
 #include <bit>
 #include <cmath>
+#include <cstring>
 #include <limits>
 #include <random>
 
+#include "HugePages.h"
 #include "ktio/ktio.h"
 
 using namespace skelby;
@@ -147,4 +149,26 @@ TEST(TTextOut, AStringUsedAgainGrowsIntoItsRoomWithoutMoving) {
   out.Append(std::string(reserved + 1, 'z'));
   out.End();
   EXPECT_EQ(text, std::string(reserved + 1, 'z'));
+}
+
+TEST(ReserveOnHugePages, GivesRoomThatTheTextFillsWithoutMoving) {
+  // Below a huge page, a huge page exactly, just over one, and several, each into a buffer
+  // used before with less room, and then into the same buffer again.
+  for (const std::size_t bytes :
+       {std::size_t{5000}, std::size_t{2} << 20, (std::size_t{2} << 20) + 1, (std::size_t{7} << 20) + 12345}) {
+    std::string text(100, 'x');
+    ReserveOnHugePages(text, bytes);
+    ASSERT_GE(text.capacity(), bytes);
+    const char* const room = text.data();
+    TTextOut out(text);
+    std::memset(out.Room(bytes), 'y', bytes);
+    out.Advance(bytes);
+    out.End();
+    EXPECT_EQ(text.data(), room) << bytes;
+    EXPECT_EQ(text, std::string(bytes, 'y')) << bytes;
+    // Room enough already: the buffer and what it holds are kept.
+    ReserveOnHugePages(text, bytes);
+    EXPECT_EQ(text.data(), room) << bytes;
+    EXPECT_EQ(text.size(), bytes);
+  }
 }
