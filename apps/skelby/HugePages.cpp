@@ -13,38 +13,52 @@ namespace skelby {
 
 namespace {
 
-constexpr std::uintptr_t kHugePage = std::uintptr_t{2} << 20;
+constexpr std::size_t kHugePage = std::size_t{2} << 20;
 constexpr std::uintptr_t kPage = 4096;
+// Less than half a huge page is left to small pages: rounding it up would hold more memory
+// than it saves faults.
+constexpr std::size_t kLeastHuge = kHugePage / 2;
+// A block this large is mapped on its own, with the allocator's header just before the room
+// and, for a string, its terminator just after: together less than this.
+constexpr std::size_t kAround = 32;
+
+// The room that, with what lies around it, fills whole huge pages.
+std::size_t HugeRoom(std::size_t bytes) { return (bytes + kAround + kHugePage - 1) / kHugePage * kHugePage - kAround; }
+
+// Advises huge pages for the block at `data` of `bytes`, from the page that holds its header.
+// The system starts such a mapping on a huge page; where the block lies elsewhere, this is
+// advice on the pages around it, which changes nothing they hold.
+void AdviseBlock(const void* data, std::size_t bytes) {
+  const auto start = reinterpret_cast<std::uintptr_t>(data) & ~(kPage - 1);
+  const auto end = (reinterpret_cast<std::uintptr_t>(data) + bytes + kAround) & ~(kPage - 1);
+  ::madvise(reinterpret_cast<void*>(start), end - start, MADV_HUGEPAGE);  // only advice
+  // The allocator has written the header into the first page already, which left that huge
+  // page to small pages: collapsed into one now, while it holds nothing else to copy.
+  if (start % kHugePage == 0) ::madvise(reinterpret_cast<void*>(start), kHugePage, MADV_COLLAPSE);
+}
 
 }  // namespace
 
-void AskForHugePages(void* at, std::size_t bytes) {
-  const auto begin = (reinterpret_cast<std::uintptr_t>(at) + kHugePage - 1) & ~(kHugePage - 1);
-  const auto end = (reinterpret_cast<std::uintptr_t>(at) + bytes) & ~(kHugePage - 1);
-  // Only advice: where it is not taken, the pages are the ordinary ones.
-  if (begin < end) ::madvise(reinterpret_cast<void*>(begin), end - begin, MADV_HUGEPAGE);
-}
-
 void ReserveOnHugePages(std::string& text, std::size_t bytes) {
   if (text.capacity() >= bytes) return;
-  if (bytes < kHugePage) {
+  if (bytes < kLeastHuge) {
     text.reserve(bytes);
     return;
   }
-  // A block this large is mapped on its own, its header and the string's terminator (together
-  // less than this) just before and after the room, and the system starts such a mapping on a
-  // huge page: room for whole huge pages less these fills the mapping exactly.
-  constexpr std::size_t kAround = 32;
   text = std::string();
-  text.reserve((bytes + kAround + kHugePage - 1) / kHugePage * kHugePage - kAround);
-  // The advice takes the mapping from the page that holds the header. Where the block lies
-  // elsewhere, it is advice on the pages around it, which changes nothing they hold.
-  const auto start = reinterpret_cast<std::uintptr_t>(text.data()) & ~(kPage - 1);
-  const auto end = (reinterpret_cast<std::uintptr_t>(text.data()) + text.capacity() + kAround) & ~(kPage - 1);
-  ::madvise(reinterpret_cast<void*>(start), end - start, MADV_HUGEPAGE);
-  // The string has written its terminator into the first page already, which left that huge
-  // page to small pages: collapsed into one now, while it holds nothing else to copy.
-  if (start % kHugePage == 0) ::madvise(reinterpret_cast<void*>(start), kHugePage, MADV_COLLAPSE);
+  text.reserve(HugeRoom(bytes));
+  AdviseBlock(text.data(), text.capacity());
+}
+
+void ReserveOnHugePages(ASingle& values, std::size_t count) {
+  if (values.capacity() >= count) return;
+  if (count * sizeof(float) < kLeastHuge) {
+    values.reserve(count);
+    return;
+  }
+  values = ASingle();
+  values.reserve(HugeRoom(count * sizeof(float)) / sizeof(float));
+  AdviseBlock(values.data(), values.capacity() * sizeof(float));
 }
 
 }  // namespace skelby

@@ -6,13 +6,13 @@
 #include <cstddef>
 #include <string>
 
+#include "ktio/ktio.h"
+
 namespace skelby {
 
-// Advises the system to back the whole 2 MB pages within [at, at + bytes) by huge pages.
-void AskForHugePages(void* at, std::size_t bytes);
-
-// Room for at least `bytes` in `text` (its text is lost where it is moved); buffers of a huge
-// page or more are made afresh on huge pages.
+// Room for at least `bytes` in `text`, or for `count` values in `values`; what they hold is
+// lost where they are moved. From 1 MB on the room is made afresh in whole huge pages.
 void ReserveOnHugePages(std::string& text, std::size_t bytes);
+void ReserveOnHugePages(ASingle& values, std::size_t count);
 
 }  // namespace skelby

@@ -361,14 +361,9 @@ void LayOutTile(std::uint32_t firstWindow, std::uint32_t windows, std::uint64_t 
     tile.Stride = (std::size_t{windows} + 15) / 16 * 16;
     if (tile.Stride / 16 % 2 == 0) tile.Stride += 16;
   }
-  if (tile.Values.capacity() < 2 * tile.Half()) {
-    // The report reads a tile's rows across the pairs, each pair's values a page or more from
-    // the last: in pages of 2 MB, where the system gives them on request, those reads stay
-    // within the address cache.
-    tile.Values = ASingle();
-    tile.Values.reserve(2 * tile.Half());
-    AskForHugePages(tile.Values.data(), tile.Values.capacity() * sizeof(float));
-  }
+  // The report reads a tile's rows across the pairs, each pair's values a page or more from
+  // the last: in pages of 2 MB those reads stay within the address cache.
+  ReserveOnHugePages(tile.Values, 2 * tile.Half());
   tile.Values.resize(2 * tile.Half());
   if (allPairs < 3) {
     tile.AvgWithGaps.clear();

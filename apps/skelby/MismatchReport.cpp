@@ -201,6 +201,7 @@ void FormatRows(const TWindowPlan& plan, TScanTile& tile, std::uint64_t begin, s
   // value read takes one step along a line instead of a line and a page of its own.
   constexpr std::uint64_t kRowsAtOnce = 64;
   ASingle& values = worker.Values;
+  ReserveOnHugePages(values, 2 * (end - begin));
   values.resize(2 * (end - begin));
   for (std::uint64_t r0 = firstRow; r0 < endRow;) {
     std::uint64_t r1 = r0 + 1;

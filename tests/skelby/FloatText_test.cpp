@@ -151,7 +151,7 @@ TEST(TTextOut, AStringUsedAgainGrowsIntoItsRoomWithoutMoving) {
   EXPECT_EQ(text, std::string(reserved + 1, 'z'));
 }
 
-TEST(ReserveOnHugePages, GivesRoomThatTheTextFillsWithoutMoving) {
+TEST(ReserveOnHugePages, GivesRoomThatTextOrValuesFillWithoutMoving) {
   // Below a huge page, a huge page exactly, just over one, and several, each into a buffer
   // used before with less room, and then into the same buffer again.
   for (const std::size_t bytes :
@@ -170,5 +170,15 @@ TEST(ReserveOnHugePages, GivesRoomThatTheTextFillsWithoutMoving) {
     ReserveOnHugePages(text, bytes);
     EXPECT_EQ(text.data(), room) << bytes;
     EXPECT_EQ(text.size(), bytes);
+    // Values likewise, filled to the count asked for.
+    ASingle values(3, 1.0f);
+    const std::size_t count = bytes / sizeof(float) + 1;
+    ReserveOnHugePages(values, count);
+    ASSERT_GE(values.capacity(), count);
+    const float* const valueRoom = values.data();
+    values.assign(count, 0.5f);
+    EXPECT_EQ(values.data(), valueRoom) << bytes;
+    ReserveOnHugePages(values, count);
+    EXPECT_EQ(values, ASingle(count, 0.5f));
   }
 }
