@@ -62,12 +62,12 @@ class TTextStream {
     std::uint64_t perPiece = std::max<std::uint64_t>(1, pieceBytes_ / bytesPerItem);
     if (unit * bytesPerItem <= 2 * pieceBytes_)
       perPiece = std::max<std::uint64_t>(1, (perPiece + unit / 2) / unit) * unit;
-    WritePieces(count, perPiece, perPiece * bytesPerItem, format);
+    WritePieces(count, perPiece, bytesPerItem, format);
   }
 
-  // The text of items 0 .. count - 1 in pieces of perPiece items, about pieceBytes each.
+  // The text of items 0 .. count - 1 in pieces of perPiece items, about bytesPerItem each.
   template <typename F>
-  void WritePieces(std::uint64_t count, std::uint64_t perPiece, std::size_t pieceBytes, F&& format) {
+  void WritePieces(std::uint64_t count, std::uint64_t perPiece, std::size_t bytesPerItem, F&& format) {
     const std::uint64_t pieces = (count + perPiece - 1) / perPiece;
     next_ = 0;
     passed_ = 0;
@@ -77,13 +77,15 @@ class TTextStream {
         for (std::uint64_t piece; (piece = next_.fetch_add(1)) < pieces;) {
           CancelPoint();
           if (!WaitForSlot(piece)) return;
+          const std::uint64_t from = piece * perPiece;
+          const std::uint64_t to = std::min(count, from + perPiece);
           std::string text = out_.Take();
           // Room for the whole piece at once: a buffer grown step by step is moved each time,
-          // and new memory costs page faults.
-          ReserveOnHugePages(text, pieceBytes);
+          // and new memory costs page faults. As much as the piece's items take: a short text
+          // in room made for a long one would cost the time of making that room.
+          ReserveOnHugePages(text, (to - from) * bytesPerItem);
           TTextOut out(text);
-          const std::uint64_t from = piece * perPiece;
-          format(from, std::min(count, from + perPiece), Worker(worker), out);
+          format(from, to, Worker(worker), out);
           out.End();
           Pass(piece, std::move(text));
         }
@@ -267,8 +269,7 @@ template <typename F>
 void WriteBands(const TScoreTable& table, const TWindowPlan& plan, TRows rows, std::uint64_t bandRows,
                 TTextStream& text, F&& done) {
   const std::uint64_t pairs = PairCount(table.SeqCount());
-  text.WritePieces(std::uint64_t{rows.End - rows.First} * pairs, bandRows * pairs,
-                   bandRows * pairs * BytesPerItem(pairs),
+  text.WritePieces(std::uint64_t{rows.End - rows.First} * pairs, bandRows * pairs, BytesPerItem(pairs),
                    [&](std::uint64_t begin, std::uint64_t end, TTextWorker& worker, TTextOut& out) {
                      const auto first = rows.First + static_cast<std::uint32_t>(begin / pairs);
                      ScanTile(table, plan, first, static_cast<std::uint32_t>((end - begin) / pairs), 0, pairs,
