@@ -42,6 +42,13 @@ void CutFields(std::string_view line, char separator, std::uint32_t width, F&& f
   }
 }
 
+// Field c of the line as CutFields cuts it into c + 1 or more fields.
+inline std::string_view FieldOf(std::string_view line, char separator, std::uint32_t c) {
+  std::string_view field;
+  CutFields(line, separator, c + 1, [&](std::uint32_t, std::string_view f) { field = f; });
+  return field;
+}
+
 // Lines first..last cut into fields at `separator`, as columns: columns[c][i] is field c of line
 // first + i (ColumnCount columns, CutFields fields). Only the first `maxColumns` columns are
 // made: a field depends only on its line and column, so they are the same, and one wide line no
@@ -82,6 +89,11 @@ std::optional<std::string> FindKey(const TTextLines& lines, std::string_view key
 // `from`; `end` is the "*" line or the line count. False when there is none.
 bool FindStarBlock(const TTextLines& lines, std::string_view header, std::uint32_t from, std::uint32_t& start,
                    std::uint32_t& end);
+// Whether a line is the header of such a block (`text` the header) or its end (`text` "*"), for a
+// reader that looks at lines one by one.
+inline bool IsStarBlockLine(std::string_view line, std::string_view text) {
+  return LineMatches(line, text, true, false);
+}
 // Whether line i exists and starts with "#".
 bool IsCommentLine(const TTextLines& lines, std::uint32_t i);
 // Column c, or blank fields when the table is narrower: a missing column fails every
