@@ -17,26 +17,16 @@ std::uint32_t SetColor(std::uint32_t k) {
   return (255u << (4 * k % 32)) + 0xFF0000u;
 }
 
-std::uint64_t TTextStore::Length(std::size_t i) const {
-  const std::uint8_t length = lengths_[i / kGroup][i % kGroup];
-  if (length != kLong) return length;
+std::uint64_t TTextStore::LongLength(std::size_t i) const {
   return std::lower_bound(long_.begin(), long_.end(), std::pair<std::size_t, std::uint64_t>(i, 0))->second;
 }
 
-std::string_view TTextStore::operator[](std::size_t i) const {
-  const std::size_t group = i / kGroup;
-  std::uint64_t start = groupStarts_[group];
-  for (std::size_t j = group * kGroup; j < i; ++j) start += Length(j);
-  const std::uint64_t length = Length(i);
-  if (length == 0) return {};
-  const auto b = static_cast<std::size_t>(std::upper_bound(bases_.begin(), bases_.end(), start) - bases_.begin() - 1);
-  return {blocks_[b].get() + (start - bases_[b]), static_cast<std::size_t>(length)};
-}
-
 void TTextStore::push_back(std::string_view text) {
+  if (text.size() > UINT32_MAX) throw std::bad_alloc();
   if (count_ % kGroup == 0) {
+    const std::size_t block = blocks_.empty() ? 0 : blocks_.size() - 1;
     lengths_.emplace_back();
-    groupStarts_.push_back(end_);
+    starts_.push_back(std::uint64_t{block} << 32 | (end_ - (bases_.empty() ? 0 : bases_[block])));
   }
   if (text.size() > room_) {
     // What is left of the last block stays unused; a long text takes a block of its own.
@@ -133,9 +123,10 @@ using TTextField = TaTFSet::TTextField;
 using TNumberField = TaTFSet::TNumberField;
 
 // Reads set k from its block's lines, start (the header) to end (the "*" line or the line
-// count); `written` takes the bit of each field it writes.
+// count); `written` takes the bit of each field it writes. `rest` is room for what is left of
+// each row.
 std::optional<std::string> ReadSet(const TTextLines& tf, std::uint32_t start, std::uint32_t end, TaTFSet& sets,
-                                   std::size_t k, std::uint16_t& written) {
+                                   std::size_t k, std::uint16_t& written, std::vector<std::string_view>& rest) {
   const auto setText = [&](TTextField field, std::string_view text) {
     sets.SetText(k, field, text);
     written |= TaTFSet::Bit(field);
@@ -168,12 +159,14 @@ std::optional<std::string> ReadSet(const TTextLines& tf, std::uint32_t start, st
     ++first;
     if (first >= end) return "Could not find data in [[TABLE]] (2)";
   }
-  // The table is cut straight into the sets' texts, a column at a time.
-  const std::uint32_t width = ColumnCount(tf, first, end - 1, ' ', 4);
+  // The table is cut straight into the sets' texts, a column at a time, each row from where
+  // the column before ended. A table narrower than two or three columns has blank fields there.
   const std::size_t rows = end - first;
-  // A table narrower than two or three columns has blank fields there.
+  rest.resize(rows);
+  for (std::size_t r = 0; r < rows; ++r) rest[r] = tf[static_cast<std::uint32_t>(first + r)];
+  const std::uint32_t width = ColumnCount(rest, 0, static_cast<std::uint32_t>(rows - 1), ' ', 4);
   const auto field = [&](std::size_t r, std::uint32_t c) {
-    return c < width ? FieldOf(tf[static_cast<std::uint32_t>(first + r)], ' ', c) : std::string_view();
+    return c < width ? CutField(rest[r], ' ') : std::string_view();
   };
   const auto texts = [&](TTextField f, std::uint32_t c) {
     sets.SetTexts(k, f, rows, [&](std::size_t r) { return field(r, c); });
@@ -253,6 +246,7 @@ class TSetReader {
   TaTFSet sets_;
   std::uint16_t firstWritten_ = 0;
   std::optional<std::string> failure_;
+  std::vector<std::string_view> rest_;
 };
 
 void TSetReader::Advance(bool ended) {
@@ -280,7 +274,7 @@ void TSetReader::Advance(bool ended) {
     const std::size_t k = sets_.size();
     sets_.resize(k + 1);
     std::uint16_t written = 0;
-    failure_ = ReadSet(lines_, *header_, *end_, sets_, k, written);
+    failure_ = ReadSet(lines_, *header_, *end_, sets_, k, written, rest_);
     if (k == 0) firstWritten_ = written;
     if (failure_) {
       lines_ = {};

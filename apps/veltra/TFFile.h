@@ -2,8 +2,11 @@
 // The binding-site definition file: named sets of sites, each placed on a sequence of the
 // alignment at a residue position, with a label and a site string or length.
 
+#include <algorithm>
 #include <array>
+#include <bit>
 #include <cstdint>
+#include <cstring>
 #include <deque>
 #include <initializer_list>
 #include <memory>
@@ -14,7 +17,6 @@
 #include <utility>
 #include <vector>
 
-#include "ktio/StartList.h"
 #include "ktio/ktio.h"
 
 class TUiHost;
@@ -23,8 +25,9 @@ namespace veltra {
 
 // Texts end to end, as all sets' names, comments and table fields are kept: a byte for each
 // text's length besides its characters (a string of its own would take 32, and a heap block
-// past 15 characters), and 4 bytes for where each 16 start. The characters lie in blocks that
+// past 15 characters), and 8 bytes for where each 16 start. The characters lie in blocks that
 // never move, so that the list grows without being copied and its texts stay where they are.
+// A text of 4 GB or more is refused as memory running out.
 class TTextStore {
  public:
   std::size_t size() const { return count_; }
@@ -35,18 +38,56 @@ class TTextStore {
   static constexpr std::size_t kGroup = 16;
   static constexpr std::uint8_t kLong = 255;  // the length is kept in long_
   static constexpr std::size_t kBlock = std::size_t{64} << 10;
-  std::uint64_t Length(std::size_t i) const;
+  std::uint64_t LongLength(std::size_t i) const;
 
   std::size_t count_ = 0;
+  // Of each group of kGroup texts: their lengths, and where its first text starts, the block
+  // in the high half and the place in it in the low one (or the block's end: then in a later
+  // block). Two lists, so that an entry's place is found by shifts.
   std::deque<std::array<std::uint8_t, kGroup>> lengths_;
-  TStartList groupStarts_;                                   // where each group of kGroup texts starts
+  std::deque<std::uint64_t> starts_;
   std::vector<std::pair<std::size_t, std::uint64_t>> long_;  // texts of kLong bytes or more
-  // Block b holds the characters from bases_[b] on; a text lies whole in one block.
+  // Block b holds the characters from bases_[b] on, counted over all blocks; a text lies whole
+  // in one block.
   std::vector<std::unique_ptr<char[]>> blocks_;
   std::vector<std::uint64_t> bases_;
   std::uint64_t end_ = 0;  // where the next text starts
   std::size_t room_ = 0;   // left in the last block
 };
+
+inline std::string_view TTextStore::operator[](std::size_t i) const {
+  const std::size_t n = i % kGroup;
+  const std::array<std::uint8_t, kGroup>& lengths = lengths_[i / kGroup];
+  // The lengths before it are summed eight bytes at a time, those from it on masked out; a long
+  // text among them is looked up.
+  std::array<std::uint64_t, 2> words{};
+  std::memcpy(words.data(), lengths.data(), kGroup);
+  std::uint64_t sum = 0;
+  bool longBefore = false;
+  for (std::size_t w = 0; w < 2; ++w) {
+    std::uint64_t x = words[w];
+    if constexpr (std::endian::native == std::endian::big) x = __builtin_bswap64(x);
+    const std::size_t bytes = std::min<std::size_t>(8, n > 8 * w ? n - 8 * w : 0);
+    x &= bytes == 8 ? ~std::uint64_t{0} : (std::uint64_t{1} << (8 * bytes)) - 1;
+    // Bytes added in pairs, then the four pairs.
+    const std::uint64_t pairs = (x & 0x00FF00FF00FF00FFu) + ((x >> 8) & 0x00FF00FF00FF00FFu);
+    sum += (pairs * 0x0001000100010001u) >> 48;
+    const std::uint64_t v = ~x;  // a zero byte where x holds kLong
+    longBefore |= ((v - 0x0101010101010101u) & ~v & 0x8080808080808080u) != 0;
+  }
+  const std::uint64_t where = starts_[i / kGroup];
+  std::size_t b = where >> 32;
+  std::uint64_t start = (bases_.empty() ? 0 : bases_[b]) + (where & UINT32_MAX) + sum;
+  if (longBefore) {
+    for (std::size_t j = 0; j < n; ++j) {
+      if (lengths[j] == kLong) start += LongLength(i - n + j) - kLong;
+    }
+  }
+  const std::uint64_t length = lengths[n] == kLong ? LongLength(i) : lengths[n];
+  if (length == 0) return {};
+  while (b + 1 < bases_.size() && bases_[b + 1] <= start) ++b;
+  return {blocks_[b].get() + (start - bases_[b]), static_cast<std::size_t>(length)};
+}
 
 // A column of one set: a range of a list that all sets share.
 template <typename TList, typename T>

@@ -25,28 +25,21 @@ std::uint32_t ColumnCount(const TLines& lines, std::uint32_t first, std::uint32_
   return std::min(width + 1, maxColumns);
 }
 
-// Calls field(c, text) for the first `width` fields of the line, cut at `separator`; a line with
-// fewer fields repeats its last one.
-template <typename F>
-void CutFields(std::string_view line, char separator, std::uint32_t width, F&& field) {
-  for (std::uint32_t c = 0; c < width; ++c) {
-    const auto p = line.find(separator);
-    // Without a separator with something around it, the rest is the field and stays the
-    // rest, so a short line repeats its last field.
-    if (p != std::string_view::npos && line.size() > 1) {
-      field(c, line.substr(0, p));
-      line.remove_prefix(p + 1);
-    } else {
-      field(c, line);
-    }
-  }
+// The next field of `rest`, cut at `separator`, and `rest` the text after it. Without a
+// separator with something around it, the rest is the field and stays the rest, so a short
+// line repeats its last field.
+inline std::string_view CutField(std::string_view& rest, char separator) {
+  const auto p = rest.find(separator);
+  if (p == std::string_view::npos || rest.size() <= 1) return rest;
+  const std::string_view field = rest.substr(0, p);
+  rest.remove_prefix(p + 1);
+  return field;
 }
 
-// Field c of the line as CutFields cuts it into c + 1 or more fields.
-inline std::string_view FieldOf(std::string_view line, char separator, std::uint32_t c) {
-  std::string_view field;
-  CutFields(line, separator, c + 1, [&](std::uint32_t, std::string_view f) { field = f; });
-  return field;
+// Calls field(c, text) for the first `width` fields of the line, cut at `separator` (CutField).
+template <typename F>
+void CutFields(std::string_view line, char separator, std::uint32_t width, F&& field) {
+  for (std::uint32_t c = 0; c < width; ++c) field(c, CutField(line, separator));
 }
 
 // Lines first..last cut into fields at `separator`, as columns: columns[c][i] is field c of line
