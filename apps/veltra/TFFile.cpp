@@ -204,8 +204,9 @@ std::optional<std::string> ReadSet(const TTextLines& tf, std::uint32_t start, st
 class TSetReader {
  public:
   void Add(std::string_view line) {
-    // After a failure the rest of the file is only read through, so that it fails as a whole.
-    if (failure_) return;
+    // After a failure the rest of the file is only read through, so that it fails as a whole;
+    // outside a block an empty line, which starts none, is not kept.
+    if (failure_ || (line.empty() && !header_)) return;
     if (room_ != 0 && lines_.TextBytes() + line.size() > kSmallBlock) {
       lines_.Reserve(room_);
       room_ = 0;
