@@ -252,7 +252,7 @@ void TSeqArray::Begin(std::string_view name) {
   high_.Add(index_.size(), text_.size());
   index_.push_back({static_cast<std::uint32_t>(text_.size()), 0});
   SetLastLengths(nameLength, 0);
-  text_.append(name);
+  text_.Append(name);
 }
 
 namespace {
@@ -334,17 +334,16 @@ std::size_t CopyWithoutBreaks(std::string_view text, char* to, bool& lower) {
 
 void TSeqArray::AppendName(std::string_view piece) {
   for (auto cr = piece.find('\r'); cr != std::string_view::npos; cr = piece.find('\r')) {
-    text_.append(piece.substr(0, cr));
+    text_.Append(piece.substr(0, cr));
     piece.remove_prefix(cr + 1);
   }
-  text_.append(piece);
+  text_.Append(piece);
   SetLastLengths(RecordLength(text_.size() - StartOf(size() - 1)), 0);
 }
 
 void TSeqArray::AppendRawLines(std::string_view lines) {
   const std::size_t at = text_.size();
-  text_.resize(at + lines.size());
-  text_.resize(at + CopyWithoutBreaks(lines, text_.data() + at, rawLower_));
+  text_.CutTo(at + CopyWithoutBreaks(lines, text_.Grow(lines.size()), rawLower_));
 }
 
 namespace {
@@ -372,13 +371,13 @@ void TSeqArray::End() {
     index_.back().Lengths |= kSeqIsRaw;
     return;
   }
-  text_.append(text_, raw, rawLength);
+  text_.AppendOwn(raw, rawLength);
   UpperCaseAsciiInPlace(text_.data() + raw + rawLength, rawLength);
 }
 
 void TSeqArray::Truncate(std::size_t count) {
   if (count >= size()) return;
-  text_.resize(StartOf(count));
+  text_.CutTo(StartOf(count));
   index_.resize(count);
   high_.Truncate(count);
   while (!long_.empty() && long_.back().Record >= count) long_.pop_back();
@@ -389,11 +388,11 @@ void TSeqArray::Add(std::string_view name, std::string_view rawSeq, std::string_
   RecordLength(seq.size());
   Begin(name);
   SetLastLengths(NameLength(size() - 1), rawLength);
-  text_.append(rawSeq);
+  text_.Append(rawSeq);
   if (seq == rawSeq) {
     SetSeqIsRaw(size() - 1, true);
   } else {
-    text_.append(seq);
+    text_.Append(seq);
   }
 }
 
@@ -410,7 +409,7 @@ void TSeqArray::Spread(const std::vector<std::size_t>& sizes,
     total += sizes[i];
   }
   high_ = std::move(moved);
-  text_.resize(total);
+  text_.Grow(total - text_.size());
   for (std::size_t i = size(); i-- > 0;) {
     const std::size_t held = end - from[i];
     end = from[i];
@@ -463,7 +462,7 @@ void TSeqArray::ShrinkSeqs(const std::function<std::size_t(std::size_t seqLength
     if (!SeqIsRaw(i)) to += edit(std::string_view(text_).substr(seqFrom, end - seqFrom), text_.data() + to);
   }
   high_ = std::move(moved);
-  text_.resize(to);
+  text_.CutTo(to);
 }
 
 void TSeqArray::PadSeqs(const std::function<std::size_t(std::size_t seqLength)>& padding) {

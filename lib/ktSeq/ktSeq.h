@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "AlignFormat.h"
+#include "ktio/ByteBuffer.h"
 #include "ktio/OutputFile.h"
 #include "ktio/StartList.h"
 #include "ktio/ktio.h"
@@ -94,7 +95,7 @@ class TSeqArray {
   // Where the record begun ends so far, and taking back what was appended since.
   std::size_t RawEnd() const { return text_.size(); }
   void DropRawFrom(std::size_t end) {
-    text_.resize(end);
+    text_.CutTo(end);
     rawLowerKnown_ = false;
   }
   void End();
@@ -102,7 +103,7 @@ class TSeqArray {
   void Truncate(std::size_t count);
   // Room for this many more bytes of names and residues, so that the buffer is not copied as
   // it grows.
-  void Reserve(std::size_t bytes) { text_.reserve(text_.size() + bytes); }
+  void Reserve(std::size_t bytes) { text_.Reserve(text_.size() + bytes); }
 
   // Rewrites every sequence that `length` shortens: `length` gives the new length for an old
   // one (the same length: the sequence stays as it is), and `edit` gets the sequence and where
@@ -157,7 +158,7 @@ class TSeqArray {
   // it holds; `fill(i, held)` then writes the bytes after the `held` it brought along.
   void Spread(const std::vector<std::size_t>& sizes, const std::function<void(std::size_t i, std::size_t held)>& fill);
 
-  std::string text_;
+  TByteBuffer text_;
   std::deque<TEntry> index_;
   THighBits high_;
   std::vector<TLongLengths> long_;
