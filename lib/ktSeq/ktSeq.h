@@ -168,6 +168,34 @@ class TSeqArray {
   bool rawLowerKnown_ = true;
 };
 
+// What a writer of the set writes, gathered into pieces that the output writes as they are
+// (kDirectWriteBytes): each residue is copied once on its way to the file, also when the kept
+// columns cut a row into many runs.
+class TAlignOut {
+ public:
+  explicit TAlignOut(const TChunkSink& sink) : sink_(sink) { piece_.Reserve(kPieceBytes); }
+  void Put(std::string_view bytes) {
+    if (piece_.size() + bytes.size() > kPieceBytes) {
+      Flush();
+      if (bytes.size() >= kPieceBytes) return sink_(bytes);
+    }
+    piece_.Append(bytes);
+  }
+  void PutGaps(std::size_t n);
+  // Passes on what is gathered; a writer ends with it.
+  void Flush() {
+    if (!piece_.empty()) sink_(piece_);
+    piece_.CutTo(0);
+  }
+
+ private:
+  // One huge page: writes this large take fewer, larger pages of the file's cache (a piece of
+  // 256 KB took the kernel a fifth more time).
+  static constexpr std::size_t kPieceBytes = 32 * kDirectWriteBytes;
+  const TChunkSink& sink_;
+  TByteBuffer piece_;
+};
+
 // Which columns a writer writes of each sequence: runs of columns in order. A writer given one
 // leaves the other columns out as it writes, and the set as it is: what RemoveGapOnlyColumns
 // would keep is written without rewriting the set first.
@@ -189,9 +217,8 @@ class TColumnSelection {
   // Copies the kept columns of `seq` to `to`, which may overlap it but never lies after it, as
   // memmove allows; returns how many it copied.
   std::size_t CopyKept(std::string_view seq, char* to) const;
-  // Sinks the kept columns [from, from + count) of `seq`, gaps where it ends. A piece of one run
-  // goes out as a view of `seq`; one of several is gathered in `row` first, to go out whole.
-  void Sink(const TChunkSink& sink, std::string_view seq, std::size_t from, std::size_t count, std::string& row) const;
+  // Puts the kept columns [from, from + count) of `seq`, gaps where it ends.
+  void Put(TAlignOut& out, std::string_view seq, std::size_t from, std::size_t count) const;
 
  private:
   std::vector<TRun> runs_;

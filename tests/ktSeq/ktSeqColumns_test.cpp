@@ -305,6 +305,36 @@ TEST(Writers, GivenColumnsWriteWhatRemovingThemFirstWrites) {
   }
 }
 
+// An output many times the pieces a writer gathers, with rows far longer than a piece and many
+// short ones between them: every byte comes out once and in order across the pieces' ends, with
+// all columns and with the gap-only ones left out.
+TEST(Writers, OutputOfManyPiecesComesOutWhole) {
+  TRecords records;
+  std::string expectedAll, expectedKept;
+  std::mt19937 rng(5);
+  for (int i = 0; i < 400; ++i) {
+    const std::size_t length = i % 100 == 7 ? (std::size_t{5} << 20) + 3 : rng() % 50000;
+    std::string seq(length, 'A');
+    for (std::size_t j = 0; j < length; ++j) seq[j] = j % 7 == 3 ? '-' : "ACGT"[rng() % 4];
+    std::string kept;
+    for (std::size_t j = 0; j < length; ++j) {
+      if (j % 7 != 3) kept += seq[j];
+    }
+    const std::string name = std::to_string(i);
+    for (auto [to, residues] : {std::pair{&expectedAll, &seq}, std::pair{&expectedKept, &kept}}) {
+      to->append(">").append(name).append("\r\n").append(*residues).append("\r\n");
+    }
+    records.emplace_back(name, std::move(seq));
+  }
+  const TSeqSet set = SetOf(records);
+  std::string all, leftOut;
+  set.WriteFasta([&all](std::string_view piece) { all.append(piece); });
+  const TColumnSelection columns = set.ResidueColumns();
+  set.WriteFasta([&leftOut](std::string_view piece) { leftOut.append(piece); }, {}, &columns);
+  EXPECT_TRUE(all == expectedAll);
+  EXPECT_TRUE(leftOut == expectedKept);
+}
+
 // Long sequences are looked at many bytes at a time: every byte value, placed early, late and in
 // the short tail, must be judged as the code tables say.
 TEST(GuessResidueKind, EveryByteAnywhereInALongSequence) {
