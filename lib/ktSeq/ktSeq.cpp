@@ -147,32 +147,46 @@ std::uint8_t JoinedBits(std::string_view seq, const std::array<std::uint8_t, 256
 }
 }  // namespace
 
-TResidueSurvey SurveyResidues(const TSeqSet& set, TResidueQuestions ask) {
+void TResidueTally::Add(std::string_view seq) {
   static const std::array<std::uint8_t, 256> bits = ResidueBits();
-  TResidueSurvey survey;
-  TResidueGuess firstU;
-  bool anyT = false, protein = false;
-  std::vector<unsigned char> keep(ask.columns ? set.MaxLength() : 0, 0);
-  for (std::size_t i = 0; i < set.Seqs.size(); ++i) {
-    const bool kind = ask.kind && !protein, dot = ask.dot && survey.firstDot == 0;
-    if (!kind && !dot && !ask.columns) break;
-    const std::string_view seq = set.Seqs[i].Seq;
-    if (kind) {
-      const std::uint8_t joined = JoinedBits(seq, bits);
-      if (joined & kNoNucleotide) {
-        const char c = *std::find_if(seq.begin(), seq.end(),
-                                     [](char r) { return bits[static_cast<unsigned char>(r)] & kNoNucleotide; });
-        survey.kind = {TResidueKind::Protein, i + 1, c};
-        protein = true;
-      }
-      anyT = anyT || (joined & kT) != 0;
-      if (firstU.record == 0 && (joined & kU) != 0) firstU = {TResidueKind::Rna, i + 1, 'U'};
+  ++records_;
+  if (ask_.kind && !protein_) {
+    const std::uint8_t joined = JoinedBits(seq, bits);
+    if (joined & kNoNucleotide) {
+      const char c = *std::find_if(seq.begin(), seq.end(),
+                                   [](char r) { return bits[static_cast<unsigned char>(r)] & kNoNucleotide; });
+      survey_.kind = {TResidueKind::Protein, records_, c};
+      protein_ = true;
     }
-    if (dot && seq.find('.') != std::string_view::npos) survey.firstDot = i + 1;
-    if (ask.columns) MarkResidueColumns(seq, keep.data());
+    anyT_ = anyT_ || (joined & kT) != 0;
+    if (firstU_.record == 0 && (joined & kU) != 0) firstU_ = {TResidueKind::Rna, records_, 'U'};
   }
-  if (!protein && firstU.record != 0 && !anyT) survey.kind = firstU;
-  if (ask.columns) survey.residueColumns = TColumnSelection::Marked(keep);
+  if (ask_.dot && survey_.firstDot == 0 && seq.find('.') != std::string_view::npos) survey_.firstDot = records_;
+  if (ask_.columns) {
+    if (keep_.size() < seq.size()) keep_.resize(seq.size(), 0);
+    MarkResidueColumns(seq, keep_.data());
+  }
+}
+
+TResidueSurvey TResidueTally::Result() const {
+  TResidueSurvey survey = survey_;
+  if (!protein_ && firstU_.record != 0 && !anyT_) survey.kind = firstU_;
+  if (ask_.columns) survey.residueColumns = TColumnSelection::Marked(keep_);
+  return survey;
+}
+
+TResidueSurvey SurveyResidues(const TSeqSet& set, TResidueQuestions ask) {
+  const TResidueTally* read = set.SurveyRead(ask);
+  TResidueTally tally(ask);
+  if (read == nullptr) {
+    for (std::size_t i = 0; i < set.Seqs.size() && tally.Open(); ++i) tally.Add(set.Seqs[i].Seq);
+    read = &tally;
+  }
+  // Only what is asked, also from answers gathered for more questions.
+  TResidueSurvey survey = read->Result();
+  if (!ask.kind) survey.kind = {};
+  if (!ask.dot) survey.firstDot = 0;
+  if (!ask.columns) survey.residueColumns.reset();
   return survey;
 }
 
@@ -377,6 +391,7 @@ void TSeqArray::End() {
 
 void TSeqArray::Truncate(std::size_t count) {
   if (count >= size()) return;
+  ++changes_;
   text_.CutTo(StartOf(count));
   index_.resize(count);
   high_.Truncate(count);
@@ -384,6 +399,7 @@ void TSeqArray::Truncate(std::size_t count) {
 }
 
 void TSeqArray::Add(std::string_view name, std::string_view rawSeq, std::string_view seq) {
+  ++changes_;
   const std::uint32_t rawLength = RecordLength(rawSeq.size());
   RecordLength(seq.size());
   Begin(name);
@@ -420,6 +436,7 @@ void TSeqArray::Spread(const std::vector<std::size_t>& sizes,
 
 void TSeqArray::ShrinkSeqs(const std::function<std::size_t(std::size_t seqLength)>& length,
                            const std::function<std::size_t(std::string_view seq, char* to)>& edit) {
+  ++changes_;
   std::vector<std::size_t> lengths(size());
   bool rawChanges = false, ownChanges = false;
   for (std::size_t i = 0; i < size(); ++i) {
@@ -466,6 +483,7 @@ void TSeqArray::ShrinkSeqs(const std::function<std::size_t(std::size_t seqLength
 }
 
 void TSeqArray::PadSeqs(const std::function<std::size_t(std::size_t seqLength)>& padding) {
+  ++changes_;
   std::vector<std::size_t> pads(size()), sizes(size());
   std::size_t extra = 0;
   for (std::size_t i = 0; i < size(); ++i) {
@@ -525,6 +543,7 @@ bool TFastaReader::Feed(std::string_view piece) {
       // The header's line began in an earlier piece: what of it was taken as body goes.
       if (lf == std::string_view::npos) seqs.DropRawFrom(lineStart_);
       seqs.End();
+      set_.SurveyRecordRead();
     } else if (gt == std::string_view::npos) {
       break;
     }
@@ -537,7 +556,10 @@ bool TFastaReader::Feed(std::string_view piece) {
 }
 
 std::uint32_t TFastaReader::Finish() {
-  if (at_ != TAt::Preamble) set_.Seqs.End();
+  if (at_ != TAt::Preamble) {
+    set_.Seqs.End();
+    set_.SurveyRecordRead();
+  }
   at_ = TAt::Preamble;
   set_.Count = static_cast<std::uint32_t>(set_.Seqs.size());
   return added_;
@@ -652,6 +674,22 @@ std::uint32_t TSeqSet::AddAlignmentText(std::string_view text, const std::string
 void TSeqSet::AddSeq(std::string_view name, std::string_view rawSeq, std::string_view seq) {
   Seqs.Add(name, rawSeq, seq);
   Count = static_cast<std::uint32_t>(Seqs.size());
+}
+
+void TSeqSet::SurveyWhileReading(TResidueQuestions ask) {
+  read_.emplace(ask);
+  readChanges_ = Seqs.changes_;
+  if (!Seqs.empty()) ++readChanges_;  // answers only for the records read from now on
+}
+
+const TResidueTally* TSeqSet::SurveyRead(TResidueQuestions ask) const {
+  const bool holds = read_ && readChanges_ == Seqs.changes_ && read_->Records() == Seqs.size();
+  return holds && read_->Answers(ask) ? &*read_ : nullptr;
+}
+
+void TSeqSet::SurveyRecordRead() {
+  if (!read_ || readChanges_ != Seqs.changes_ || read_->Records() + 1 != Seqs.size()) return;
+  read_->Add(Seqs[Seqs.size() - 1].Seq);
 }
 
 AADWord TSeqSet::GaplessPositionTable() const {

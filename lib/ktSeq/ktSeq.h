@@ -158,6 +158,8 @@ class TSeqArray {
   // it holds; `fill(i, held)` then writes the bytes after the `held` it brought along.
   void Spread(const std::vector<std::size_t>& sizes, const std::function<void(std::size_t i, std::size_t held)>& fill);
 
+  // How many times records were changed other than by the reader appending them.
+  std::uint64_t changes_ = 0;
   TByteBuffer text_;
   std::deque<TEntry> index_;
   THighBits high_;
@@ -249,6 +251,54 @@ class TFastaReader {
   std::uint32_t added_ = 0;
 };
 
+// What the residues of a set say it holds: protein when one is no nucleotide code (IUPAC codes
+// and U; gaps, "?" and "." aside), else RNA when U appears and T does not, else DNA. `record`
+// (from 1) and `residue` are the evidence: the first residue that is no nucleotide code, or the
+// first U; 0 for DNA.
+enum class TResidueKind { Dna, Rna, Protein };
+struct TResidueGuess {
+  TResidueKind kind = TResidueKind::Dna;
+  std::size_t record = 0;
+  char residue = 0;
+};
+
+// What writing a set asks of its residues, found in one pass that looks at each sequence while it
+// is in the cache rather than once per question: the kind (GuessResidueKind), the first record
+// (from 1; 0 for none) whose sequence holds ".", the columns that hold more than gaps
+// (TSeqSet::ResidueColumns). Only what is asked is looked for.
+struct TResidueQuestions {
+  bool kind = false;
+  bool dot = false;
+  bool columns = false;
+};
+struct TResidueSurvey {
+  TResidueGuess kind;
+  std::size_t firstDot = 0;
+  std::optional<TColumnSelection> residueColumns;
+};
+// The answers of SurveyResidues gathered one sequence at a time, in the set's order.
+class TResidueTally {
+ public:
+  explicit TResidueTally(TResidueQuestions ask) : ask_(ask) {}
+  // Whether sequences still to come can change an answer.
+  bool Open() const { return (ask_.kind && !protein_) || (ask_.dot && survey_.firstDot == 0) || ask_.columns; }
+  void Add(std::string_view seq);
+  std::size_t Records() const { return records_; }
+  // Whether it answers every question of `ask`.
+  bool Answers(TResidueQuestions ask) const {
+    return (!ask.kind || ask_.kind) && (!ask.dot || ask_.dot) && (!ask.columns || ask_.columns);
+  }
+  TResidueSurvey Result() const;
+
+ private:
+  TResidueQuestions ask_;
+  std::size_t records_ = 0;
+  TResidueSurvey survey_;
+  TResidueGuess firstU_;
+  bool anyT_ = false, protein_ = false;
+  std::vector<unsigned char> keep_;
+};
+
 // The set's sequence types. The window's radio group gives 0 or 3; 1 and 2 write the DNA line as
 // 0 does, so RNA, which only the command line asks for, has a code of its own.
 inline constexpr std::uint8_t kSeqTypeDna = 0;
@@ -278,6 +328,12 @@ class TSeqSet {
   // Text already in memory as LoadFasta reads a file; messages name it `inputName`.
   std::uint32_t AddAlignmentText(std::string_view text, const std::string& inputName,
                                  TAlignFormat format = TAlignFormat::Auto);
+  // Has the FASTA reader answer these questions of SurveyResidues for the set, empty now, record
+  // by record as it reads them, while each is in the cache: SurveyResidues then takes the answers
+  // as long as nothing else has changed the set.
+  void SurveyWhileReading(TResidueQuestions ask);
+  // The answers gathered while reading, when they hold for the set as it is and answer `ask`.
+  const TResidueTally* SurveyRead(TResidueQuestions ask) const;
   AADWord GaplessPositionTable() const;
   // Appends one sequence as it is given (sets built in memory, not read).
   void AddSeq(std::string_view name, std::string_view rawSeq, std::string_view seq);
@@ -320,6 +376,14 @@ class TSeqSet {
   // read as markup.
   std::string AlignmentRefusal(bool stockholm, std::span<const std::string> names = {},
                                const TColumnSelection* columns = nullptr) const;
+
+ private:
+  friend class TFastaReader;
+  // Adds the record the reader has just ended to the answers gathered while reading.
+  void SurveyRecordRead();
+
+  std::optional<TResidueTally> read_;
+  std::uint64_t readChanges_ = 0;  // the set's changes the answers hold for
 };
 
 // The name field of strict PHYLIP: exactly this many characters, the name padded with blanks.
@@ -332,32 +396,7 @@ std::vector<std::string> PhylipNameFields(const std::vector<std::string_view>& n
 // The records' names in order.
 std::vector<std::string_view> NamesOf(const TSeqSet& set);
 
-// What the residues of a set say it holds: protein when one is no nucleotide code (IUPAC codes
-// and U; gaps, "?" and "." aside), else RNA when U appears and T does not, else DNA. `record`
-// (from 1) and `residue` are the evidence: the first residue that is no nucleotide code, or the
-// first U; 0 for DNA.
-enum class TResidueKind { Dna, Rna, Protein };
-struct TResidueGuess {
-  TResidueKind kind = TResidueKind::Dna;
-  std::size_t record = 0;
-  char residue = 0;
-};
 TResidueGuess GuessResidueKind(const TSeqSet& set);
-
-// What writing a set asks of its residues, found in one pass that looks at each sequence while it
-// is in the cache rather than once per question: the kind (GuessResidueKind), the first record
-// (from 1; 0 for none) whose sequence holds ".", the columns that hold more than gaps
-// (TSeqSet::ResidueColumns). Only what is asked is looked for.
-struct TResidueQuestions {
-  bool kind = false;
-  bool dot = false;
-  bool columns = false;
-};
-struct TResidueSurvey {
-  TResidueGuess kind;
-  std::size_t firstDot = 0;
-  std::optional<TColumnSelection> residueColumns;
-};
 TResidueSurvey SurveyResidues(const TSeqSet& set, TResidueQuestions ask);
 
 struct TIupacBase {

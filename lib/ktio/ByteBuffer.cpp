@@ -1,7 +1,6 @@
 #include "ByteBuffer.h"
 
 #include <algorithm>
-#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <new>
@@ -59,20 +58,7 @@ void TByteBuffer::Reserve(std::size_t capacity) {
   capacity_ = capacity;
 }
 
-char* TByteBuffer::Grow(std::size_t n) {
-  if (n > capacity_ - size_) Reserve(std::max(size_ + n, 2 * capacity_));
-  char* room = data_ + size_;
-  size_ += n;
-  return room;
-}
-
-void TByteBuffer::Append(std::string_view bytes) {
-  if (bytes.empty()) return;
-  // Bytes of its own would move with the buffer as it grows.
-  const auto at = reinterpret_cast<std::uintptr_t>(bytes.data()), start = reinterpret_cast<std::uintptr_t>(data_);
-  if (at >= start && at < start + size_) return AppendOwn(at - start, bytes.size());
-  std::memcpy(Grow(bytes.size()), bytes.data(), bytes.size());
-}
+void TByteBuffer::MakeRoom(std::size_t n) { Reserve(std::max(size_ + n, 2 * capacity_)); }
 
 void TByteBuffer::AppendOwn(std::size_t from, std::size_t n) {
   char* room = Grow(n);
