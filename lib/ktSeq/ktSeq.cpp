@@ -301,8 +301,9 @@ std::array<std::uint64_t, 256> PackShuffles() {
   return shuffles;
 }
 
-// The same, 32 bytes at a time: a block without a break is stored as it is, one with breaks is
-// packed 8 bytes at a time by a shuffle. Stores may run past the bytes kept, never past `to + n`.
+// The same, 32 bytes at a time: a block without a break is stored as it is, one with a single
+// run of breaks as two pieces, one with more is packed 8 bytes at a time by a shuffle. Stores may
+// run past the bytes kept, never past `to + n`.
 __attribute__((target("avx2,popcnt"))) std::size_t CopyWithoutBreaksAvx2(const char* from, std::size_t n, char* to,
                                                                          bool& lower) {
   static const std::array<std::uint64_t, 256> shuffles = PackShuffles();
@@ -322,6 +323,17 @@ __attribute__((target("avx2,popcnt"))) std::size_t CopyWithoutBreaksAvx2(const c
     if (breaks == 0) {
       _mm256_storeu_si256(reinterpret_cast<__m256i*>(out), v);
       out += 32;
+      continue;
+    }
+    // One line end (LF or CR LF) with a block after it, the usual case for lines of 32 bytes or
+    // more: the bytes after it move down in one unaligned load and store.
+    if (((breaks + (breaks & (0u - breaks))) & breaks) == 0 && i + 64 <= n) {
+      const auto at = static_cast<unsigned>(__builtin_ctz(breaks));
+      const auto count = static_cast<unsigned>(_mm_popcnt_u32(breaks));
+      _mm256_storeu_si256(reinterpret_cast<__m256i*>(out), v);
+      _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + at),
+                          _mm256_loadu_si256(reinterpret_cast<const __m256i*>(from + i + at + count)));
+      out += 32 - count;
       continue;
     }
     for (unsigned k = 0; k < 4; ++k) {
