@@ -56,10 +56,11 @@ std::string_view IupacBasesOf(char code) {
 
 namespace {
 // What each byte says of the residue kind, as bits: no nucleotide code (gaps, "?" and "." aside),
-// T, U.
+// T, U; and whether it is ".".
 constexpr std::uint8_t kNoNucleotide = 1;
 constexpr std::uint8_t kT = 2;
 constexpr std::uint8_t kU = 4;
+constexpr std::uint8_t kDot = 8;
 
 std::array<std::uint8_t, 256> ResidueBits() {
   std::array<std::uint8_t, 256> bits{};
@@ -68,6 +69,7 @@ std::array<std::uint8_t, 256> ResidueBits() {
   for (const auto& row : IupacBases) bits[static_cast<unsigned char>(row.Code)] = 0;
   bits['T'] = kT;
   bits['U'] = kU;
+  bits['.'] = kDot;
   return bits;
 }
 
@@ -89,45 +91,6 @@ std::uint8_t JoinedBitsScalar(std::string_view seq, const std::array<std::uint8_
   return joined;
 }
 
-#if defined(__x86_64__) && defined(__GNUC__)
-// The same with AVX2, 32 bytes at a time: a byte's class is the AND of a lookup by its low and
-// one by its high half. Each class bit stands for one high half and a set of low halves, so the
-// AND is exact: A-N codes (high half 4), R-Y codes but T and U (5), T, U, "-" and "." (2), "?"
-// (3), "~" (7). A byte of class 0 is no nucleotide code; bytes from 0x80 look up 0.
-constexpr std::uint8_t kClassT = 0x04;
-constexpr std::uint8_t kClassU = 0x08;
-
-__attribute__((target("avx2"))) std::uint8_t JoinedBitsAvx2(std::string_view seq,
-                                                            const std::array<std::uint8_t, 256>& bits) {
-  const __m128i low =
-      _mm_setr_epi8(0, 0x01, 0x03, 0x03, 0x05, 0x08, 0x02, 0x03, 0x01, 0x02, 0, 0x01, 0, 0x11, 0x51, 0x20);
-  const __m128i high = _mm_setr_epi8(0, 0, 0x10, 0x20, 0x01, 0x0E, 0, 0x40, 0, 0, 0, 0, 0, 0, 0, 0);
-  const __m256i lowTable = _mm256_broadcastsi128_si256(low);
-  const __m256i highTable = _mm256_broadcastsi128_si256(high);
-  const __m256i nibble = _mm256_set1_epi8(0x0F);
-  const __m256i zero = _mm256_setzero_si256();
-  __m256i classes = zero, none = zero;
-  const char* p = seq.data();
-  const std::size_t n = seq.size();
-  std::size_t i = 0;
-  for (; i + 32 <= n; i += 32) {
-    const __m256i v = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p + i));
-    const __m256i c =
-        _mm256_and_si256(_mm256_shuffle_epi8(lowTable, _mm256_and_si256(v, nibble)),
-                         _mm256_shuffle_epi8(highTable, _mm256_and_si256(_mm256_srli_epi16(v, 4), nibble)));
-    classes = _mm256_or_si256(classes, c);
-    none = _mm256_or_si256(none, _mm256_cmpeq_epi8(c, zero));
-  }
-  std::uint8_t joined = JoinedBitsScalar(seq.substr(i), bits);
-  if (_mm256_movemask_epi8(none) != 0) joined |= kNoNucleotide;
-  if (_mm256_movemask_epi8(_mm256_cmpeq_epi8(_mm256_and_si256(classes, _mm256_set1_epi8(kClassT)), zero)) != -1)
-    joined |= kT;
-  if (_mm256_movemask_epi8(_mm256_cmpeq_epi8(_mm256_and_si256(classes, _mm256_set1_epi8(kClassU)), zero)) != -1)
-    joined |= kU;
-  return joined;
-}
-#endif
-
 // A column is kept when a sequence long enough to reach it holds other than a gap there: marks
 // in `keep` those of `seq`. The marks are reached through a pointer of their own, so that the
 // loop vectorises, 32 bytes at a time where the processor can.
@@ -138,11 +101,66 @@ __attribute__((target_clones("avx2", "default"))) void MarkResidueColumns(std::s
   for (std::size_t j = 0; j < seq.size(); ++j) keep[j] |= static_cast<unsigned char>((p[j] != gap) & (p[j] != altGap));
 }
 
-std::uint8_t JoinedBits(std::string_view seq, const std::array<std::uint8_t, 256>& bits) {
+#if defined(__x86_64__) && defined(__GNUC__)
+// The same with AVX2, 32 bytes at a time, and the column marks (`keep`, when given) in the same
+// pass: a byte's class is the AND of a lookup by its low and one by its high half. Each class bit
+// stands for one high half and a set of low halves, so the AND is exact: A-N codes (high half 4),
+// R-Y codes but T and U (5), T, U, "-" and "." (2), "?" (3), "~" (7). A byte of class 0 is no
+// nucleotide code; bytes from 0x80 look up 0.
+constexpr std::uint8_t kClassT = 0x04;
+constexpr std::uint8_t kClassU = 0x08;
+
+__attribute__((target("avx2"))) std::uint8_t JoinedBitsAvx2(std::string_view seq,
+                                                            const std::array<std::uint8_t, 256>& bits,
+                                                            unsigned char* keep) {
+  const __m128i low =
+      _mm_setr_epi8(0, 0x01, 0x03, 0x03, 0x05, 0x08, 0x02, 0x03, 0x01, 0x02, 0, 0x01, 0, 0x11, 0x51, 0x20);
+  const __m128i high = _mm_setr_epi8(0, 0, 0x10, 0x20, 0x01, 0x0E, 0, 0x40, 0, 0, 0, 0, 0, 0, 0, 0);
+  const __m256i lowTable = _mm256_broadcastsi128_si256(low);
+  const __m256i highTable = _mm256_broadcastsi128_si256(high);
+  const __m256i nibble = _mm256_set1_epi8(0x0F);
+  const __m256i zero = _mm256_setzero_si256();
+  const __m256i dot = _mm256_set1_epi8('.');
+  const __m256i gap = _mm256_set1_epi8(TSeq::GapChar[0]);
+  const __m256i altGap = _mm256_set1_epi8(TSeq::AltGapChar[0]);
+  const __m256i one = _mm256_set1_epi8(1);
+  __m256i classes = zero, none = zero, dots = zero;
+  const char* p = seq.data();
+  const std::size_t n = seq.size();
+  std::size_t i = 0;
+  for (; i + 32 <= n; i += 32) {
+    const __m256i v = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p + i));
+    const __m256i c =
+        _mm256_and_si256(_mm256_shuffle_epi8(lowTable, _mm256_and_si256(v, nibble)),
+                         _mm256_shuffle_epi8(highTable, _mm256_and_si256(_mm256_srli_epi16(v, 4), nibble)));
+    classes = _mm256_or_si256(classes, c);
+    none = _mm256_or_si256(none, _mm256_cmpeq_epi8(c, zero));
+    dots = _mm256_or_si256(dots, _mm256_cmpeq_epi8(v, dot));
+    if (keep != nullptr) {
+      const __m256i gaps = _mm256_or_si256(_mm256_cmpeq_epi8(v, gap), _mm256_cmpeq_epi8(v, altGap));
+      auto* k = reinterpret_cast<__m256i*>(keep + i);
+      _mm256_storeu_si256(k, _mm256_or_si256(_mm256_loadu_si256(k), _mm256_andnot_si256(gaps, one)));
+    }
+  }
+  std::uint8_t joined = JoinedBitsScalar(seq.substr(i), bits);
+  if (keep != nullptr) MarkResidueColumns(seq.substr(i), keep + i);
+  if (_mm256_movemask_epi8(none) != 0) joined |= kNoNucleotide;
+  if (_mm256_movemask_epi8(dots) != 0) joined |= kDot;
+  if (_mm256_movemask_epi8(_mm256_cmpeq_epi8(_mm256_and_si256(classes, _mm256_set1_epi8(kClassT)), zero)) != -1)
+    joined |= kT;
+  if (_mm256_movemask_epi8(_mm256_cmpeq_epi8(_mm256_and_si256(classes, _mm256_set1_epi8(kClassU)), zero)) != -1)
+    joined |= kU;
+  return joined;
+}
+#endif
+
+// The bits of every byte of `seq` joined, and its columns marked in `keep` when given.
+std::uint8_t JoinedBits(std::string_view seq, const std::array<std::uint8_t, 256>& bits, unsigned char* keep) {
 #if defined(__x86_64__) && defined(__GNUC__)
   static const bool avx2 = __builtin_cpu_supports("avx2");
-  if (avx2) return JoinedBitsAvx2(seq, bits);
+  if (avx2) return JoinedBitsAvx2(seq, bits, keep);
 #endif
+  if (keep != nullptr) MarkResidueColumns(seq, keep);
   return JoinedBitsScalar(seq, bits);
 }
 }  // namespace
@@ -150,8 +168,12 @@ std::uint8_t JoinedBits(std::string_view seq, const std::array<std::uint8_t, 256
 void TResidueTally::Add(std::string_view seq) {
   static const std::array<std::uint8_t, 256> bits = ResidueBits();
   ++records_;
-  if (ask_.kind && !protein_) {
-    const std::uint8_t joined = JoinedBits(seq, bits);
+  const bool kind = ask_.kind && !protein_, dot = ask_.dot && survey_.firstDot == 0;
+  if (!kind && !dot && !ask_.columns) return;
+  if (ask_.columns && keep_.size() < seq.size()) keep_.resize(seq.size(), 0);
+  // One pass for every question.
+  const std::uint8_t joined = JoinedBits(seq, bits, ask_.columns ? keep_.data() : nullptr);
+  if (kind) {
     if (joined & kNoNucleotide) {
       const char c = *std::find_if(seq.begin(), seq.end(),
                                    [](char r) { return bits[static_cast<unsigned char>(r)] & kNoNucleotide; });
@@ -161,11 +183,7 @@ void TResidueTally::Add(std::string_view seq) {
     anyT_ = anyT_ || (joined & kT) != 0;
     if (firstU_.record == 0 && (joined & kU) != 0) firstU_ = {TResidueKind::Rna, records_, 'U'};
   }
-  if (ask_.dot && survey_.firstDot == 0 && seq.find('.') != std::string_view::npos) survey_.firstDot = records_;
-  if (ask_.columns) {
-    if (keep_.size() < seq.size()) keep_.resize(seq.size(), 0);
-    MarkResidueColumns(seq, keep_.data());
-  }
+  if (dot && (joined & kDot) != 0) survey_.firstDot = records_;
 }
 
 TResidueSurvey TResidueTally::Result() const {
