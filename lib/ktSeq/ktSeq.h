@@ -184,6 +184,14 @@ class TAlignOut {
     piece_.Append(bytes);
   }
   void PutGaps(std::size_t n);
+  // Room for `n` bytes at the end, written through the pointer, and for up to kSlack bytes past
+  // them that later bytes overwrite; none when `n` bytes are too many for a piece.
+  static constexpr std::size_t kSlack = 32;
+  char* Room(std::size_t n) {
+    if (n + kSlack > kPieceBytes) return nullptr;
+    if (piece_.size() + n + kSlack > kPieceBytes) Flush();
+    return piece_.Grow(n);
+  }
   // Passes on what is gathered; a writer ends with it.
   void Flush() {
     if (!piece_.empty()) sink_(piece_);
@@ -223,6 +231,11 @@ class TColumnSelection {
   void Put(TAlignOut& out, std::string_view seq, std::size_t from, std::size_t count) const;
 
  private:
+  // Calls `take(first, n, put)` for each piece of a run among the kept columns [from, from +
+  // count) that `seq` holds: its first column in `seq`, its length, and how many came before it.
+  template <typename TTake>
+  void ForRuns(std::string_view seq, std::size_t from, std::size_t count, const TTake& take) const;
+
   std::vector<TRun> runs_;
   std::vector<std::size_t> at_;  // where each run starts among the kept columns
   std::size_t length_ = 0;

@@ -72,21 +72,44 @@ std::size_t TColumnSelection::CopyKept(std::string_view seq, char* to) const {
   return kept;
 }
 
-void TColumnSelection::Put(TAlignOut& out, std::string_view seq, std::size_t from, std::size_t count) const {
-  if (count == 0) return;
+template <typename TTake>
+void TColumnSelection::ForRuns(std::string_view seq, std::size_t from, std::size_t count, const TTake& take) const {
   // The run that holds column `from` of the kept ones.
   std::size_t r = static_cast<std::size_t>(std::upper_bound(at_.begin(), at_.end(), from) - at_.begin());
   r -= r > 0 ? 1 : 0;
-  std::size_t put = 0;
-  for (; r < runs_.size() && put < count; ++r) {
+  for (std::size_t put = 0; r < runs_.size() && put < count; ++r) {
     const std::size_t skip = from > at_[r] ? from - at_[r] : 0;
     const std::size_t first = runs_[r].From + skip;
     if (first >= seq.size()) break;
     const std::size_t n = std::min({runs_[r].Count - skip, seq.size() - first, count - put});
-    out.Put(seq.substr(first, n));
+    take(first, n, put);
     put += n;
   }
-  out.PutGaps(count - put);
+}
+
+void TColumnSelection::Put(TAlignOut& out, std::string_view seq, std::size_t from, std::size_t count) const {
+  if (count == 0) return;
+  std::size_t end = 0;
+  char* to = out.Room(count);
+  if (to == nullptr) {
+    ForRuns(seq, from, count, [&](std::size_t first, std::size_t n, std::size_t put) {
+      out.Put(seq.substr(first, n));
+      end = put + n;
+    });
+    return out.PutGaps(count - end);
+  }
+  // Runs of a few dozen bytes each: copied 32 bytes at a time where the sequence goes on that
+  // far, what is copied past a run's end overwritten by the next or left in the slack.
+  ForRuns(seq, from, count, [&](std::size_t first, std::size_t n, std::size_t put) {
+    const char* run = seq.data() + first;
+    if (first + n + TAlignOut::kSlack <= seq.size()) {
+      for (std::size_t k = 0; k < n; k += TAlignOut::kSlack) std::memcpy(to + put + k, run + k, TAlignOut::kSlack);
+    } else {
+      std::memcpy(to + put, run, n);
+    }
+    end = put + n;
+  });
+  std::memset(to + end, TSeq::GapChar[0], count - end);
 }
 
 void TAlignOut::PutGaps(std::size_t n) {
