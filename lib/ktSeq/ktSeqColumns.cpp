@@ -52,6 +52,8 @@ TColumnSelection::TColumnSelection(std::vector<TRun> runs) : runs_(std::move(run
 }
 
 std::size_t TColumnSelection::KeptOf(std::size_t seqLength) const {
+  // A sequence that reaches past the last run, as every row of an aligned set does.
+  if (runs_.empty() || seqLength >= runs_.back().From + runs_.back().Count) return length_;
   std::size_t kept = 0;
   for (const TRun& run : runs_) {
     if (run.From >= seqLength) break;
