@@ -66,13 +66,23 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   // name and raw text of each record: the column work moves them, never changes them
   const AString heads = Heads(set);
 
-  // Cut into pieces of a size the first byte chooses, the text gives the same records.
+  // Cut into pieces of a size the first byte chooses, the text gives the same records, and what
+  // the reader finds of the residues as it reads is what a survey of the set finds.
+  const TResidueQuestions all{.kind = true, .dot = true, .columns = true};
   TSeqSet inPieces;
+  inPieces.SurveyWhileReading(all);
   TFastaReader reader(inPieces);
   const std::size_t piece = 1 + how % 17;
   for (std::size_t at = 0; at < text.size() && reader.Feed(text.substr(at, piece)); at += piece) {
   }
   Check(reader.Finish() == n && Heads(inPieces) == heads);
+  Check(inPieces.SurveyRead(all) != nullptr);
+  const TResidueSurvey asRead = SurveyResidues(inPieces, all), after = SurveyResidues(set, all);
+  Check(asRead.kind.kind == after.kind.kind && asRead.kind.record == after.kind.record &&
+        asRead.kind.residue == after.kind.residue && asRead.firstDot == after.firstDot);
+  for (std::size_t columns = 0; columns <= set.MaxLength() + 1; ++columns) {
+    Check(asRead.residueColumns->KeptOf(columns) == after.residueColumns->KeptOf(columns));
+  }
   auto sameHeads = [&] { Check(Heads(set) == heads); };
 
   // The file reader gives the same records, or refuses damaged gzip data and adds nothing. It is

@@ -50,6 +50,14 @@ const TFileType& TypeOf(TFormat format) {
   return kStockholmFiles;
 }
 
+// What the writer asks of the residues: the type for NEXUS, a "." for the forms whose readers
+// refuse it, the columns to keep when gap-only ones go.
+TResidueQuestions QuestionsOf(const TWriteOptions& options) {
+  return {.kind = options.format == TFormat::Nexus,
+          .dot = options.format != TFormat::Fasta,
+          .columns = options.removeGapColumns};
+}
+
 }  // namespace
 
 std::optional<TFormat> TQuarvo::FormatOfName(const std::string& fileName) {
@@ -177,7 +185,7 @@ void TQuarvo::Write(const TWriteOptions& options) {
   if (!name) return;
   if (owesGapRemoval_) host_.RunWork([this] { Settle(); });
   const bool nexus = options.format == TFormat::Nexus, fasta = options.format == TFormat::Fasta;
-  TResidueSurvey survey = SurveyResidues(set_, {.kind = nexus, .dot = !fasta, .columns = options.removeGapColumns});
+  TResidueSurvey survey = SurveyResidues(set_, QuestionsOf(options));
   if (nexus) set_.SeqType = CheckedSeqType(options.type, survey.kind);
   if (!fasta && !CheckNames(options, survey.firstDot)) return;
   bool refused = false;
@@ -224,6 +232,10 @@ void TQuarvo::Write(const TWriteOptions& options) {
   NoteWritten(*name, columns);
   // Read after writing: padding moves the set's text, and the views with it.
   if (!options.names.namesMap.empty() && !names.empty()) SaveNamesMap(options.names.namesMap, NamesOf(set_), names);
+}
+
+void TQuarvo::ExpectWrite(const TWriteOptions& options) {
+  if (set_.Count == 0) set_.SurveyWhileReading(QuestionsOf(options));
 }
 
 void TQuarvo::About() { host_.ShowMessage(kAbout); }

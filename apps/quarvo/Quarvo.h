@@ -48,6 +48,9 @@ class TQuarvo {
   // Either button, or PHYLIP: asks where to, then writes. A chosen type that the residues
   // contradict is said before writing, and the set is written as chosen.
   void Write(const TWriteOptions& options);
+  // Before the first LoadSeq, when the writer to come is known (the command line): what it asks
+  // of the residues is found as the files are read.
+  void ExpectWrite(const TWriteOptions& options);
   void About();  // "(c)"
 
   // The set as the handlers have left it.

@@ -83,8 +83,10 @@ int RunHeadless(int argc, char** argv) {
     return ktcli::kExitMessage;
   }
   TQuarvo quarvo(host);
-  // "LoadSeq" once per file, then the writer, the dialogs answered from the command line.
+  // "LoadSeq" once per file, then the writer, the dialogs answered from the command line; the
+  // writer is known before the files are read.
   RunGuarded(host, [&] {
+    quarvo.ExpectWrite(args.options);
     for (const auto& in : args.inputs) {
       host.QueueFile(in);
       quarvo.LoadSeq(args.inFormat);

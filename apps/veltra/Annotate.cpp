@@ -281,11 +281,16 @@ void MarkResidues(TRichDocument& view, std::size_t line, std::size_t prefix, con
 class TRowsByName {
  public:
   explicit TRowsByName(const TaTFSet& sets) {
+    std::size_t total = 0;
+    for (const TTFSet& s : sets) total += s.SeqNames.size();
+    if (total > UINT32_MAX) throw std::bad_alloc();
     // Each row's group, then the rows counted and placed by group.
     std::vector<std::uint32_t> groupOfRow;
+    groupOfRow.reserve(total);
+    setFirsts_.reserve(sets.size());
     std::vector<std::size_t> counts;
     for (const TTFSet& s : sets) {
-      setFirsts_.push_back(groupOfRow.size());
+      setFirsts_.push_back(static_cast<std::uint32_t>(groupOfRow.size()));
       for (std::size_t j = 0; j < s.SeqNames.size(); ++j) {
         const auto [g, fresh] = group_.try_emplace(s.SeqNames[j], static_cast<std::uint32_t>(counts.size()));
         if (fresh) counts.push_back(0);
@@ -293,7 +298,6 @@ class TRowsByName {
         groupOfRow.push_back(g->second);
       }
     }
-    if (groupOfRow.size() > UINT32_MAX) throw std::bad_alloc();
     firsts_.assign(counts.size() + 1, 0);
     for (std::size_t g = 0; g < counts.size(); ++g) firsts_[g + 1] = firsts_[g] + counts[g];
     rows_.resize(groupOfRow.size());
@@ -317,8 +321,8 @@ class TRowsByName {
 
  private:
   std::unordered_map<std::string_view, std::uint32_t> group_;
-  std::vector<std::size_t> firsts_;     // group g's rows: firsts_[g] .. firsts_[g + 1] - 1
-  std::vector<std::size_t> setFirsts_;  // the number of each set's first row
+  std::vector<std::size_t> firsts_;       // group g's rows: firsts_[g] .. firsts_[g + 1] - 1
+  std::vector<std::uint32_t> setFirsts_;  // the number of each set's first row
   std::vector<std::uint32_t> rows_;
 };
 
@@ -347,9 +351,16 @@ void AnnotateSites(const TSeqSet& set, const TaTFSet& sets, TRichDocument& view,
     if (rows.empty()) continue;
     TLabelStack labels(prefix, n, room);
     std::optional<std::string> ungapped;
+    TTFSet shown;
+    std::size_t shownSet = SIZE_MAX;
     for (const std::uint32_t k : rows) {
       const auto [t, j] = rowsOf.SetAndRow(k);
-      const std::optional<TSite> site = SiteOfRow(sets[t], j);
+      // A sequence's rows of one set come one after another.
+      if (t != shownSet) {
+        shownSet = t;
+        shown = sets[t];
+      }
+      const std::optional<TSite> site = SiteOfRow(shown, j);
       if (!site) continue;
       // Both ends are looked up, each with its message, before a missing one skips the row.
       const std::uint32_t c = ColumnOf(gapless, i, site->Pos, host);
@@ -357,7 +368,7 @@ void AnnotateSites(const TSeqSet& set, const TaTFSet& sets, TRichDocument& view,
       if (c == 0 || d == 0) continue;
       if (d >= c) {
         REStyleRange(view, line, prefix.size() + c - 1, d - c + 1, kREUnderline);
-        REColorRange(view, line, prefix.size() + c - 1, d - c + 1, sets[t].Color);
+        REColorRange(view, line, prefix.size() + c - 1, d - c + 1, shown.Color);
       }
       if (!labels.Place(c, site->Label)) throw std::bad_alloc();
       if (site->Residues.empty()) continue;

@@ -9,8 +9,8 @@ namespace {
 
 // Appends `caption` + `rest` as a line, and gives the caption its mark.
 template <typename F>
-void AppendMarked(TRichDocument& doc, const std::string& caption, const std::string& rest, F&& mark) {
-  doc.AppendLine(caption + rest);
+void AppendMarked(TRichDocument& doc, std::string_view caption, const std::string& rest, F&& mark) {
+  doc.AppendLine(std::string(caption) + rest);
   mark(doc.LineCount() - 1, caption.size());
 }
 

@@ -16,6 +16,7 @@ std::optional<std::string> FindKey(const TTextLines& lines, std::string_view key
 bool FindStarBlock(const TTextLines& lines, std::string_view header, std::uint32_t from, std::uint32_t& start,
                    std::uint32_t& end) {
   if (lines.size() == 0) return false;
+  // IsStarBlockLine's rule.
   lines.FindBlock(header, "*", from, lines.size() - 1, true, false, start, end);
   // The header never equals "*", so a block at line 0 ends after it: 0/0 means none.
   return start != 0 || end != 0;

@@ -25,21 +25,21 @@ std::uint32_t ColumnCount(const TLines& lines, std::uint32_t first, std::uint32_
   return std::min(width + 1, maxColumns);
 }
 
-// Calls field(c, text) for the first `width` fields of the line, cut at `separator`; a line with
-// fewer fields repeats its last one.
+// The next field of `rest`, cut at `separator`, and `rest` the text after it. Without a
+// separator with something around it, the rest is the field and stays the rest, so a short
+// line repeats its last field.
+inline std::string_view CutField(std::string_view& rest, char separator) {
+  const auto p = rest.find(separator);
+  if (p == std::string_view::npos || rest.size() <= 1) return rest;
+  const std::string_view field = rest.substr(0, p);
+  rest.remove_prefix(p + 1);
+  return field;
+}
+
+// Calls field(c, text) for the first `width` fields of the line, cut at `separator` (CutField).
 template <typename F>
 void CutFields(std::string_view line, char separator, std::uint32_t width, F&& field) {
-  for (std::uint32_t c = 0; c < width; ++c) {
-    const auto p = line.find(separator);
-    // Without a separator with something around it, the rest is the field and stays the
-    // rest, so a short line repeats its last field.
-    if (p != std::string_view::npos && line.size() > 1) {
-      field(c, line.substr(0, p));
-      line.remove_prefix(p + 1);
-    } else {
-      field(c, line);
-    }
-  }
+  for (std::uint32_t c = 0; c < width; ++c) field(c, CutField(line, separator));
 }
 
 // Lines first..last cut into fields at `separator`, as columns: columns[c][i] is field c of line
@@ -82,6 +82,11 @@ std::optional<std::string> FindKey(const TTextLines& lines, std::string_view key
 // `from`; `end` is the "*" line or the line count. False when there is none.
 bool FindStarBlock(const TTextLines& lines, std::string_view header, std::uint32_t from, std::uint32_t& start,
                    std::uint32_t& end);
+// Whether a line is the header of such a block (`text` the header) or its end (`text` "*"), for a
+// reader that looks at lines one by one.
+inline bool IsStarBlockLine(std::string_view line, std::string_view text) {
+  return LineMatches(line, text, true, false);
+}
 // Whether line i exists and starts with "#".
 bool IsCommentLine(const TTextLines& lines, std::uint32_t i);
 // Column c, or blank fields when the table is narrower: a missing column fails every

@@ -64,6 +64,8 @@ void BM_RemoveGapOnlyColumns(benchmark::State& state) {
 }
 BENCHMARK(BM_RemoveGapOnlyColumns)->Unit(benchmark::kMillisecond);
 
+// The writers gather their bytes into pieces of their own, so the copy that the output would
+// otherwise make into its buffer is timed here too.
 void BM_WriteNexus(benchmark::State& state) {
   TSeqSet set;
   set.AddFastaText(AlignmentText());

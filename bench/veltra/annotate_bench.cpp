@@ -3,8 +3,11 @@
 // saved as RTF to a counting sink.
 #include <benchmark/benchmark.h>
 
+#include <array>
 #include <cstdint>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "Annotate.h"
 #include "ktRE/RtfWriter.h"
@@ -34,23 +37,43 @@ TInput MakeInput() {
     in.set.AddSeq(Numbered("seq", i), seq, seq);
   }
   in.gapless = veltra::TGaplessTable(in.set);
-  in.sets.resize(3);
-  for (std::uint8_t t = 0; t < 3; ++t) {
-    in.sets[t].MatchType = t;
-    in.sets[t].Color = veltra::SetColor(t);
-  }
+  // The rows of each set, as they are drawn one after another for the three sets.
+  struct TRows {
+    std::vector<std::string> names, labels, sites;
+    std::vector<std::uint32_t> positions, lengths;
+  };
+  std::array<TRows, 3> rows;
   for (std::uint32_t k = 0; k < kSites; ++k) {
-    veltra::TTFSet& s = in.sets[k % 3];
+    TRows& r = rows[k % 3];
     const std::uint32_t i = next() % kSeqs, length = 6 + next() % 10;
     const auto last = static_cast<std::uint32_t>(in.set.Seqs[i].Ungapped().size());
-    s.SeqNames.push_back(Numbered("seq", i));
-    s.Positions.push_back(1 + next() % (last - length));
-    s.Labels.push_back(Numbered("L", k));
+    r.names.push_back(Numbered("seq", i));
+    r.positions.push_back(1 + next() % (last - length));
+    r.labels.push_back(Numbered("L", k));
     std::string site(length, 'A');
     for (auto& c : site) c = "ACGT"[next() % 4];
-    if (s.MatchType == veltra::kMatchCaseSensitive) site[0] = site[1] = 't';
-    s.Sites.push_back(site);
-    s.Lengths.push_back(length);
+    if (k % 3 == veltra::kMatchCaseSensitive) site[0] = site[1] = 't';
+    r.sites.push_back(site);
+    r.lengths.push_back(length);
+  }
+  using TField = veltra::TaTFSet::TTextField;
+  using TNumber = veltra::TaTFSet::TNumberField;
+  in.sets.resize(3);
+  for (std::uint8_t t = 0; t < 3; ++t) {
+    const TRows& r = rows[t];
+    in.sets.SetMatchType(t, t);
+    in.sets.SetColor(t, veltra::SetColor(t));
+    const auto texts = [&](TField f, const std::vector<std::string>& v) {
+      in.sets.SetTexts(t, f, v.size(), [&](std::size_t j) { return std::string_view(v[j]); });
+    };
+    const auto numbers = [&](TNumber f, const std::vector<std::uint32_t>& v) {
+      in.sets.SetNumbers(t, f, v.size(), [&](std::size_t j) { return v[j]; });
+    };
+    texts(TField::SeqNames, r.names);
+    numbers(TNumber::Positions, r.positions);
+    texts(TField::Labels, r.labels);
+    texts(TField::Sites, r.sites);
+    numbers(TNumber::Lengths, r.lengths);
   }
   veltra::TConserved& c = in.conserved;
   c.NScores = 2;

@@ -27,17 +27,17 @@ std::size_t LongestName(const std::vector<std::string_view>& names) {
 }
 
 // The name, blanks up to `width`, the written columns [from, from + n) padded with gaps, CR LF.
-void Row(const TChunkSink& sink, std::string_view name, std::string_view seq, std::size_t width,
-         const TColumnSelection& columns, std::size_t from, std::size_t n, std::string& row) {
+void Row(TAlignOut& out, std::string_view name, std::string_view seq, std::size_t width,
+         const TColumnSelection& columns, std::size_t from, std::size_t n) {
   static const std::string blanks(256, ' ');
-  sink(name);
+  out.Put(name);
   for (std::size_t pad = width - name.size(); pad > 0;) {
     const std::size_t k = std::min(pad, blanks.size());
-    sink(std::string_view(blanks).substr(0, k));
+    out.Put(std::string_view(blanks).substr(0, k));
     pad -= k;
   }
-  columns.Sink(sink, seq, from, n, row);
-  sink("\r\n");
+  columns.Put(out, seq, from, n);
+  out.Put("\r\n");
 }
 
 }  // namespace
@@ -67,14 +67,15 @@ void TSeqSet::WriteClustal(const TChunkSink& sink, std::span<const std::string> 
   const auto written = WrittenNames(*this, names);
   const TColumnSelection kept = columns != nullptr ? *columns : TColumnSelection::All(MaxLength());
   const std::size_t width = LongestName(written) + 6, length = kept.Length();
-  std::string row;
-  sink("CLUSTAL multiple sequence alignment\r\n\r\n");
+  TAlignOut out(sink);
+  out.Put("CLUSTAL multiple sequence alignment\r\n\r\n");
   for (std::size_t from = 0; from < length; from += kClustalColumns) {
-    sink("\r\n");
+    out.Put("\r\n");
     for (std::size_t i = 0; i < Count; ++i) {
-      Row(sink, written[i], Seqs[i].Seq, width, kept, from, std::min(kClustalColumns, length - from), row);
+      Row(out, written[i], Seqs[i].Seq, width, kept, from, std::min(kClustalColumns, length - from));
     }
   }
+  out.Flush();
 }
 
 void TSeqSet::WriteStockholm(const TChunkSink& sink, std::span<const std::string> names,
@@ -82,8 +83,9 @@ void TSeqSet::WriteStockholm(const TChunkSink& sink, std::span<const std::string
   const auto written = WrittenNames(*this, names);
   const TColumnSelection kept = columns != nullptr ? *columns : TColumnSelection::All(MaxLength());
   const std::size_t width = LongestName(written) + 1;
-  std::string row;
-  sink("# STOCKHOLM 1.0\r\n");
-  for (std::size_t i = 0; i < Count; ++i) Row(sink, written[i], Seqs[i].Seq, width, kept, 0, kept.Length(), row);
-  sink("//\r\n");
+  TAlignOut out(sink);
+  out.Put("# STOCKHOLM 1.0\r\n");
+  for (std::size_t i = 0; i < Count; ++i) Row(out, written[i], Seqs[i].Seq, width, kept, 0, kept.Length());
+  out.Put("//\r\n");
+  out.Flush();
 }

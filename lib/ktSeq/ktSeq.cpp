@@ -56,10 +56,11 @@ std::string_view IupacBasesOf(char code) {
 
 namespace {
 // What each byte says of the residue kind, as bits: no nucleotide code (gaps, "?" and "." aside),
-// T, U.
+// T, U; and whether it is ".".
 constexpr std::uint8_t kNoNucleotide = 1;
 constexpr std::uint8_t kT = 2;
 constexpr std::uint8_t kU = 4;
+constexpr std::uint8_t kDot = 8;
 
 std::array<std::uint8_t, 256> ResidueBits() {
   std::array<std::uint8_t, 256> bits{};
@@ -68,6 +69,7 @@ std::array<std::uint8_t, 256> ResidueBits() {
   for (const auto& row : IupacBases) bits[static_cast<unsigned char>(row.Code)] = 0;
   bits['T'] = kT;
   bits['U'] = kU;
+  bits['.'] = kDot;
   return bits;
 }
 
@@ -89,45 +91,6 @@ std::uint8_t JoinedBitsScalar(std::string_view seq, const std::array<std::uint8_
   return joined;
 }
 
-#if defined(__x86_64__) && defined(__GNUC__)
-// The same with AVX2, 32 bytes at a time: a byte's class is the AND of a lookup by its low and
-// one by its high half. Each class bit stands for one high half and a set of low halves, so the
-// AND is exact: A-N codes (high half 4), R-Y codes but T and U (5), T, U, "-" and "." (2), "?"
-// (3), "~" (7). A byte of class 0 is no nucleotide code; bytes from 0x80 look up 0.
-constexpr std::uint8_t kClassT = 0x04;
-constexpr std::uint8_t kClassU = 0x08;
-
-__attribute__((target("avx2"))) std::uint8_t JoinedBitsAvx2(std::string_view seq,
-                                                            const std::array<std::uint8_t, 256>& bits) {
-  const __m128i low =
-      _mm_setr_epi8(0, 0x01, 0x03, 0x03, 0x05, 0x08, 0x02, 0x03, 0x01, 0x02, 0, 0x01, 0, 0x11, 0x51, 0x20);
-  const __m128i high = _mm_setr_epi8(0, 0, 0x10, 0x20, 0x01, 0x0E, 0, 0x40, 0, 0, 0, 0, 0, 0, 0, 0);
-  const __m256i lowTable = _mm256_broadcastsi128_si256(low);
-  const __m256i highTable = _mm256_broadcastsi128_si256(high);
-  const __m256i nibble = _mm256_set1_epi8(0x0F);
-  const __m256i zero = _mm256_setzero_si256();
-  __m256i classes = zero, none = zero;
-  const char* p = seq.data();
-  const std::size_t n = seq.size();
-  std::size_t i = 0;
-  for (; i + 32 <= n; i += 32) {
-    const __m256i v = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p + i));
-    const __m256i c =
-        _mm256_and_si256(_mm256_shuffle_epi8(lowTable, _mm256_and_si256(v, nibble)),
-                         _mm256_shuffle_epi8(highTable, _mm256_and_si256(_mm256_srli_epi16(v, 4), nibble)));
-    classes = _mm256_or_si256(classes, c);
-    none = _mm256_or_si256(none, _mm256_cmpeq_epi8(c, zero));
-  }
-  std::uint8_t joined = JoinedBitsScalar(seq.substr(i), bits);
-  if (_mm256_movemask_epi8(none) != 0) joined |= kNoNucleotide;
-  if (_mm256_movemask_epi8(_mm256_cmpeq_epi8(_mm256_and_si256(classes, _mm256_set1_epi8(kClassT)), zero)) != -1)
-    joined |= kT;
-  if (_mm256_movemask_epi8(_mm256_cmpeq_epi8(_mm256_and_si256(classes, _mm256_set1_epi8(kClassU)), zero)) != -1)
-    joined |= kU;
-  return joined;
-}
-#endif
-
 // A column is kept when a sequence long enough to reach it holds other than a gap there: marks
 // in `keep` those of `seq`. The marks are reached through a pointer of their own, so that the
 // loop vectorises, 32 bytes at a time where the processor can.
@@ -138,41 +101,110 @@ __attribute__((target_clones("avx2", "default"))) void MarkResidueColumns(std::s
   for (std::size_t j = 0; j < seq.size(); ++j) keep[j] |= static_cast<unsigned char>((p[j] != gap) & (p[j] != altGap));
 }
 
-std::uint8_t JoinedBits(std::string_view seq, const std::array<std::uint8_t, 256>& bits) {
+#if defined(__x86_64__) && defined(__GNUC__)
+// The same with AVX2, 32 bytes at a time, and the column marks (`keep`, when given) in the same
+// pass: a byte's class is the AND of a lookup by its low and one by its high half. Each class bit
+// stands for one high half and a set of low halves, so the AND is exact: A-N codes (high half 4),
+// R-Y codes but T and U (5), T, U, "-" and "." (2), "?" (3), "~" (7). A byte of class 0 is no
+// nucleotide code; bytes from 0x80 look up 0.
+constexpr std::uint8_t kClassT = 0x04;
+constexpr std::uint8_t kClassU = 0x08;
+
+__attribute__((target("avx2"))) std::uint8_t JoinedBitsAvx2(std::string_view seq,
+                                                            const std::array<std::uint8_t, 256>& bits,
+                                                            unsigned char* keep) {
+  const __m128i low =
+      _mm_setr_epi8(0, 0x01, 0x03, 0x03, 0x05, 0x08, 0x02, 0x03, 0x01, 0x02, 0, 0x01, 0, 0x11, 0x51, 0x20);
+  const __m128i high = _mm_setr_epi8(0, 0, 0x10, 0x20, 0x01, 0x0E, 0, 0x40, 0, 0, 0, 0, 0, 0, 0, 0);
+  const __m256i lowTable = _mm256_broadcastsi128_si256(low);
+  const __m256i highTable = _mm256_broadcastsi128_si256(high);
+  const __m256i nibble = _mm256_set1_epi8(0x0F);
+  const __m256i zero = _mm256_setzero_si256();
+  const __m256i dot = _mm256_set1_epi8('.');
+  const __m256i gap = _mm256_set1_epi8(TSeq::GapChar[0]);
+  const __m256i altGap = _mm256_set1_epi8(TSeq::AltGapChar[0]);
+  const __m256i one = _mm256_set1_epi8(1);
+  __m256i classes = zero, none = zero, dots = zero;
+  const char* p = seq.data();
+  const std::size_t n = seq.size();
+  std::size_t i = 0;
+  for (; i + 32 <= n; i += 32) {
+    const __m256i v = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p + i));
+    const __m256i c =
+        _mm256_and_si256(_mm256_shuffle_epi8(lowTable, _mm256_and_si256(v, nibble)),
+                         _mm256_shuffle_epi8(highTable, _mm256_and_si256(_mm256_srli_epi16(v, 4), nibble)));
+    classes = _mm256_or_si256(classes, c);
+    none = _mm256_or_si256(none, _mm256_cmpeq_epi8(c, zero));
+    dots = _mm256_or_si256(dots, _mm256_cmpeq_epi8(v, dot));
+    if (keep != nullptr) {
+      const __m256i gaps = _mm256_or_si256(_mm256_cmpeq_epi8(v, gap), _mm256_cmpeq_epi8(v, altGap));
+      auto* k = reinterpret_cast<__m256i*>(keep + i);
+      _mm256_storeu_si256(k, _mm256_or_si256(_mm256_loadu_si256(k), _mm256_andnot_si256(gaps, one)));
+    }
+  }
+  std::uint8_t joined = JoinedBitsScalar(seq.substr(i), bits);
+  if (keep != nullptr) MarkResidueColumns(seq.substr(i), keep + i);
+  if (_mm256_movemask_epi8(none) != 0) joined |= kNoNucleotide;
+  if (_mm256_movemask_epi8(dots) != 0) joined |= kDot;
+  if (_mm256_movemask_epi8(_mm256_cmpeq_epi8(_mm256_and_si256(classes, _mm256_set1_epi8(kClassT)), zero)) != -1)
+    joined |= kT;
+  if (_mm256_movemask_epi8(_mm256_cmpeq_epi8(_mm256_and_si256(classes, _mm256_set1_epi8(kClassU)), zero)) != -1)
+    joined |= kU;
+  return joined;
+}
+#endif
+
+// The bits of every byte of `seq` joined, and its columns marked in `keep` when given.
+std::uint8_t JoinedBits(std::string_view seq, const std::array<std::uint8_t, 256>& bits, unsigned char* keep) {
 #if defined(__x86_64__) && defined(__GNUC__)
   static const bool avx2 = __builtin_cpu_supports("avx2");
-  if (avx2) return JoinedBitsAvx2(seq, bits);
+  if (avx2) return JoinedBitsAvx2(seq, bits, keep);
 #endif
+  if (keep != nullptr) MarkResidueColumns(seq, keep);
   return JoinedBitsScalar(seq, bits);
 }
 }  // namespace
 
-TResidueSurvey SurveyResidues(const TSeqSet& set, TResidueQuestions ask) {
+void TResidueTally::Add(std::string_view seq) {
   static const std::array<std::uint8_t, 256> bits = ResidueBits();
-  TResidueSurvey survey;
-  TResidueGuess firstU;
-  bool anyT = false, protein = false;
-  std::vector<unsigned char> keep(ask.columns ? set.MaxLength() : 0, 0);
-  for (std::size_t i = 0; i < set.Seqs.size(); ++i) {
-    const bool kind = ask.kind && !protein, dot = ask.dot && survey.firstDot == 0;
-    if (!kind && !dot && !ask.columns) break;
-    const std::string_view seq = set.Seqs[i].Seq;
-    if (kind) {
-      const std::uint8_t joined = JoinedBits(seq, bits);
-      if (joined & kNoNucleotide) {
-        const char c = *std::find_if(seq.begin(), seq.end(),
-                                     [](char r) { return bits[static_cast<unsigned char>(r)] & kNoNucleotide; });
-        survey.kind = {TResidueKind::Protein, i + 1, c};
-        protein = true;
-      }
-      anyT = anyT || (joined & kT) != 0;
-      if (firstU.record == 0 && (joined & kU) != 0) firstU = {TResidueKind::Rna, i + 1, 'U'};
+  ++records_;
+  const bool kind = ask_.kind && !protein_, dot = ask_.dot && survey_.firstDot == 0;
+  if (!kind && !dot && !ask_.columns) return;
+  if (ask_.columns && keep_.size() < seq.size()) keep_.resize(seq.size(), 0);
+  // One pass for every question.
+  const std::uint8_t joined = JoinedBits(seq, bits, ask_.columns ? keep_.data() : nullptr);
+  if (kind) {
+    if (joined & kNoNucleotide) {
+      const char c = *std::find_if(seq.begin(), seq.end(),
+                                   [](char r) { return bits[static_cast<unsigned char>(r)] & kNoNucleotide; });
+      survey_.kind = {TResidueKind::Protein, records_, c};
+      protein_ = true;
     }
-    if (dot && seq.find('.') != std::string_view::npos) survey.firstDot = i + 1;
-    if (ask.columns) MarkResidueColumns(seq, keep.data());
+    anyT_ = anyT_ || (joined & kT) != 0;
+    if (firstU_.record == 0 && (joined & kU) != 0) firstU_ = {TResidueKind::Rna, records_, 'U'};
   }
-  if (!protein && firstU.record != 0 && !anyT) survey.kind = firstU;
-  if (ask.columns) survey.residueColumns = TColumnSelection::Marked(keep);
+  if (dot && (joined & kDot) != 0) survey_.firstDot = records_;
+}
+
+TResidueSurvey TResidueTally::Result() const {
+  TResidueSurvey survey = survey_;
+  if (!protein_ && firstU_.record != 0 && !anyT_) survey.kind = firstU_;
+  if (ask_.columns) survey.residueColumns = TColumnSelection::Marked(keep_);
+  return survey;
+}
+
+TResidueSurvey SurveyResidues(const TSeqSet& set, TResidueQuestions ask) {
+  const TResidueTally* read = set.SurveyRead(ask);
+  TResidueTally tally(ask);
+  if (read == nullptr) {
+    for (std::size_t i = 0; i < set.Seqs.size() && tally.Open(); ++i) tally.Add(set.Seqs[i].Seq);
+    read = &tally;
+  }
+  // Only what is asked, also from answers gathered for more questions.
+  TResidueSurvey survey = read->Result();
+  if (!ask.kind) survey.kind = {};
+  if (!ask.dot) survey.firstDot = 0;
+  if (!ask.columns) survey.residueColumns.reset();
   return survey;
 }
 
@@ -252,7 +284,7 @@ void TSeqArray::Begin(std::string_view name) {
   high_.Add(index_.size(), text_.size());
   index_.push_back({static_cast<std::uint32_t>(text_.size()), 0});
   SetLastLengths(nameLength, 0);
-  text_.append(name);
+  text_.Append(name);
 }
 
 namespace {
@@ -287,8 +319,9 @@ std::array<std::uint64_t, 256> PackShuffles() {
   return shuffles;
 }
 
-// The same, 32 bytes at a time: a block without a break is stored as it is, one with breaks is
-// packed 8 bytes at a time by a shuffle. Stores may run past the bytes kept, never past `to + n`.
+// The same, 32 bytes at a time: a block without a break is stored as it is, one with a single
+// run of breaks as two pieces, one with more is packed 8 bytes at a time by a shuffle. Stores may
+// run past the bytes kept, never past `to + n`.
 __attribute__((target("avx2,popcnt"))) std::size_t CopyWithoutBreaksAvx2(const char* from, std::size_t n, char* to,
                                                                          bool& lower) {
   static const std::array<std::uint64_t, 256> shuffles = PackShuffles();
@@ -308,6 +341,17 @@ __attribute__((target("avx2,popcnt"))) std::size_t CopyWithoutBreaksAvx2(const c
     if (breaks == 0) {
       _mm256_storeu_si256(reinterpret_cast<__m256i*>(out), v);
       out += 32;
+      continue;
+    }
+    // One line end (LF or CR LF) with a block after it, the usual case for lines of 32 bytes or
+    // more: the bytes after it move down in one unaligned load and store.
+    if (((breaks + (breaks & (0u - breaks))) & breaks) == 0 && i + 64 <= n) {
+      const auto at = static_cast<unsigned>(__builtin_ctz(breaks));
+      const auto count = static_cast<unsigned>(_mm_popcnt_u32(breaks));
+      _mm256_storeu_si256(reinterpret_cast<__m256i*>(out), v);
+      _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + at),
+                          _mm256_loadu_si256(reinterpret_cast<const __m256i*>(from + i + at + count)));
+      out += 32 - count;
       continue;
     }
     for (unsigned k = 0; k < 4; ++k) {
@@ -334,17 +378,16 @@ std::size_t CopyWithoutBreaks(std::string_view text, char* to, bool& lower) {
 
 void TSeqArray::AppendName(std::string_view piece) {
   for (auto cr = piece.find('\r'); cr != std::string_view::npos; cr = piece.find('\r')) {
-    text_.append(piece.substr(0, cr));
+    text_.Append(piece.substr(0, cr));
     piece.remove_prefix(cr + 1);
   }
-  text_.append(piece);
+  text_.Append(piece);
   SetLastLengths(RecordLength(text_.size() - StartOf(size() - 1)), 0);
 }
 
 void TSeqArray::AppendRawLines(std::string_view lines) {
   const std::size_t at = text_.size();
-  text_.resize(at + lines.size());
-  text_.resize(at + CopyWithoutBreaks(lines, text_.data() + at, rawLower_));
+  text_.CutTo(at + CopyWithoutBreaks(lines, text_.Grow(lines.size()), rawLower_));
 }
 
 namespace {
@@ -372,28 +415,30 @@ void TSeqArray::End() {
     index_.back().Lengths |= kSeqIsRaw;
     return;
   }
-  text_.append(text_, raw, rawLength);
+  text_.AppendOwn(raw, rawLength);
   UpperCaseAsciiInPlace(text_.data() + raw + rawLength, rawLength);
 }
 
 void TSeqArray::Truncate(std::size_t count) {
   if (count >= size()) return;
-  text_.resize(StartOf(count));
+  ++changes_;
+  text_.CutTo(StartOf(count));
   index_.resize(count);
   high_.Truncate(count);
   while (!long_.empty() && long_.back().Record >= count) long_.pop_back();
 }
 
 void TSeqArray::Add(std::string_view name, std::string_view rawSeq, std::string_view seq) {
+  ++changes_;
   const std::uint32_t rawLength = RecordLength(rawSeq.size());
   RecordLength(seq.size());
   Begin(name);
   SetLastLengths(NameLength(size() - 1), rawLength);
-  text_.append(rawSeq);
+  text_.Append(rawSeq);
   if (seq == rawSeq) {
     SetSeqIsRaw(size() - 1, true);
   } else {
-    text_.append(seq);
+    text_.Append(seq);
   }
 }
 
@@ -410,7 +455,7 @@ void TSeqArray::Spread(const std::vector<std::size_t>& sizes,
     total += sizes[i];
   }
   high_ = std::move(moved);
-  text_.resize(total);
+  text_.Grow(total - text_.size());
   for (std::size_t i = size(); i-- > 0;) {
     const std::size_t held = end - from[i];
     end = from[i];
@@ -421,6 +466,7 @@ void TSeqArray::Spread(const std::vector<std::size_t>& sizes,
 
 void TSeqArray::ShrinkSeqs(const std::function<std::size_t(std::size_t seqLength)>& length,
                            const std::function<std::size_t(std::string_view seq, char* to)>& edit) {
+  ++changes_;
   std::vector<std::size_t> lengths(size());
   bool rawChanges = false, ownChanges = false;
   for (std::size_t i = 0; i < size(); ++i) {
@@ -463,10 +509,11 @@ void TSeqArray::ShrinkSeqs(const std::function<std::size_t(std::size_t seqLength
     if (!SeqIsRaw(i)) to += edit(std::string_view(text_).substr(seqFrom, end - seqFrom), text_.data() + to);
   }
   high_ = std::move(moved);
-  text_.resize(to);
+  text_.CutTo(to);
 }
 
 void TSeqArray::PadSeqs(const std::function<std::size_t(std::size_t seqLength)>& padding) {
+  ++changes_;
   std::vector<std::size_t> pads(size()), sizes(size());
   std::size_t extra = 0;
   for (std::size_t i = 0; i < size(); ++i) {
@@ -526,6 +573,7 @@ bool TFastaReader::Feed(std::string_view piece) {
       // The header's line began in an earlier piece: what of it was taken as body goes.
       if (lf == std::string_view::npos) seqs.DropRawFrom(lineStart_);
       seqs.End();
+      set_.SurveyRecordRead();
     } else if (gt == std::string_view::npos) {
       break;
     }
@@ -538,7 +586,10 @@ bool TFastaReader::Feed(std::string_view piece) {
 }
 
 std::uint32_t TFastaReader::Finish() {
-  if (at_ != TAt::Preamble) set_.Seqs.End();
+  if (at_ != TAt::Preamble) {
+    set_.Seqs.End();
+    set_.SurveyRecordRead();
+  }
   at_ = TAt::Preamble;
   set_.Count = static_cast<std::uint32_t>(set_.Seqs.size());
   return added_;
@@ -653,6 +704,22 @@ std::uint32_t TSeqSet::AddAlignmentText(std::string_view text, const std::string
 void TSeqSet::AddSeq(std::string_view name, std::string_view rawSeq, std::string_view seq) {
   Seqs.Add(name, rawSeq, seq);
   Count = static_cast<std::uint32_t>(Seqs.size());
+}
+
+void TSeqSet::SurveyWhileReading(TResidueQuestions ask) {
+  read_.emplace(ask);
+  readChanges_ = Seqs.changes_;
+  if (!Seqs.empty()) ++readChanges_;  // answers only for the records read from now on
+}
+
+const TResidueTally* TSeqSet::SurveyRead(TResidueQuestions ask) const {
+  const bool holds = read_ && readChanges_ == Seqs.changes_ && read_->Records() == Seqs.size();
+  return holds && read_->Answers(ask) ? &*read_ : nullptr;
+}
+
+void TSeqSet::SurveyRecordRead() {
+  if (!read_ || readChanges_ != Seqs.changes_ || read_->Records() + 1 != Seqs.size()) return;
+  read_->Add(Seqs[Seqs.size() - 1].Seq);
 }
 
 AADWord TSeqSet::GaplessPositionTable() const {

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "AlignFormat.h"
+#include "ktio/ByteBuffer.h"
 #include "ktio/OutputFile.h"
 #include "ktio/StartList.h"
 #include "ktio/ktio.h"
@@ -94,7 +95,7 @@ class TSeqArray {
   // Where the record begun ends so far, and taking back what was appended since.
   std::size_t RawEnd() const { return text_.size(); }
   void DropRawFrom(std::size_t end) {
-    text_.resize(end);
+    text_.CutTo(end);
     rawLowerKnown_ = false;
   }
   void End();
@@ -102,7 +103,7 @@ class TSeqArray {
   void Truncate(std::size_t count);
   // Room for this many more bytes of names and residues, so that the buffer is not copied as
   // it grows.
-  void Reserve(std::size_t bytes) { text_.reserve(text_.size() + bytes); }
+  void Reserve(std::size_t bytes) { text_.Reserve(text_.size() + bytes); }
 
   // Rewrites every sequence that `length` shortens: `length` gives the new length for an old
   // one (the same length: the sequence stays as it is), and `edit` gets the sequence and where
@@ -157,7 +158,9 @@ class TSeqArray {
   // it holds; `fill(i, held)` then writes the bytes after the `held` it brought along.
   void Spread(const std::vector<std::size_t>& sizes, const std::function<void(std::size_t i, std::size_t held)>& fill);
 
-  std::string text_;
+  // How many times records were changed other than by the reader appending them.
+  std::uint64_t changes_ = 0;
+  TByteBuffer text_;
   std::deque<TEntry> index_;
   THighBits high_;
   std::vector<TLongLengths> long_;
@@ -165,6 +168,42 @@ class TSeqArray {
   // saw it; not known once some of it was taken back.
   bool rawLower_ = false;
   bool rawLowerKnown_ = true;
+};
+
+// What a writer of the set writes, gathered into pieces that the output writes as they are
+// (kDirectWriteBytes): each residue is copied once on its way to the file, also when the kept
+// columns cut a row into many runs.
+class TAlignOut {
+ public:
+  explicit TAlignOut(const TChunkSink& sink) : sink_(sink) { piece_.Reserve(kPieceBytes); }
+  void Put(std::string_view bytes) {
+    if (piece_.size() + bytes.size() > kPieceBytes) {
+      Flush();
+      if (bytes.size() >= kPieceBytes) return sink_(bytes);
+    }
+    piece_.Append(bytes);
+  }
+  void PutGaps(std::size_t n);
+  // Room for `n` bytes at the end, written through the pointer, and for up to kSlack bytes past
+  // them that later bytes overwrite; none when `n` bytes are too many for a piece.
+  static constexpr std::size_t kSlack = 32;
+  char* Room(std::size_t n) {
+    if (n + kSlack > kPieceBytes) return nullptr;
+    if (piece_.size() + n + kSlack > kPieceBytes) Flush();
+    return piece_.Grow(n);
+  }
+  // Passes on what is gathered; a writer ends with it.
+  void Flush() {
+    if (!piece_.empty()) sink_(piece_);
+    piece_.CutTo(0);
+  }
+
+ private:
+  // One huge page: writes this large take fewer, larger pages of the file's cache (a piece of
+  // 256 KB took the kernel a fifth more time).
+  static constexpr std::size_t kPieceBytes = 32 * kDirectWriteBytes;
+  const TChunkSink& sink_;
+  TByteBuffer piece_;
 };
 
 // Which columns a writer writes of each sequence: runs of columns in order. A writer given one
@@ -188,11 +227,15 @@ class TColumnSelection {
   // Copies the kept columns of `seq` to `to`, which may overlap it but never lies after it, as
   // memmove allows; returns how many it copied.
   std::size_t CopyKept(std::string_view seq, char* to) const;
-  // Sinks the kept columns [from, from + count) of `seq`, gaps where it ends. A piece of one run
-  // goes out as a view of `seq`; one of several is gathered in `row` first, to go out whole.
-  void Sink(const TChunkSink& sink, std::string_view seq, std::size_t from, std::size_t count, std::string& row) const;
+  // Puts the kept columns [from, from + count) of `seq`, gaps where it ends.
+  void Put(TAlignOut& out, std::string_view seq, std::size_t from, std::size_t count) const;
 
  private:
+  // Calls `take(first, n, put)` for each piece of a run among the kept columns [from, from +
+  // count) that `seq` holds: its first column in `seq`, its length, and how many came before it.
+  template <typename TTake>
+  void ForRuns(std::string_view seq, std::size_t from, std::size_t count, const TTake& take) const;
+
   std::vector<TRun> runs_;
   std::vector<std::size_t> at_;  // where each run starts among the kept columns
   std::size_t length_ = 0;
@@ -219,6 +262,54 @@ class TFastaReader {
   std::size_t lineStart_ = 0;
   bool ended_ = false;
   std::uint32_t added_ = 0;
+};
+
+// What the residues of a set say it holds: protein when one is no nucleotide code (IUPAC codes
+// and U; gaps, "?" and "." aside), else RNA when U appears and T does not, else DNA. `record`
+// (from 1) and `residue` are the evidence: the first residue that is no nucleotide code, or the
+// first U; 0 for DNA.
+enum class TResidueKind { Dna, Rna, Protein };
+struct TResidueGuess {
+  TResidueKind kind = TResidueKind::Dna;
+  std::size_t record = 0;
+  char residue = 0;
+};
+
+// What writing a set asks of its residues, found in one pass that looks at each sequence while it
+// is in the cache rather than once per question: the kind (GuessResidueKind), the first record
+// (from 1; 0 for none) whose sequence holds ".", the columns that hold more than gaps
+// (TSeqSet::ResidueColumns). Only what is asked is looked for.
+struct TResidueQuestions {
+  bool kind = false;
+  bool dot = false;
+  bool columns = false;
+};
+struct TResidueSurvey {
+  TResidueGuess kind;
+  std::size_t firstDot = 0;
+  std::optional<TColumnSelection> residueColumns;
+};
+// The answers of SurveyResidues gathered one sequence at a time, in the set's order.
+class TResidueTally {
+ public:
+  explicit TResidueTally(TResidueQuestions ask) : ask_(ask) {}
+  // Whether sequences still to come can change an answer.
+  bool Open() const { return (ask_.kind && !protein_) || (ask_.dot && survey_.firstDot == 0) || ask_.columns; }
+  void Add(std::string_view seq);
+  std::size_t Records() const { return records_; }
+  // Whether it answers every question of `ask`.
+  bool Answers(TResidueQuestions ask) const {
+    return (!ask.kind || ask_.kind) && (!ask.dot || ask_.dot) && (!ask.columns || ask_.columns);
+  }
+  TResidueSurvey Result() const;
+
+ private:
+  TResidueQuestions ask_;
+  std::size_t records_ = 0;
+  TResidueSurvey survey_;
+  TResidueGuess firstU_;
+  bool anyT_ = false, protein_ = false;
+  std::vector<unsigned char> keep_;
 };
 
 // The set's sequence types. The window's radio group gives 0 or 3; 1 and 2 write the DNA line as
@@ -250,6 +341,12 @@ class TSeqSet {
   // Text already in memory as LoadFasta reads a file; messages name it `inputName`.
   std::uint32_t AddAlignmentText(std::string_view text, const std::string& inputName,
                                  TAlignFormat format = TAlignFormat::Auto);
+  // Has the FASTA reader answer these questions of SurveyResidues for the set, empty now, record
+  // by record as it reads them, while each is in the cache: SurveyResidues then takes the answers
+  // as long as nothing else has changed the set.
+  void SurveyWhileReading(TResidueQuestions ask);
+  // The answers gathered while reading, when they hold for the set as it is and answer `ask`.
+  const TResidueTally* SurveyRead(TResidueQuestions ask) const;
   AADWord GaplessPositionTable() const;
   // Appends one sequence as it is given (sets built in memory, not read).
   void AddSeq(std::string_view name, std::string_view rawSeq, std::string_view seq);
@@ -292,6 +389,14 @@ class TSeqSet {
   // read as markup.
   std::string AlignmentRefusal(bool stockholm, std::span<const std::string> names = {},
                                const TColumnSelection* columns = nullptr) const;
+
+ private:
+  friend class TFastaReader;
+  // Adds the record the reader has just ended to the answers gathered while reading.
+  void SurveyRecordRead();
+
+  std::optional<TResidueTally> read_;
+  std::uint64_t readChanges_ = 0;  // the set's changes the answers hold for
 };
 
 // The name field of strict PHYLIP: exactly this many characters, the name padded with blanks.
@@ -304,32 +409,7 @@ std::vector<std::string> PhylipNameFields(const std::vector<std::string_view>& n
 // The records' names in order.
 std::vector<std::string_view> NamesOf(const TSeqSet& set);
 
-// What the residues of a set say it holds: protein when one is no nucleotide code (IUPAC codes
-// and U; gaps, "?" and "." aside), else RNA when U appears and T does not, else DNA. `record`
-// (from 1) and `residue` are the evidence: the first residue that is no nucleotide code, or the
-// first U; 0 for DNA.
-enum class TResidueKind { Dna, Rna, Protein };
-struct TResidueGuess {
-  TResidueKind kind = TResidueKind::Dna;
-  std::size_t record = 0;
-  char residue = 0;
-};
 TResidueGuess GuessResidueKind(const TSeqSet& set);
-
-// What writing a set asks of its residues, found in one pass that looks at each sequence while it
-// is in the cache rather than once per question: the kind (GuessResidueKind), the first record
-// (from 1; 0 for none) whose sequence holds ".", the columns that hold more than gaps
-// (TSeqSet::ResidueColumns). Only what is asked is looked for.
-struct TResidueQuestions {
-  bool kind = false;
-  bool dot = false;
-  bool columns = false;
-};
-struct TResidueSurvey {
-  TResidueGuess kind;
-  std::size_t firstDot = 0;
-  std::optional<TColumnSelection> residueColumns;
-};
 TResidueSurvey SurveyResidues(const TSeqSet& set, TResidueQuestions ask);
 
 struct TIupacBase {

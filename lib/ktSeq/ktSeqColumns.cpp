@@ -52,6 +52,8 @@ TColumnSelection::TColumnSelection(std::vector<TRun> runs) : runs_(std::move(run
 }
 
 std::size_t TColumnSelection::KeptOf(std::size_t seqLength) const {
+  // A sequence that reaches past the last run, as every row of an aligned set does.
+  if (runs_.empty() || seqLength >= runs_.back().From + runs_.back().Count) return length_;
   std::size_t kept = 0;
   for (const TRun& run : runs_) {
     if (run.From >= seqLength) break;
@@ -72,25 +74,50 @@ std::size_t TColumnSelection::CopyKept(std::string_view seq, char* to) const {
   return kept;
 }
 
-void TColumnSelection::Sink(const TChunkSink& sink, std::string_view seq, std::size_t from, std::size_t count,
-                            std::string& row) const {
-  if (count == 0) return;
+template <typename TTake>
+void TColumnSelection::ForRuns(std::string_view seq, std::size_t from, std::size_t count, const TTake& take) const {
   // The run that holds column `from` of the kept ones.
   std::size_t r = static_cast<std::size_t>(std::upper_bound(at_.begin(), at_.end(), from) - at_.begin());
   r -= r > 0 ? 1 : 0;
-  if (r < runs_.size() && from + count <= at_[r] + runs_[r].Count) {
-    const std::size_t first = runs_[r].From + (from - at_[r]);
-    if (first + count <= seq.size()) return sink(seq.substr(first, count));
-  }
-  row.clear();
-  for (; r < runs_.size() && row.size() < count; ++r) {
+  for (std::size_t put = 0; r < runs_.size() && put < count; ++r) {
     const std::size_t skip = from > at_[r] ? from - at_[r] : 0;
     const std::size_t first = runs_[r].From + skip;
     if (first >= seq.size()) break;
-    row.append(seq.substr(first, std::min({runs_[r].Count - skip, seq.size() - first, count - row.size()})));
+    const std::size_t n = std::min({runs_[r].Count - skip, seq.size() - first, count - put});
+    take(first, n, put);
+    put += n;
   }
-  row.append(count - row.size(), TSeq::GapChar[0]);
-  sink(row);
+}
+
+void TColumnSelection::Put(TAlignOut& out, std::string_view seq, std::size_t from, std::size_t count) const {
+  if (count == 0) return;
+  std::size_t end = 0;
+  char* to = out.Room(count);
+  if (to == nullptr) {
+    ForRuns(seq, from, count, [&](std::size_t first, std::size_t n, std::size_t put) {
+      out.Put(seq.substr(first, n));
+      end = put + n;
+    });
+    return out.PutGaps(count - end);
+  }
+  // Runs of a few dozen bytes each: copied 32 bytes at a time where the sequence goes on that
+  // far, what is copied past a run's end overwritten by the next or left in the slack.
+  ForRuns(seq, from, count, [&](std::size_t first, std::size_t n, std::size_t put) {
+    const char* run = seq.data() + first;
+    if (first + n + TAlignOut::kSlack <= seq.size()) {
+      for (std::size_t k = 0; k < n; k += TAlignOut::kSlack) std::memcpy(to + put + k, run + k, TAlignOut::kSlack);
+    } else {
+      std::memcpy(to + put, run, n);
+    }
+    end = put + n;
+  });
+  std::memset(to + end, TSeq::GapChar[0], count - end);
+}
+
+void TAlignOut::PutGaps(std::size_t n) {
+  static const std::string gaps(256, TSeq::GapChar[0]);
+  for (; n > gaps.size(); n -= gaps.size()) Put(gaps);
+  Put(std::string_view(gaps).substr(0, n));
 }
 
 TColumnSelection TColumnSelection::Marked(const std::vector<unsigned char>& keep) {
@@ -118,23 +145,24 @@ void TSeqSet::RemoveGapOnlyColumns() {
 namespace {
 // A row of the padded forms: its kept columns, then gaps up to the written length unless the
 // row has none (an empty sequence stays empty, as PadToMaxLength leaves it).
-void PaddedRow(const TChunkSink& sink, std::string_view seq, const TColumnSelection& columns, std::string& row) {
-  columns.Sink(sink, seq, 0, columns.KeptOf(seq.size()) == 0 ? 0 : columns.Length(), row);
+void PaddedRow(TAlignOut& out, std::string_view seq, const TColumnSelection& columns) {
+  columns.Put(out, seq, 0, columns.KeptOf(seq.size()) == 0 ? 0 : columns.Length());
 }
 }  // namespace
 
 void TSeqSet::WriteFasta(const TChunkSink& sink, std::span<const std::string> names,
                          const TColumnSelection* columns) const {
+  TAlignOut out(sink);
   const TColumnSelection kept = columns != nullptr ? *columns : TColumnSelection::All(MaxLength());
-  std::string row;
   for (std::size_t i = 0; i < Seqs.size(); ++i) {
     const TSeq s = Seqs[i];
-    sink(">");
-    sink(names.empty() ? s.Name : names[i]);
-    sink("\r\n");
-    kept.Sink(sink, s.Seq, 0, kept.KeptOf(s.Seq.size()), row);
-    sink("\r\n");
+    out.Put(">");
+    out.Put(names.empty() ? s.Name : names[i]);
+    out.Put("\r\n");
+    kept.Put(out, s.Seq, 0, kept.KeptOf(s.Seq.size()));
+    out.Put("\r\n");
   }
+  out.Flush();
 }
 
 void TSeqSet::SaveFasta(const std::string& fileName, bool append) const {
@@ -163,14 +191,15 @@ std::string NexusName(std::string_view name) {
 
 void TSeqSet::WriteNexus(const TChunkSink& sink, bool quoteNames, std::span<const std::string> names,
                          const TColumnSelection* columns) {
+  TAlignOut out(sink);
   if (columns == nullptr) PadToMaxLength();
   const TColumnSelection kept = columns != nullptr ? *columns : TColumnSelection::All(MaxLength());
   const auto length = static_cast<std::uint32_t>(kept.Length());
-  auto line = [&sink](std::string_view a, std::string_view b = {}, std::string_view c = {}) {
-    sink(a);
-    sink(b);
-    sink(c);
-    sink("\r\n");
+  auto line = [&out](std::string_view a, std::string_view b = {}, std::string_view c = {}) {
+    out.Put(a);
+    out.Put(b);
+    out.Put(c);
+    out.Put("\r\n");
   };
   line("#NEXUS");
   line("BEGIN TAXA;");
@@ -193,15 +222,15 @@ void TSeqSet::WriteNexus(const TChunkSink& sink, bool quoteNames, std::span<cons
        : SeqType == kSeqTypeRna   ? "FORMAT DATATYPE=RNA MISSING=? GAP=-;"
                                   : "FORMAT DATATYPE=DNA MISSING=? GAP=-;");
   line("MATRIX");
-  std::string row;
   for (std::size_t i = 0; i < Seqs.size(); ++i) {
-    sink(name(i));
-    sink("\t");
-    PaddedRow(sink, Seqs[i].Seq, kept, row);
-    sink("\r\n");
+    out.Put(name(i));
+    out.Put("\t");
+    PaddedRow(out, Seqs[i].Seq, kept);
+    out.Put("\r\n");
   }
   line(";");
   line("END;");
+  out.Flush();
 }
 
 // An empty set writes nothing, as the FASTA writer does.
@@ -239,17 +268,18 @@ std::vector<std::string_view> NamesOf(const TSeqSet& set) {
 
 void TSeqSet::WritePhylip(const TChunkSink& sink, bool strict, std::span<const std::string> names,
                           const TColumnSelection* columns) {
+  TAlignOut out(sink);
   if (columns == nullptr) PadToMaxLength();
   const TColumnSelection kept = columns != nullptr ? *columns : TColumnSelection::All(MaxLength());
   const auto length = static_cast<std::uint32_t>(kept.Length());
   std::vector<std::string_view> written = NamesOf(*this);
   if (!names.empty()) written.assign(names.begin(), names.end());
   const auto fields = PhylipNameFields(written, strict);
-  sink(PhylipHead(Seqs.size(), length));
-  std::string row;
+  out.Put(PhylipHead(Seqs.size(), length));
   for (std::size_t i = 0; i < Seqs.size(); ++i) {
-    sink(fields[i]);
-    PaddedRow(sink, Seqs[i].Seq, kept, row);
-    sink("\r\n");
+    out.Put(fields[i]);
+    PaddedRow(out, Seqs[i].Seq, kept);
+    out.Put("\r\n");
   }
+  out.Flush();
 }

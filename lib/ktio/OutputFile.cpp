@@ -56,7 +56,7 @@ class TBufferedFd {
  public:
   TBufferedFd(int fd, const TWriteTarget& target) : fd_(fd), target_(target) {}
   void Put(std::string_view s) {
-    if (s.size() >= kDirect) {
+    if (s.size() >= kDirectWriteBytes) {
       Flush();
       WriteAll(fd_, s, target_);
       return;
@@ -73,7 +73,6 @@ class TBufferedFd {
 
  private:
   static constexpr std::size_t kSize = 1 << 20;
-  static constexpr std::size_t kDirect = 1 << 16;
   int fd_;
   const TWriteTarget& target_;
   std::string buf_;

@@ -2,6 +2,7 @@
 // The output side of files: how every tool writes what it makes. Failures are the EInOutErrors
 // of IoError.h.
 
+#include <cstddef>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -29,6 +30,9 @@
 // - An existing file that the user may not write is refused, as the shell refuses it.
 // EInOutError on a failure; ECancelled (Cancel.h) when the work was asked to stop.
 using TChunkSink = std::function<void(std::string_view)>;
+// A piece at least this long goes to the file as it is; shorter ones are gathered into large
+// writes. A writer that gathers its own pieces this large has them copied only by the kernel.
+inline constexpr std::size_t kDirectWriteBytes = std::size_t{1} << 16;
 void WriteFileStreamed(const std::string& fileName, bool append, const std::function<void(const TChunkSink&)>& produce);
 
 // As WriteFileStreamed, for contents held whole.

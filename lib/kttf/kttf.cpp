@@ -106,7 +106,7 @@ TTextLines TTextLines::FromFile(const std::string& fileName, std::string_view se
   if (!Ttf::CanOpen(fileName)) return lines;
   // The lines never take more room than the text, so the buffer is not copied as it grows.
   TTextInput input(fileName);
-  ReadingFile(InputName(fileName), [&] { lines.text_.reserve(static_cast<std::size_t>(input.ExpectedSize())); });
+  ReadingFile(InputName(fileName), [&] { lines.Reserve(input.ExpectedSize()); });
   ForEachInputLine(input, [&](std::string_view line) { lines.Add(line, separators); });
   return lines;
 }
@@ -125,6 +125,21 @@ void TTextLines::Add(std::string_view line, std::string_view separators) {
     std::uint32_t fields = 0;
     text_.append(NormalizeSeparators(line, separators, fields));
   }
+}
+
+void TTextLines::DropFirst(std::uint32_t count) {
+  if (count >= size()) {
+    // The room is kept for the lines that come next.
+    text_.clear();
+    starts_.clear();
+    return;
+  }
+  if (count == 0) return;
+  const std::uint64_t from = starts_[count];
+  TStartList rest;
+  for (std::uint32_t i = count; i < size(); ++i) rest.push_back(starts_[i] - from);
+  text_.erase(0, static_cast<std::size_t>(from));
+  starts_ = std::move(rest);
 }
 
 std::uint64_t TTextLines::Start(std::uint32_t line) const { return line < size() ? starts_[line] : text_.size(); }

@@ -122,8 +122,16 @@ class TTextLines {
   void FindBlock(std::string_view startText, std::string_view endText, std::uint32_t fromLine, std::uint32_t toLine,
                  bool wholeLine, bool caseSensitive, std::uint32_t& startLine, std::uint32_t& endLine) const;
 
- private:
+  // Adds a line at the end, normalised as FromFile does; for a reader that takes a file's lines
+  // as they come and keeps only those it still needs.
   void Add(std::string_view line, std::string_view separators);
+  // Room for lines of `bytes` in all, taken at once: only what the lines use is touched.
+  void Reserve(std::uint64_t bytes) { text_.reserve(static_cast<std::size_t>(bytes)); }
+  std::uint64_t TextBytes() const { return text_.size(); }
+  // Drops the first `count` lines (all when there are fewer): the next one becomes line 0.
+  void DropFirst(std::uint32_t count);
+
+ private:
   std::uint64_t Start(std::uint32_t line) const;
 
   std::string text_;

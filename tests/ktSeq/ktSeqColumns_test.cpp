@@ -305,6 +305,36 @@ TEST(Writers, GivenColumnsWriteWhatRemovingThemFirstWrites) {
   }
 }
 
+// An output many times the pieces a writer gathers, with rows far longer than a piece and many
+// short ones between them: every byte comes out once and in order across the pieces' ends, with
+// all columns and with the gap-only ones left out.
+TEST(Writers, OutputOfManyPiecesComesOutWhole) {
+  TRecords records;
+  std::string expectedAll, expectedKept;
+  std::mt19937 rng(5);
+  for (int i = 0; i < 400; ++i) {
+    const std::size_t length = i % 100 == 7 ? (std::size_t{5} << 20) + 3 : rng() % 50000;
+    std::string seq(length, 'A');
+    for (std::size_t j = 0; j < length; ++j) seq[j] = j % 7 == 3 ? '-' : "ACGT"[rng() % 4];
+    std::string kept;
+    for (std::size_t j = 0; j < length; ++j) {
+      if (j % 7 != 3) kept += seq[j];
+    }
+    const std::string name = std::to_string(i);
+    for (auto [to, residues] : {std::pair{&expectedAll, &seq}, std::pair{&expectedKept, &kept}}) {
+      to->append(">").append(name).append("\r\n").append(*residues).append("\r\n");
+    }
+    records.emplace_back(name, std::move(seq));
+  }
+  const TSeqSet set = SetOf(records);
+  std::string all, leftOut;
+  set.WriteFasta([&all](std::string_view piece) { all.append(piece); });
+  const TColumnSelection columns = set.ResidueColumns();
+  set.WriteFasta([&leftOut](std::string_view piece) { leftOut.append(piece); }, {}, &columns);
+  EXPECT_TRUE(all == expectedAll);
+  EXPECT_TRUE(leftOut == expectedKept);
+}
+
 // Long sequences are looked at many bytes at a time: every byte value, placed early, late and in
 // the short tail, must be judged as the code tables say.
 TEST(GuessResidueKind, EveryByteAnywhereInALongSequence) {
@@ -361,6 +391,64 @@ TEST(GuessResidueKind, NucleotideCodesOrNot) {
     EXPECT_EQ(guess.record, row.record) << row.seqs[0];
     EXPECT_EQ(guess.residue, row.residue) << row.seqs[0];
   }
+}
+
+// Answers gathered while the FASTA reader reads, record by record and file after file, are those
+// of a survey of the set as read; once anything else changes the set, the set's own are given.
+TEST(SurveyResidues, WhileReadingAsAfterwards) {
+  const TResidueQuestions all{.kind = true, .dot = true, .columns = true};
+  auto same = [](const TResidueSurvey& a, const TResidueSurvey& b) {
+    if (a.kind.kind != b.kind.kind || a.kind.record != b.kind.record || a.kind.residue != b.kind.residue ||
+        a.firstDot != b.firstDot || a.residueColumns.has_value() != b.residueColumns.has_value()) {
+      return false;
+    }
+    if (!a.residueColumns) return true;
+    for (std::size_t n = 0; n <= 64; ++n) {
+      if (a.residueColumns->KeptOf(n) != b.residueColumns->KeptOf(n)) return false;
+    }
+    return true;
+  };
+  const std::pair<const char*, std::function<void(TSeqSet&)>> changes[] = {
+      {"AddSeq", [](TSeqSet& s) { s.AddSeq("x", "MK.-E", "MK.-E"); }},
+      {"DeleteColumns", [](TSeqSet& s) { s.DeleteColumns(1, 3); }},
+      {"RemoveGapOnlyColumns", [](TSeqSet& s) { s.RemoveGapOnlyColumns(); }},
+      {"PadToMaxLength", [](TSeqSet& s) { s.PadToMaxLength(); }},
+  };
+  std::mt19937 rng(11);
+  auto text = [&rng] {
+    std::string t;
+    for (std::size_t r = rng() % 5; r-- > 0;) {
+      t += ">n\n";
+      for (std::size_t i = rng() % 40; i-- > 0;) t += rng() % 9 == 0 ? '\n' : "ACGTU-~.acgtuEk"[rng() % 15];
+      t += '\n';
+    }
+    return t;
+  };
+  for (int trial = 0; trial < 300; ++trial) {
+    const std::string first = text(), second = text();
+    TSeqSet read, plain;
+    read.SurveyWhileReading(all);
+    for (TSeqSet* set : {&read, &plain}) {
+      set->AddFastaText(first);
+      set->AddFastaText(second);
+    }
+    ASSERT_NE(read.SurveyRead(all), nullptr) << trial;
+    for (unsigned q = 0; q < 8; ++q) {
+      const TResidueQuestions ask{.kind = (q & 1) != 0, .dot = (q & 2) != 0, .columns = (q & 4) != 0};
+      ASSERT_TRUE(same(SurveyResidues(read, ask), SurveyResidues(plain, ask))) << first << second << q;
+    }
+    const auto& [what, change] = changes[static_cast<std::size_t>(trial) % std::size(changes)];
+    change(read);
+    change(plain);
+    ASSERT_TRUE(same(SurveyResidues(read, all), SurveyResidues(plain, all))) << what << "\n" << first << second;
+  }
+  // Asked of a set that holds records already, the reader gathers nothing the set could take.
+  TSeqSet held;
+  held.AddFastaText(">a\nLE\n");
+  held.SurveyWhileReading(all);
+  held.AddFastaText(">b\nAC\n");
+  EXPECT_EQ(held.SurveyRead(all), nullptr);
+  EXPECT_EQ(SurveyResidues(held, all).kind.kind, TResidueKind::Protein);
 }
 
 // Asked together, each question is answered as when asked alone: a kind settled early (protein

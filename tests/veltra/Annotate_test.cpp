@@ -23,17 +23,32 @@ TSeqSet Alignment(const std::vector<std::pair<std::string, std::string>>& seqs) 
 
 using TTexts = std::initializer_list<std::string_view>;
 
-TTFSet Set(std::uint8_t matchType, std::uint32_t color, TTexts names, const ADWord& positions, TTexts labels,
-           TTexts sites, const ADWord& lengths = {}) {
-  TTFSet set;
-  set.MatchType = matchType;
-  set.Color = color;
-  set.SeqNames = names;
-  set.Positions = positions;
-  set.Labels = labels;
-  set.Sites = sites;
-  set.Lengths = lengths;
+// A list of one set.
+TaTFSet Set(std::uint8_t matchType, std::uint32_t color, TTexts names, const ADWord& positions, TTexts labels,
+            TTexts sites, const ADWord& lengths = {}) {
+  using TField = TaTFSet::TTextField;
+  using TNumber = TaTFSet::TNumberField;
+  TaTFSet set(1);
+  set.SetMatchType(0, matchType);
+  set.SetColor(0, color);
+  const auto numbers = [&](TNumber f, const ADWord& values) {
+    set.SetNumbers(0, f, values.size(), [&](std::size_t i) { return values[i]; });
+  };
+  set.SetTexts(0, TField::SeqNames, names);
+  numbers(TNumber::Positions, positions);
+  set.SetTexts(0, TField::Labels, labels);
+  set.SetTexts(0, TField::Sites, sites);
+  numbers(TNumber::Lengths, lengths);
   return set;
+}
+
+// The sets of several lists, in order.
+TaTFSet Sets(std::initializer_list<TaTFSet> lists) {
+  TaTFSet sets;
+  for (const TaTFSet& list : lists) {
+    for (const TTFSet s : list) sets.push_back(s);
+  }
+  return sets;
 }
 
 // One character per character of a view line, prefix included.
@@ -249,15 +264,15 @@ TAnnotated Annotate(const TSeqSet& set, const TaTFSet& sets, const TGaplessTable
 TAnnotated Annotate(const TSeqSet& set, const TaTFSet& sets) { return Annotate(set, sets, TGaplessTable(set)); }
 
 TaTFSet ExampleSets() {
-  return {Set(kMatchDirect, SetColors[0], {"seq1", "seq2"}, {5, 7}, {"A1", "A2"}, {"ACGT", "ACCT"}),
-          Set(kMatchCaseSensitive, SetColors[1], {"seq1"}, {20}, {"B1"}, {"ttGACAtt"}),
-          Set(kMatchLength, SetColors[2], {"seq2"}, {30}, {"C1"}, {"6"}, {0, 6})};
+  return Sets({Set(kMatchDirect, SetColors[0], {"seq1", "seq2"}, {5, 7}, {"A1", "A2"}, {"ACGT", "ACCT"}),
+               Set(kMatchCaseSensitive, SetColors[1], {"seq1"}, {20}, {"B1"}, {"ttGACAtt"}),
+               Set(kMatchLength, SetColors[2], {"seq2"}, {30}, {"C1"}, {"6"}, {0, 6})});
 }
 
 TEST(AnnotateSites, WritesLinesAndMarksEachKindOfSite) {
   const TSeqSet set = Alignment({{"seq1", kSeq1}, {"seq2", kSeq2}});
   TaTFSet sets = ExampleSets();
-  sets[2].Lengths = {6};
+  sets.SetNumbers(2, TaTFSet::TNumberField::Lengths, {6});
   const TAnnotated a = Annotate(set, sets);
   EXPECT_EQ(a.shown, Msgs{});
   EXPECT_EQ(a.seqLines, (ADWord{0, 2}));
@@ -283,7 +298,7 @@ TEST(AnnotateSites, WritesLinesAndMarksEachKindOfSite) {
 TEST(AnnotateSites, ResidueMarksByMatchType) {
   const TSeqSet set = Alignment({{"s", "AC-GTACGT"}});
   struct TCase {
-    TTFSet site;
+    TaTFSet site;
     std::string styles;
   };
   const std::vector<TCase> cases = {
@@ -298,7 +313,7 @@ TEST(AnnotateSites, ResidueMarksByMatchType) {
       {Set(kMatchCaseSensitive, 0, {"s"}, {0}, {"L"}, {"ACG"}), "........."},
   };
   for (const auto& c : cases) {
-    const TAnnotated a = Annotate(set, {c.site});
+    const TAnnotated a = Annotate(set, c.site);
     EXPECT_EQ(Styles(a.view, 0).substr(4), c.styles) << c.styles;
   }
 }
@@ -315,9 +330,9 @@ TEST(AnnotateSites, ASiteBeforeTheFirstResidueGetsNoMarkThere) {
 
 TEST(AnnotateSites, LaterOverlappingSiteWins) {
   const TSeqSet set = Alignment({{"s", "ACGTAC"}});
-  const TTFSet first = Set(kMatchDirect, SetColors[0], {"s"}, {1}, {"F"}, {"ACCA"});  // columns 3, 4 struck out
+  const TaTFSet first = Set(kMatchDirect, SetColors[0], {"s"}, {1}, {"F"}, {"ACCA"});  // columns 3, 4 struck out
   struct TCase {
-    TTFSet later;
+    TaTFSet later;
     std::string styles;
   };
   const std::vector<TCase> cases = {
@@ -325,7 +340,7 @@ TEST(AnnotateSites, LaterOverlappingSiteWins) {
       {Set(kMatchLength, SetColor(6), {"s"}, {3}, {"L"}, {}, {4}), "bbuuuu"},
   };
   for (const auto& c : cases) {
-    const TAnnotated a = Annotate(set, {first, c.later});
+    const TAnnotated a = Annotate(set, Sets({first, c.later}));
     EXPECT_EQ(Styles(a.view, 0).substr(4), c.styles);
     // A colour with a high byte is kept as it is; the view and RTF decide how it shows.
     EXPECT_EQ(a.view.FormatAt(0, 4 + 1), (TCharFormat{SetColors[0], std::nullopt, kREUnderline | kREBold}));
@@ -367,10 +382,10 @@ TEST(AnnotateSites, SkippedSitesAndRows) {
   const TSeqSet set = Alignment({{"seq1", "ACGT"}, {"seq2", "ACGT"}});
   // A position not in the sequence, a row for a sequence the alignment lacks, a name that
   // differs in case, and rows lacking the entries their match type needs.
-  TTFSet direct =
+  const TaTFSet direct =
       Set(kMatchDirect, 0, {"seq1", "seqX", "SEQ1", "seq1"}, {3, 1, 1, 1}, {"a", "b", "c", "d"}, {"GTAA", "A", "A"});
-  TTFSet length = Set(kMatchLength, 0, {"seq2", "seq2"}, {1, 2}, {"e", "f"}, {}, {9});
-  const TAnnotated a = Annotate(set, {direct, length});
+  const TaTFSet length = Set(kMatchLength, 0, {"seq2", "seq2"}, {1, 2}, {"e", "f"}, {}, {9});
+  const TAnnotated a = Annotate(set, Sets({direct, length}));
   // "GTAA" at 3 ends at residue 6; the length site 1..9 ends at residue 9.
   EXPECT_EQ(a.shown, (Msgs{kNotFound, kNotFound}));
   EXPECT_EQ(a.seqLines, (ADWord{0, 1}));

@@ -3,6 +3,7 @@
 #include <random>
 
 #include "Mapping.h"
+#include "SetColumns.h"
 #include "ShownTexts.h"
 #include "TestFiles.h"
 #include "ktui/TQueuedUiHost.h"
@@ -60,7 +61,7 @@ TLoad Load(const std::string& alignment, const std::string& sites, const std::st
   WriteText(dir / "scores.txt", scores);
   TLoad load;
   load.set.AddSeq("old", "A", "A");
-  load.sets[0].Name = "earlier";
+  load.sets.SetText(0, TaTFSet::TTextField::Name, "earlier");
   TQueuedUiHost host;
   ReadInFiles(dir / "a.fas", dir / "sites.txt", dir / "scores.txt", load.set, load.gapless, load.sets, load.conserved,
               host);
@@ -77,7 +78,7 @@ TEST(ReadInFiles, ReadsAnAlignmentWithItsSitesAndScores) {
   // The sites are added to what the sets held.
   ASSERT_EQ(load.sets.size(), 1u);
   EXPECT_EQ(load.sets[0].Name, "SiteA");
-  EXPECT_EQ(load.sets[0].Positions, ADWord{2});
+  EXPECT_EQ(Values(load.sets[0].Positions), ADWord{2});
   EXPECT_EQ(load.conserved.WinEnd, ADWord{4});
 
   // A single sequence is an alignment too.

@@ -2,20 +2,19 @@
 
 #include <gtest/gtest.h>
 
+#include "Gzip.h"
+#include "SetColumns.h"
 #include "ShownTexts.h"
 #include "TestFiles.h"
+#include "ktio/IoError.h"
 #include "ktui/TQueuedUiHost.h"
 
 namespace veltra {
 namespace {
 
 using Msgs = std::vector<std::string>;
-
-AString ColumnTexts(const TTextColumn& column) {
-  AString texts;
-  for (std::size_t i = 0; i < column.size(); ++i) texts.emplace_back(column[i]);
-  return texts;
-}
+using TTextField = TaTFSet::TTextField;
+using TNumberField = TaTFSet::TNumberField;
 
 std::vector<std::string> ReadSets(const std::string& text, TaTFSet& sets) {
   return ShownReading(ReadTFFile, text, sets);
@@ -53,7 +52,7 @@ TEST(ReadTFFile, ReadsTheExample) {
   EXPECT_EQ(sets[0].Color, 0xFF0000u);
   EXPECT_EQ(sets[0].Comment, "#seq pos label site");
   EXPECT_EQ(ColumnTexts(sets[0].SeqNames), (AString{"seq1", "seq2"}));
-  EXPECT_EQ(sets[0].Positions, (ADWord{5, 7}));
+  EXPECT_EQ(Values(sets[0].Positions), (ADWord{5, 7}));
   EXPECT_EQ(ColumnTexts(sets[0].Labels), (AString{"A1", "A2"}));
   EXPECT_EQ(ColumnTexts(sets[0].Sites), (AString{"ACGT", "ACCT"}));
   EXPECT_EQ(sets[1].Name, "SiteB");
@@ -61,14 +60,14 @@ TEST(ReadTFFile, ReadsTheExample) {
   EXPECT_EQ(sets[1].Color, 0x00FF00u);
   EXPECT_EQ(sets[1].Comment, "");
   EXPECT_EQ(ColumnTexts(sets[1].Sites), (AString{"ttGACAtt"}));
-  EXPECT_EQ(sets[1].Positions, (ADWord{20}));
+  EXPECT_EQ(Values(sets[1].Positions), (ADWord{20}));
   EXPECT_EQ(sets[2].Name, "SiteC");
   EXPECT_EQ(sets[2].MatchType, kMatchLength);
   EXPECT_EQ(sets[2].Color, 0x0000FFu);
   EXPECT_EQ(ColumnTexts(sets[2].SeqNames), (AString{"seq2"}));
-  EXPECT_EQ(sets[2].Positions, (ADWord{30}));
+  EXPECT_EQ(Values(sets[2].Positions), (ADWord{30}));
   EXPECT_EQ(ColumnTexts(sets[2].Labels), (AString{"C1"}));
-  EXPECT_EQ(sets[2].Lengths, (ADWord{6}));
+  EXPECT_EQ(Values(sets[2].Lengths), (ADWord{6}));
   EXPECT_TRUE(sets[2].Sites.empty());
 }
 
@@ -114,7 +113,7 @@ TEST(ReadTFFile, ReadsHeaderOnFirstLineSingleLineTablesAndSpacedMatchTypes) {
   EXPECT_EQ(sets[0].Name, "MySet");
   EXPECT_EQ(sets[0].MatchType, kMatchCaseSensitive);
   EXPECT_EQ(ColumnTexts(sets[0].SeqNames), (AString{"s1"}));
-  EXPECT_EQ(sets[0].Positions, (ADWord{3}));
+  EXPECT_EQ(Values(sets[0].Positions), (ADWord{3}));
   EXPECT_EQ(ColumnTexts(sets[0].Labels), (AString{"L1"}));
   EXPECT_EQ(ColumnTexts(sets[0].Sites), (AString{"aBCd"}));
 }
@@ -123,25 +122,25 @@ TEST(ReadTFFile, KeepsTheFailingSetAndGivesNoColours) {
   // Sizing the list to each set read drops the entries past the first at once: only the first
   // keeps what it held, where the reading does not overwrite it.
   TaTFSet sets(5);
-  sets[0].Lengths = {99};
-  sets[0].Color = 7;
-  sets[1].Sites = {"old"};
-  sets[4].Name = "dropped";
+  sets.SetNumbers(0, TNumberField::Lengths, {99});
+  sets.SetColor(0, 7);
+  sets.SetTexts(1, TTextField::Sites, {"old"});
+  sets.SetText(4, TTextField::Name, "dropped");
   const std::string text = kSiteExample.substr(0, kSiteExample.find("[TF]\nName = SiteC")) +
                            "[TF]\nName = SiteB2\nMatchType = direct\n[[TABLE]]\nq 4 L s\nr ? L s\n*\n";
   EXPECT_EQ(ReadSets(text.substr(text.find("[TF]\nName = SiteB")), sets), Msgs{"Conversion error [1]"});
   ASSERT_EQ(sets.size(), 2u);  // sized to the sets reached, the failing one included
   EXPECT_EQ(sets[0].Name, "SiteB");
-  EXPECT_EQ(sets[0].Lengths, (ADWord{99}));
+  EXPECT_EQ(Values(sets[0].Lengths), (ADWord{99}));
   EXPECT_EQ(sets[0].Color, 7u);
   EXPECT_EQ(sets[1].Name, "SiteB2");
   EXPECT_EQ(ColumnTexts(sets[1].SeqNames), (AString{"q", "r"}));
-  EXPECT_EQ(sets[1].Positions, (ADWord{4, 0}));
+  EXPECT_EQ(Values(sets[1].Positions), (ADWord{4, 0}));
   EXPECT_TRUE(sets[1].Sites.empty());
   EXPECT_EQ(sets[1].Color, 0u);
 
   TaTFSet untouched(1);
-  untouched[0].Name = "kept";
+  untouched.SetText(0, TTextField::Name, "kept");
   EXPECT_EQ(ReadSets("no sets here\n", untouched), Msgs{"No [TF] block found!"});
   ASSERT_EQ(untouched.size(), 1u);
   EXPECT_EQ(untouched[0].Name, "kept");
@@ -162,24 +161,127 @@ TEST(ReadTFFile, ColoursRepeatEveryEightSetsFromTheSeventh) {
   EXPECT_EQ(sets[5].Color, 0x00FFFFu);
 }
 
-// Texts of one length, one of another after them, and empty texts at the start, between and at
-// the end all keep their places.
-TEST(TTextColumn, KeepsEachTextInItsPlace) {
+// Texts of one length, one of another after them, empty texts at the start, between and at the
+// end, texts of 255 bytes and more (whose length takes more than its byte), and a text longer
+// than a block all keep their places, also where a group of 16 or a block ends.
+TEST(TTextStore, KeepsEachTextInItsPlace) {
+  AString many;
+  for (int i = 0; i < 40; ++i)
+    many.push_back(std::string(static_cast<std::size_t>(i % 7), static_cast<char>('a' + i % 26)));
+  AString blocks;
+  for (int i = 0; i < 3000; ++i)
+    blocks.push_back(std::string(static_cast<std::size_t>(30 + i % 5), static_cast<char>('A' + i % 26)));
   const AString cases[] = {{},
                            {""},
                            {"", ""},
                            {"ab", "cd", "ef"},
                            {"ab", "cd", "e", "fg"},
                            {"", "ab", "", "c", ""},
-                           {"x", "yz", "0123456789abcdefg"}};
+                           {"x", std::string(254, 'y'), std::string(255, 'z'), std::string(300, 'w'), "v"},
+                           {"x", std::string(70000, 'L'), "y", ""},
+                           many,
+                           blocks};
   for (const AString& texts : cases) {
-    TTextColumn column;
-    for (const std::string& t : texts) column.push_back(t);
-    EXPECT_EQ(ColumnTexts(column), texts);
-    EXPECT_EQ(column.empty(), texts.empty());
+    TTextStore store;
+    for (const std::string& t : texts) store.push_back(t);
+    ASSERT_EQ(store.size(), texts.size());
+    for (std::size_t i = 0; i < texts.size(); ++i) EXPECT_EQ(store[i], texts[i]) << i;
   }
-  EXPECT_EQ((TTextColumn{"a", ""}), (TTextColumn{"a", ""}));
-  EXPECT_NE((TTextColumn{"a", ""}), (TTextColumn{"", "a"}));
+}
+
+// A field written again, or while other sets have been written after its own, leaves the set's
+// other fields and the other sets as they were; a copy holds the same sets.
+TEST(TaTFSet, WritingAFieldKeepsEverythingElse) {
+  TaTFSet sets(2);
+  sets.SetText(0, TTextField::Name, "first");
+  sets.SetTexts(0, TTextField::SeqNames, {"s1", "s2"});
+  sets.SetNumbers(0, TNumberField::Positions, {3, 4});
+  sets.SetTexts(0, TTextField::Labels, {"a", "b"});
+  sets.SetText(1, TTextField::Name, "second");
+  sets.SetTexts(1, TTextField::Sites, {"ACGT"});
+  sets.SetNumbers(1, TNumberField::Lengths, {9});
+  // Before its last field, after another set's, and over itself.
+  sets.SetText(0, TTextField::Comment, "#c");
+  sets.SetTexts(0, TTextField::Sites, {"x", "yz"});
+  sets.SetTexts(0, TTextField::Labels, {"L"});
+  sets.SetNumbers(0, TNumberField::Lengths, {7, 8});
+  sets.SetMatchType(1, kMatchLength);
+  for (const TaTFSet& s : {sets, TaTFSet(sets)}) {
+    ASSERT_EQ(s.size(), 2u);
+    EXPECT_EQ(s[0].Name, "first");
+    EXPECT_EQ(s[0].Comment, "#c");
+    EXPECT_EQ(ColumnTexts(s[0].SeqNames), (AString{"s1", "s2"}));
+    EXPECT_EQ(Values(s[0].Positions), (ADWord{3, 4}));
+    EXPECT_EQ(ColumnTexts(s[0].Labels), AString{"L"});
+    EXPECT_EQ(ColumnTexts(s[0].Sites), (AString{"x", "yz"}));
+    EXPECT_EQ(Values(s[0].Lengths), (ADWord{7, 8}));
+    EXPECT_EQ(s[1].Name, "second");
+    EXPECT_EQ(s[1].MatchType, kMatchLength);
+    EXPECT_TRUE(s[1].SeqNames.empty());
+    EXPECT_EQ(ColumnTexts(s[1].Sites), AString{"ACGT"});
+    EXPECT_EQ(Values(s[1].Lengths), ADWord{9});
+  }
+  sets.resize(1);
+  EXPECT_EQ(sets[0].Name, "first");
+}
+
+// The keys are searched from a set's header to the end of the file, past its block, and a set
+// is read whatever lines its block and the lines before it have; a file of many pieces and of
+// large blocks reads as a small one.
+TEST(ReadTFFile, SearchesKeysToTheEndOfTheFile) {
+  TaTFSet sets;
+  EXPECT_EQ(ReadSets("[TF]\nMatchType = length\n[[TABLE]]\na 1 b 2\n*\n[TF]\nName = Later\nMatchType = direct\n"
+                     "[[TABLE]]\nc 3 d e\n*\n",
+                     sets),
+            Msgs{});
+  ASSERT_EQ(sets.size(), 2u);
+  EXPECT_EQ(sets[0].Name, "Later");
+  EXPECT_EQ(sets[0].MatchType, kMatchLength);
+  EXPECT_EQ(sets[1].Name, "Later");
+  // A table found only in a later block lies past the block's end.
+  EXPECT_EQ(ReadSets("[TF]\nName = S\nMatchType = direct\n*\n[TF]\nName = T\n[[TABLE]]\na 1 b c\n*\n", sets),
+            Msgs{"Could not find data in [[TABLE]]"});
+  EXPECT_EQ(ReadSets("[TF]\nName = S\n*\n[TF]\n*\nMatchType = case-sensitive\n[[TABLE]]\na 1 b c\n", sets),
+            Msgs{"Could not find data in [[TABLE]]"});
+  EXPECT_EQ(sets[0].MatchType, kMatchCaseSensitive);
+
+  std::string text(10000, '\n');
+  for (int k = 0; k < 30000; ++k) {
+    text += "junk " + std::to_string(k) + "\n[TF]\nName = S" + std::to_string(k) +
+            "\nMatchType = direct\n[[TABLE]]\nseq " + std::to_string(k) + " L ACGT\n*\n";
+  }
+  text += "[TF]\nName = Big\nMatchType = length\n[[TABLE]]\n";
+  for (int j = 0; j < 20000; ++j) text += "seq " + std::to_string(j) + " label" + std::to_string(j) + " 5\n";
+  ASSERT_GT(text.size(), 2u << 20);
+  for (const bool packed : {false, true}) {
+    TaTFSet big;
+    EXPECT_EQ(ReadSets(packed ? Gzipped(text) : text, big), Msgs{});
+    ASSERT_EQ(big.size(), 30001u);
+    EXPECT_EQ(big[29999].Name, "S29999");
+    EXPECT_EQ(Values(big[29999].Positions), ADWord{29999});
+    EXPECT_EQ(ColumnTexts(big[12345].Sites), AString{"ACGT"});
+    EXPECT_EQ(big[30000].SeqNames.size(), 20000u);
+    EXPECT_EQ(big[30000].Labels[19999], "label19999");
+    EXPECT_EQ(big[30000].Positions[19999], 19999u);
+    EXPECT_EQ(big[30000].Color, SetColor(30000));
+  }
+}
+
+// A file that fails part-way (a cut gzip file) fails as a whole, even after a set that failed
+// before the cut: no message, and the sets are left as they were.
+TEST(ReadTFFile, AFileThatCannotBeReadWholeLeavesTheSets) {
+  std::string text = "[TF]\nName = S\nMatchType = direct\n[[TABLE]]\na x b c\n*\n";
+  for (int k = 0; k < 20000; ++k) text += "more lines after the failing set " + std::to_string(k) + "\n";
+  const std::string packed = Gzipped(text);
+  TTempDir dir;
+  WriteText(dir / "cut.txt.gz", packed.substr(0, packed.size() - 10));
+  TQueuedUiHost host;
+  TaTFSet sets(2);
+  sets.SetText(0, TTextField::Name, "kept");
+  EXPECT_THROW(ReadTFFile(dir / "cut.txt.gz", sets, host), EInOutError);
+  EXPECT_EQ(Texts(host), Msgs{});
+  ASSERT_EQ(sets.size(), 2u);
+  EXPECT_EQ(sets[0].Name, "kept");
 }
 
 // A file that cannot be opened holds no lines, so no block is found.
