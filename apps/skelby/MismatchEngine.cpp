@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <stdexcept>
 
 #include "HugePages.h"
@@ -105,26 +106,48 @@ TWindowPlan PlanWindows(std::uint32_t seqLength, std::uint32_t step, std::uint32
 
 // ---- TScoreTable ----
 
-TScoreTable::TScoreTable(const TSeqSet& set, TSeqType type) {
+TScoreTable::TScoreTable(const TSeqSet& set, TSeqType type, unsigned threads) {
   seqLength_ = set.Count > 0 ? static_cast<std::uint32_t>(set.Seqs[0].Seq.size()) : 0;
-  std::array<int, 256> index;
-  index.fill(-1);
-  std::string alphabet;
-  auto indexOf = [&](char c) {
-    int& slot = index[static_cast<unsigned char>(c)];
-    if (slot < 0) {
-      slot = static_cast<int>(alphabet.size());
-      alphabet.push_back(c);
-    }
-    return static_cast<std::uint8_t>(slot);
-  };
-  codes_.reserve(set.Count);
   for (std::uint32_t i = 0; i < set.Count; ++i) {
-    const std::string_view seq = set.Seqs[i].Seq;
-    if (seq.size() != seqLength_) throw std::invalid_argument("sequences of different lengths");
-    auto& codes = codes_.emplace_back(seq.size());
-    for (std::size_t p = 0; p < seq.size(); ++p) codes[p] = indexOf(seq[p]);
+    if (set.Seqs[i].Seq.size() != seqLength_) throw std::invalid_argument("sequences of different lengths");
   }
+  // The characters present are numbered in byte order: which code a character has matters to
+  // the cells table alone. Each thread marks the bytes of its sequences and then codes them:
+  // the two passes over the whole set are the part of the work that no other overlaps.
+  using TMarks = std::array<std::uint8_t, 256>;
+  std::vector<TMarks> present(std::max(1u, threads), TMarks{});
+  ParallelFor(threads, set.Count, 1, [&](std::size_t begin, std::size_t end, unsigned worker) {
+    std::uint8_t* const marks = present[worker].data();
+    for (std::size_t i = begin; i < end; ++i) {
+      const std::string_view seq = set.Seqs[i].Seq;
+      for (const char c : seq) marks[static_cast<unsigned char>(c)] = 1;
+    }
+  });
+  TMarks code{};
+  std::string alphabet;
+  for (std::size_t c = 0; c < code.size(); ++c) {
+    if (std::none_of(present.begin(), present.end(), [c](const TMarks& marks) { return marks[c] != 0; })) continue;
+    code[c] = static_cast<std::uint8_t>(alphabet.size());
+    alphabet.push_back(static_cast<char>(c));
+  }
+  codes_.resize(set.Count);
+  ParallelFor(threads, set.Count, 1, [&](std::size_t begin, std::size_t end, unsigned) {
+    for (std::size_t i = begin; i < end; ++i) {
+      const std::string_view seq = set.Seqs[i].Seq;
+      codes_[i].resize(seq.size());
+      std::uint8_t* const out = codes_[i].data();
+      const auto at = [&](std::size_t p) { return code[static_cast<unsigned char>(seq[p])]; };
+      // Eight codes to a store: the compiler's own vectors of looked-up bytes went through the
+      // stack and waited for each byte there.
+      std::size_t p = 0;
+      for (; p + 8 <= seq.size(); p += 8) {
+        std::uint64_t word = 0;
+        for (unsigned k = 0; k < 8; ++k) word |= std::uint64_t{at(p + k)} << (8 * k);
+        std::memcpy(out + p, &word, sizeof word);
+      }
+      for (; p < seq.size(); ++p) out[p] = at(p);
+    }
+  });
   while ((std::size_t{1} << shift_) < alphabet.size()) ++shift_;
   cells_.resize(std::size_t{1} << (2 * shift_));
   for (std::size_t x = 0; x < alphabet.size(); ++x) {
@@ -395,7 +418,7 @@ void ScanTile(const TScoreTable& table, const TWindowPlan& plan, std::uint32_t f
 
 TScanBlock AnalyseWindowLength(const TSeqSet& set, std::uint32_t step, std::uint32_t length, TSeqType type,
                                unsigned threads) {
-  const TScoreTable table(set, type);
+  const TScoreTable table(set, type, threads);
   const TWindowPlan plan = PlanWindows(table.SeqLength(), step, length);
   TScanners scanners(std::max(1u, threads));
   TScanTile tile;

@@ -87,7 +87,8 @@ struct TScanBlock {
 // score and gap flags of every pair of codes.
 class TScoreTable {
  public:
-  TScoreTable(const TSeqSet& set, TSeqType type);
+  // Coded on up to `threads` threads: the same table on any number.
+  TScoreTable(const TSeqSet& set, TSeqType type, unsigned threads = 1);
 
   std::uint32_t SeqCount() const { return static_cast<std::uint32_t>(codes_.size()); }
   std::uint32_t SeqLength() const { return seqLength_; }

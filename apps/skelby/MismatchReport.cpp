@@ -315,7 +315,7 @@ std::vector<TRows> ShardRows(const std::vector<TWindowPlan>& plans, const TShard
 void BuildMismatchReport(const TSeqSet& set, std::uint32_t step, const ADWord& lengths, TSeqType type,
                          const TReportOptions& options, const TChunkSink& sink) {
   const unsigned threads = ThreadCount(options.Threads);
-  const TScoreTable table(set, type);
+  const TScoreTable table(set, type, threads);
   const std::uint64_t pairs = PairCount(set.Count);
   // A tile holds all pairs of as many windows as the budget holds values for; where one
   // window of all pairs is more than that, runs of pairs of one window.
