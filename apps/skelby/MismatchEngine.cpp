@@ -111,9 +111,11 @@ TScoreTable::TScoreTable(const TSeqSet& set, TSeqType type, unsigned threads) {
   for (std::uint32_t i = 0; i < set.Count; ++i) {
     if (set.Seqs[i].Seq.size() != seqLength_) throw std::invalid_argument("sequences of different lengths");
   }
-  // The characters present are numbered in byte order: which code a character has matters to
-  // the cells table alone. Each thread marks the bytes of its sequences and then codes them:
-  // the two passes over the whole set are the part of the work that no other overlaps.
+  // Each thread marks the bytes of its sequences and later codes them: the passes over the
+  // whole set are the part of the work that no other overlaps. Codes follow the order in which
+  // the characters first appear, found by a walk that stops once it has met every one marked:
+  // the common characters then have the low codes and their cells lie together (numbered in
+  // byte order, the pair loop ran measurably slower).
   using TMarks = std::array<std::uint8_t, 256>;
   std::vector<TMarks> present(std::max(1u, threads), TMarks{});
   ParallelFor(threads, set.Count, 1, [&](std::size_t begin, std::size_t end, unsigned worker) {
@@ -123,12 +125,21 @@ TScoreTable::TScoreTable(const TSeqSet& set, TSeqType type, unsigned threads) {
       for (const char c : seq) marks[static_cast<unsigned char>(c)] = 1;
     }
   });
-  TMarks code{};
+  std::size_t unseen = 0;
+  for (std::size_t c = 0; c < 256; ++c) {
+    if (std::any_of(present.begin(), present.end(), [c](const TMarks& marks) { return marks[c] != 0; })) ++unseen;
+  }
+  TMarks code{}, seen{};
   std::string alphabet;
-  for (std::size_t c = 0; c < code.size(); ++c) {
-    if (std::none_of(present.begin(), present.end(), [c](const TMarks& marks) { return marks[c] != 0; })) continue;
-    code[c] = static_cast<std::uint8_t>(alphabet.size());
-    alphabet.push_back(static_cast<char>(c));
+  for (std::uint32_t i = 0; i < set.Count && unseen > 0; ++i) {
+    for (const char c : set.Seqs[i].Seq) {
+      const auto byte = static_cast<unsigned char>(c);
+      if (seen[byte] != 0) continue;
+      seen[byte] = 1;
+      code[byte] = static_cast<std::uint8_t>(alphabet.size());
+      alphabet.push_back(c);
+      if (--unseen == 0) break;
+    }
   }
   codes_.resize(set.Count);
   ParallelFor(threads, set.Count, 1, [&](std::size_t begin, std::size_t end, unsigned) {
