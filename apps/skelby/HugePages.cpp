@@ -4,6 +4,8 @@
 
 #include <sys/mman.h>
 
+#include "ktio/HugePage.h"
+
 // Synchronous collapse into a huge page, in the kernel since 6.1; older kernels refuse it.
 #ifndef MADV_COLLAPSE
 #define MADV_COLLAPSE 25
@@ -13,7 +15,6 @@ namespace skelby {
 
 namespace {
 
-constexpr std::size_t kHugePage = std::size_t{2} << 20;
 constexpr std::uintptr_t kPage = 4096;
 // Less than half a huge page is left to small pages: rounding it up would hold more memory
 // than it saves faults.

@@ -6,8 +6,9 @@
 #include <new>
 #include <utility>
 
+#include "ktio/HugePage.h"
+
 namespace {
-constexpr std::size_t kHugePage = std::size_t{2} << 20;
 
 // Under AddressSanitizer every block comes from calloc, so that overruns are caught.
 #if defined(KT_SANITIZED)

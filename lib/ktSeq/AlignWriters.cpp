@@ -65,7 +65,7 @@ std::string TSeqSet::AlignmentRefusal(bool stockholm, std::span<const std::strin
 void TSeqSet::WriteClustal(const TChunkSink& sink, std::span<const std::string> names,
                            const TColumnSelection* columns) const {
   const auto written = WrittenNames(*this, names);
-  const TColumnSelection kept = columns != nullptr ? *columns : TColumnSelection::All(MaxLength());
+  const TColumnSelection kept = WrittenColumns(columns);
   const std::size_t width = LongestName(written) + 6, length = kept.Length();
   TAlignOut out(sink);
   out.Put("CLUSTAL multiple sequence alignment\r\n\r\n");
@@ -81,7 +81,7 @@ void TSeqSet::WriteClustal(const TChunkSink& sink, std::span<const std::string> 
 void TSeqSet::WriteStockholm(const TChunkSink& sink, std::span<const std::string> names,
                              const TColumnSelection* columns) const {
   const auto written = WrittenNames(*this, names);
-  const TColumnSelection kept = columns != nullptr ? *columns : TColumnSelection::All(MaxLength());
+  const TColumnSelection kept = WrittenColumns(columns);
   const std::size_t width = LongestName(written) + 1;
   TAlignOut out(sink);
   out.Put("# STOCKHOLM 1.0\r\n");

@@ -394,6 +394,10 @@ class TSeqSet {
   friend class TFastaReader;
   // Adds the record the reader has just ended to the answers gathered while reading.
   void SurveyRecordRead();
+  // The columns a writer writes: those given, or else every column.
+  TColumnSelection WrittenColumns(const TColumnSelection* columns) const {
+    return columns != nullptr ? *columns : TColumnSelection::All(MaxLength());
+  }
 
   std::optional<TResidueTally> read_;
   std::uint64_t readChanges_ = 0;  // the set's changes the answers hold for

@@ -153,7 +153,7 @@ void PaddedRow(TAlignOut& out, std::string_view seq, const TColumnSelection& col
 void TSeqSet::WriteFasta(const TChunkSink& sink, std::span<const std::string> names,
                          const TColumnSelection* columns) const {
   TAlignOut out(sink);
-  const TColumnSelection kept = columns != nullptr ? *columns : TColumnSelection::All(MaxLength());
+  const TColumnSelection kept = WrittenColumns(columns);
   for (std::size_t i = 0; i < Seqs.size(); ++i) {
     const TSeq s = Seqs[i];
     out.Put(">");
@@ -193,7 +193,7 @@ void TSeqSet::WriteNexus(const TChunkSink& sink, bool quoteNames, std::span<cons
                          const TColumnSelection* columns) {
   TAlignOut out(sink);
   if (columns == nullptr) PadToMaxLength();
-  const TColumnSelection kept = columns != nullptr ? *columns : TColumnSelection::All(MaxLength());
+  const TColumnSelection kept = WrittenColumns(columns);
   const auto length = static_cast<std::uint32_t>(kept.Length());
   auto line = [&out](std::string_view a, std::string_view b = {}, std::string_view c = {}) {
     out.Put(a);
@@ -270,7 +270,7 @@ void TSeqSet::WritePhylip(const TChunkSink& sink, bool strict, std::span<const s
                           const TColumnSelection* columns) {
   TAlignOut out(sink);
   if (columns == nullptr) PadToMaxLength();
-  const TColumnSelection kept = columns != nullptr ? *columns : TColumnSelection::All(MaxLength());
+  const TColumnSelection kept = WrittenColumns(columns);
   const auto length = static_cast<std::uint32_t>(kept.Length());
   std::vector<std::string_view> written = NamesOf(*this);
   if (!names.empty()) written.assign(names.begin(), names.end());

@@ -6,8 +6,9 @@
 #include <new>
 #include <utility>
 
+#include "ktio/HugePage.h"
+
 namespace {
-constexpr std::size_t kHugePage = std::size_t{2} << 20;
 
 // A block of at least `capacity` bytes; one of a huge page or more is whole huge pages, aligned.
 char* Allocate(std::size_t& capacity) {
