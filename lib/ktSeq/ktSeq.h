@@ -398,6 +398,11 @@ class TSeqSet {
   TColumnSelection WrittenColumns(const TColumnSelection* columns) const {
     return columns != nullptr ? *columns : TColumnSelection::All(MaxLength());
   }
+  // The same for the NEXUS and PHYLIP writers, which pad the set when they write every column.
+  TColumnSelection PaddedColumns(const TColumnSelection* columns) {
+    if (columns == nullptr) PadToMaxLength();
+    return WrittenColumns(columns);
+  }
 
   std::optional<TResidueTally> read_;
   std::uint64_t readChanges_ = 0;  // the set's changes the answers hold for

@@ -192,8 +192,7 @@ std::string NexusName(std::string_view name) {
 void TSeqSet::WriteNexus(const TChunkSink& sink, bool quoteNames, std::span<const std::string> names,
                          const TColumnSelection* columns) {
   TAlignOut out(sink);
-  if (columns == nullptr) PadToMaxLength();
-  const TColumnSelection kept = WrittenColumns(columns);
+  const TColumnSelection kept = PaddedColumns(columns);
   const auto length = static_cast<std::uint32_t>(kept.Length());
   auto line = [&out](std::string_view a, std::string_view b = {}, std::string_view c = {}) {
     out.Put(a);
@@ -269,8 +268,7 @@ std::vector<std::string_view> NamesOf(const TSeqSet& set) {
 void TSeqSet::WritePhylip(const TChunkSink& sink, bool strict, std::span<const std::string> names,
                           const TColumnSelection* columns) {
   TAlignOut out(sink);
-  if (columns == nullptr) PadToMaxLength();
-  const TColumnSelection kept = WrittenColumns(columns);
+  const TColumnSelection kept = PaddedColumns(columns);
   const auto length = static_cast<std::uint32_t>(kept.Length());
   std::vector<std::string_view> written = NamesOf(*this);
   if (!names.empty()) written.assign(names.begin(), names.end());
