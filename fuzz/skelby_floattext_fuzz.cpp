@@ -17,12 +17,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::memcpy(&value, data + at, sizeof value);
     char text[11];
     if (skelby::FloatText11(value, text)) Check(std::string(text, 11) == FloatStr(value));
-    std::string cells;
+    THugeText cells;
     skelby::TTextOut out(cells);
     texts.PutCell(value, out);
     texts.PutCell(value, out);
     out.End();
-    Check(cells == "\t" + FloatStr(value) + "\t" + FloatStr(value));
+    Check(std::string_view(cells) == "\t" + FloatStr(value) + "\t" + FloatStr(value));
   }
   return 0;
 }

@@ -10,6 +10,7 @@
 #include <string>
 #include <string_view>
 
+#include "ktio/HugePage.h"
 #include "ktio/ktio.h"
 
 namespace skelby {
@@ -25,7 +26,7 @@ bool FloatText11(float value, char* out);
 // and a string used again is not filled afresh.
 class TTextOut {
  public:
-  explicit TTextOut(std::string& text) : text_(text) {}
+  explicit TTextOut(THugeText& text) : text_(text) {}
   // Room for n more bytes, to be written and then taken with Advance. Within the room the
   // string has reserved, it grows to all of it at once: doubling a string cut to its last
   // text would move it to new memory whenever the next text is any longer.
@@ -49,7 +50,7 @@ class TTextOut {
   void End() { text_.resize(used_); }
 
  private:
-  std::string& text_;
+  THugeText& text_;
   std::size_t used_ = 0;
 };
 

@@ -4,15 +4,15 @@
 // pages of 4 KB a report's buffers cost the kernel more than its work on them saves.
 
 #include <cstddef>
-#include <string>
 
-#include "ktio/ktio.h"
+#include "ktio/HugePage.h"
 
 namespace skelby {
 
 // Room for at least `bytes` in `text`, or for `count` values in `values`; what they hold is
-// lost where they are moved. From 1 MB on the room is made afresh in whole huge pages.
-void ReserveOnHugePages(std::string& text, std::size_t bytes);
-void ReserveOnHugePages(ASingle& values, std::size_t count);
+// lost where they are moved. From half a huge page on the room is made afresh, all of the
+// whole huge pages that hold it.
+void ReserveOnHugePages(THugeText& text, std::size_t bytes);
+void ReserveOnHugePages(AHugeSingle& values, std::size_t count);
 
 }  // namespace skelby

@@ -195,13 +195,15 @@ void TPairScanner::Prepare(const TScoreTable& table, std::uint32_t a, std::uint3
   base_ = from;
   at_.resize(std::size_t{n} + 1);
   nextOdd_.resize(std::size_t{n} + 1);
-  TPosition* at = at_.data();
-  std::uint32_t* nextOdd = nextOdd_.data();
-  const std::uint8_t* ca = table.Codes(a).data() + std::min(from, seqLength);
-  const std::uint8_t* cb = table.Codes(b).data() + std::min(from, seqLength);
+  TPosition* const at = at_.data();
+  std::uint32_t* const nextOdd = nextOdd_.data();
+  const std::uint8_t* const ca = table.Codes(a).data() + std::min(from, seqLength);
+  const std::uint8_t* const cb = table.Codes(b).data() + std::min(from, seqLength);
+  // The running sums and the table's layout in locals: stores into the positions cannot then
+  // be taken for changes to them.
+  const TScoreTable::TCells cells = table.Cells();
   std::uint32_t q = 0, gq = 0, gc = 0, oddFillFrom = 0;
-  for (std::uint32_t i = 0; i < n; ++i) {
-    const TScoreTable::TCell& cell = i < inSequence ? table.Cell(ca[i], cb[i]) : table.PadCell();
+  const auto put = [&](std::uint32_t i, const TScoreTable::TCell& cell) {
     at[i] = {q, gq, gc, cell.Score, cell.GapFreeScore};
     q += cell.Quarters;
     gq += cell.GapFreeQuarters;
@@ -210,7 +212,9 @@ void TPairScanner::Prepare(const TScoreTable& table, std::uint32_t a, std::uint3
       std::fill(nextOdd + oddFillFrom, nextOdd + i + 1, i);
       oddFillFrom = i + 1;
     }
-  }
+  };
+  for (std::uint32_t i = 0; i < inSequence; ++i) put(i, cells(ca[i], cb[i]));
+  for (std::uint32_t i = inSequence; i < n; ++i) put(i, table.PadCell());
   at[n] = {q, gq, gc, 0, 0};
   std::fill(nextOdd + oddFillFrom, nextOdd + n + 1, n);
 }

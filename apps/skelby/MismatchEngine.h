@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "ktSeq/ktSeq.h"
+#include "ktio/HugePage.h"
 #include "ktio/ktio.h"
 
 namespace skelby {
@@ -104,7 +105,14 @@ class TScoreTable {
     std::uint32_t Units = 0;            // Score in units of 2^-kUnitBits
     std::uint32_t GapFreeUnits = 0;     // GapFreeScore likewise
   };
-  const TCell& Cell(std::uint8_t a, std::uint8_t b) const { return cells_[(std::size_t{a} << shift_) | b]; }
+  const TCell& Cell(std::uint8_t a, std::uint8_t b) const { return Cells()(a, b); }
+  // The cells as a value: a loop that keeps it in registers reads each cell with one load.
+  struct TCells {
+    const TCell* Data;
+    unsigned Shift;
+    const TCell& operator()(std::uint8_t a, std::uint8_t b) const { return Data[(std::size_t{a} << Shift) | b]; }
+  };
+  TCells Cells() const { return {cells_.data(), shift_}; }
   // A padded position: gap against gap.
   const TCell& PadCell() const { return padCell_; }
 
@@ -191,7 +199,7 @@ struct TScanTile {
   std::uint64_t AllPairs = 0;
   // Window w of pair FirstPair + p: its with-gaps value at p * Windows + w, its without-gaps
   // value Pairs * Windows after it. One array, so that the report walks both with one pointer.
-  ASingle Values;
+  AHugeSingle Values;
   // The averages over all pairs of each window (none for fewer than three sequences): running
   // sums until the tile holds the last pair, then the averages.
   ASingle AvgWithGaps;

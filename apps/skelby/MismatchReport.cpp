@@ -27,7 +27,7 @@ void AppendPair(float withGaps, float withoutGaps, TFloatTexts& texts, TTextOut&
 // What one thread keeps from piece to piece of the text.
 struct alignas(64) TTextWorker {
   TFloatTexts Texts;
-  ASingle Values;  // of the piece in hand, in row order
+  AHugeSingle Values;  // of the piece in hand, in row order
   // Where the thread computes the values of its own band of rows.
   TScanners Scanner = TScanners(1);
   TScanTile Tile;
@@ -49,7 +49,7 @@ class TTextStream {
         slots_(threads + 1) {}
 
   void Write(std::string_view text) {
-    std::string piece = out_.Take();
+    THugeText piece = out_.Take();
     piece.assign(text);
     out_.Put(std::move(piece));
   }
@@ -79,7 +79,7 @@ class TTextStream {
           if (!WaitForSlot(piece)) return;
           const std::uint64_t from = piece * perPiece;
           const std::uint64_t to = std::min(count, from + perPiece);
-          std::string text = out_.Take();
+          THugeText text = out_.Take();
           // Room for the whole piece at once: a buffer grown step by step is moved each time,
           // and new memory costs page faults. As much as the piece's items take: a short text
           // in room made for a long one would cost the time of making that room.
@@ -105,7 +105,7 @@ class TTextStream {
  private:
   // Each slot on cache lines of its own: threads fill them side by side.
   struct alignas(64) TSlot {
-    std::string Text;
+    THugeText Text;
     bool Made = false;
   };
 
@@ -123,7 +123,7 @@ class TTextStream {
   }
 
   // Passes the piece on once those before it are, with every one after it that is made by then.
-  void Pass(std::uint64_t piece, std::string text) {
+  void Pass(std::uint64_t piece, THugeText text) {
     const std::lock_guard<std::mutex> lock(lock_);
     TSlot& slot = slots_[piece % slots_.size()];
     slot.Text = std::move(text);
@@ -138,7 +138,7 @@ class TTextStream {
 
   unsigned threads_;
   std::size_t pieceBytes_;
-  TWriteBehind out_;
+  TWriteBehindOf<THugeText> out_;
   // Made by the thread that uses it, on its first piece: the threads then fill their tables of
   // texts side by side, and each in memory that it touched first.
   std::vector<std::unique_ptr<TTextWorker>> workers_;
@@ -202,7 +202,7 @@ void FormatRows(const TWindowPlan& plan, TScanTile& tile, std::uint64_t begin, s
   // the piece's values are first copied in row order, a few rows at a time: then each
   // value read takes one step along a line instead of a line and a page of its own.
   constexpr std::uint64_t kRowsAtOnce = 64;
-  ASingle& values = worker.Values;
+  AHugeSingle& values = worker.Values;
   ReserveOnHugePages(values, 2 * (end - begin));
   values.resize(2 * (end - begin));
   for (std::uint64_t r0 = firstRow; r0 < endRow;) {

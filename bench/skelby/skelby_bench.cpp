@@ -73,7 +73,7 @@ BENCHMARK(BM_FloatText11)->Unit(benchmark::kMillisecond);
 
 void BM_FloatTexts(benchmark::State& state) {
   skelby::TFloatTexts texts;
-  std::string cells;
+  THugeText cells;
   for (auto _ : state) {
     skelby::TTextOut out(cells);
     for (float v : Values()) texts.PutCell(v, out);

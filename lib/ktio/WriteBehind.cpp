@@ -1,9 +1,11 @@
 #include "WriteBehind.h"
 
-TWriteBehind::TWriteBehind(const TChunkSink& sink, std::size_t limit)
+template <typename TBytes>
+TWriteBehindOf<TBytes>::TWriteBehindOf(const TChunkSink& sink, std::size_t limit)
     : sink_(sink), limit_(limit), work_(CurrentWork()), thread_([this] { Run(); }) {}
 
-TWriteBehind::~TWriteBehind() {
+template <typename TBytes>
+TWriteBehindOf<TBytes>::~TWriteBehindOf() {
   if (!thread_.joinable()) return;
   {
     const std::lock_guard<std::mutex> lock(mutex_);
@@ -14,15 +16,17 @@ TWriteBehind::~TWriteBehind() {
   thread_.join();
 }
 
-std::string TWriteBehind::Take() {
+template <typename TBytes>
+TBytes TWriteBehindOf<TBytes>::Take() {
   const std::lock_guard<std::mutex> lock(mutex_);
   if (free_.empty()) return {};
-  std::string bytes = std::move(free_.back());
+  TBytes bytes = std::move(free_.back());
   free_.pop_back();
   return bytes;
 }
 
-void TWriteBehind::Put(std::string bytes) {
+template <typename TBytes>
+void TWriteBehindOf<TBytes>::Put(TBytes bytes) {
   std::unique_lock<std::mutex> lock(mutex_);
   room_.wait(lock, [&] { return failure_ || queued_ == 0 || queued_ + bytes.size() <= limit_; });
   if (failure_) std::rethrow_exception(failure_);
@@ -32,7 +36,8 @@ void TWriteBehind::Put(std::string bytes) {
   ready_.notify_one();
 }
 
-void TWriteBehind::Finish() {
+template <typename TBytes>
+void TWriteBehindOf<TBytes>::Finish() {
   {
     const std::lock_guard<std::mutex> lock(mutex_);
     closing_ = true;
@@ -42,13 +47,14 @@ void TWriteBehind::Finish() {
   if (failure_) std::rethrow_exception(failure_);
 }
 
-void TWriteBehind::Run() {
+template <typename TBytes>
+void TWriteBehindOf<TBytes>::Run() {
   const TWorkScope scope(work_);
   std::unique_lock<std::mutex> lock(mutex_);
   for (;;) {
     ready_.wait(lock, [&] { return !queue_.empty() || closing_; });
     if (queue_.empty() || abandoned_) return;
-    std::string bytes = std::move(queue_.front());
+    TBytes bytes = std::move(queue_.front());
     queue_.pop_front();
     const bool failed = failure_ != nullptr;
     lock.unlock();
@@ -67,3 +73,6 @@ void TWriteBehind::Run() {
     room_.notify_all();
   }
 }
+
+template class TWriteBehindOf<std::string>;
+template class TWriteBehindOf<THugeText>;

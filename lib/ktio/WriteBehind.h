@@ -14,23 +14,26 @@
 #include <vector>
 
 #include "ktio/Cancel.h"
+#include "ktio/HugePage.h"
 #include "ktio/OutputFile.h"
 
-class TWriteBehind {
+// TBytes: std::string, or THugeText for buffers of huge pages.
+template <typename TBytes>
+class TWriteBehindOf {
  public:
   // At most `limit` bytes wait to be passed on at once (and always one buffer, however large).
-  TWriteBehind(const TChunkSink& sink, std::size_t limit);
+  TWriteBehindOf(const TChunkSink& sink, std::size_t limit);
   // Without Finish (on the way out of a failure), drops what has not been passed on yet.
-  ~TWriteBehind();
-  TWriteBehind(const TWriteBehind&) = delete;
-  TWriteBehind& operator=(const TWriteBehind&) = delete;
+  ~TWriteBehindOf();
+  TWriteBehindOf(const TWriteBehindOf&) = delete;
+  TWriteBehindOf& operator=(const TWriteBehindOf&) = delete;
 
   // A buffer to fill: one already passed on where there is one, so that its room is reused.
   // What it holds is left over from then; clear or overwrite it.
-  std::string Take();
+  TBytes Take();
   // Queues `bytes` behind those given before, waiting while the limit has no room for them.
   // Once the sink has failed, throws what it threw.
-  void Put(std::string bytes);
+  void Put(TBytes bytes);
   // Waits until every buffer has been passed on; throws what the sink threw, if it failed.
   void Finish();
 
@@ -42,12 +45,14 @@ class TWriteBehind {
   std::mutex mutex_;
   std::condition_variable ready_;  // a buffer queued, or the end
   std::condition_variable room_;   // a buffer passed on
-  std::deque<std::string> queue_;
+  std::deque<TBytes> queue_;
   std::size_t queued_ = 0;  // bytes in queue_ and in the sink
-  std::vector<std::string> free_;
+  std::vector<TBytes> free_;
   bool closing_ = false;
   bool abandoned_ = false;
   std::exception_ptr failure_;
   TWorkState* const work_;  // of the thread that made the writer
   std::thread thread_;      // last: it starts on the members above
 };
+
+using TWriteBehind = TWriteBehindOf<std::string>;

@@ -4,6 +4,7 @@
 
 #include <bit>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 #include <limits>
 #include <random>
@@ -96,7 +97,8 @@ TEST(FloatText11, EqualsFloatStrOnRandomFloats) {
 TEST(TFloatTexts, GivesFloatStrWhateverItRemembers) {
   TFloatTexts texts;
   std::mt19937 random(3);
-  std::string got, expected;
+  THugeText got;
+  std::string expected;
   // Values that share slots of its memory, repeated, and values it does not take itself.
   std::vector<float> values;
   for (int i = 0; i < 20000; ++i) values.push_back(static_cast<float>(random() % 3000) / 2999.0f);
@@ -114,10 +116,10 @@ TEST(TFloatTexts, GivesFloatStrWhateverItRemembers) {
     expectedPlain += FloatStr(v);
   }
   out.End();
-  EXPECT_EQ(got, expected);
+  EXPECT_EQ(std::string_view(got), expected);
   EXPECT_EQ(plain, expectedPlain);
   // The same values as runs of cells, the values it does not take among them.
-  std::string runs(1000000, 'x');
+  THugeText runs(1000000, 'x');
   TTextOut runsOut(runs);
   std::size_t done = 0;
   for (const std::size_t n : {std::size_t{1}, std::size_t{7}, std::size_t{15000}, values.size()}) {
@@ -126,13 +128,13 @@ TEST(TFloatTexts, GivesFloatStrWhateverItRemembers) {
     done += count;
   }
   runsOut.End();
-  EXPECT_EQ(runs, expected);
+  EXPECT_EQ(std::string_view(runs), expected);
 }
 
 TEST(TTextOut, AStringUsedAgainGrowsIntoItsRoomWithoutMoving) {
   // A buffer reserved once for a piece of text, cut to a first text and then given a longer
   // one, as the pieces of a report reuse their buffers: the second text stays where the room is.
-  std::string text;
+  THugeText text;
   text.reserve(1000);
   const char* const room = text.data();
   const std::size_t reserved = text.capacity();
@@ -148,37 +150,45 @@ TEST(TTextOut, AStringUsedAgainGrowsIntoItsRoomWithoutMoving) {
   TTextOut out(text);
   out.Append(std::string(reserved + 1, 'z'));
   out.End();
-  EXPECT_EQ(text, std::string(reserved + 1, 'z'));
+  EXPECT_EQ(std::string_view(text), std::string(reserved + 1, 'z'));
 }
 
 TEST(ReserveOnHugePages, GivesRoomThatTextOrValuesFillWithoutMoving) {
-  // Below a huge page, a huge page exactly, just over one, and several, each into a buffer
-  // used before with less room, and then into the same buffer again.
+  // Below half a huge page, a huge page exactly, just over one, and several, each into a buffer
+  // used before with less room, and then into the same buffer again. From half a huge page on
+  // the room starts on a huge page.
   for (const std::size_t bytes :
        {std::size_t{5000}, std::size_t{2} << 20, (std::size_t{2} << 20) + 1, (std::size_t{7} << 20) + 12345}) {
-    std::string text(100, 'x');
+    const bool huge = bytes >= kLeastHugeBlock;
+    THugeText text(100, 'x');
     ReserveOnHugePages(text, bytes);
     ASSERT_GE(text.capacity(), bytes);
     const char* const room = text.data();
+    if (huge) {
+      EXPECT_EQ(reinterpret_cast<std::uintptr_t>(room) % kHugePage, 0u) << bytes;
+    }
     TTextOut out(text);
     std::memset(out.Room(bytes), 'y', bytes);
     out.Advance(bytes);
     out.End();
     EXPECT_EQ(text.data(), room) << bytes;
-    EXPECT_EQ(text, std::string(bytes, 'y')) << bytes;
+    EXPECT_EQ(std::string_view(text), std::string(bytes, 'y')) << bytes;
     // Room enough already: the buffer and what it holds are kept.
     ReserveOnHugePages(text, bytes);
     EXPECT_EQ(text.data(), room) << bytes;
     EXPECT_EQ(text.size(), bytes);
     // Values likewise, filled to the count asked for.
-    ASingle values(3, 1.0f);
+    AHugeSingle values(3, 1.0f);
     const std::size_t count = bytes / sizeof(float) + 1;
     ReserveOnHugePages(values, count);
     ASSERT_GE(values.capacity(), count);
     const float* const valueRoom = values.data();
+    if (huge) {
+      EXPECT_EQ(reinterpret_cast<std::uintptr_t>(valueRoom) % kHugePage, 0u) << bytes;
+    }
     values.assign(count, 0.5f);
     EXPECT_EQ(values.data(), valueRoom) << bytes;
     ReserveOnHugePages(values, count);
-    EXPECT_EQ(values, ASingle(count, 0.5f));
+    EXPECT_EQ(values, AHugeSingle(count, 0.5f));
   }
 }
