@@ -1,9 +1,12 @@
 #include "MismatchEngine.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstring>
 #include <stdexcept>
+
+#include <immintrin.h>
 
 #include "HugePages.h"
 #include "Parallel.h"
@@ -35,11 +38,11 @@ using TIntGroup = TIntLanes[kVectors];
 float FromQuarters(std::uint32_t quarters) { return static_cast<float>(quarters) * 0.25f; }
 
 // Adds the scores of positions from..to-1 to the lanes that `lanes` holds set.
-void AddMasked(const TPairScanner::TPosition* at, std::size_t from, std::size_t to, const TIntGroup& lanes,
+void AddMasked(const TPairScanner::TPositions& at, std::size_t from, std::size_t to, const TIntGroup& lanes,
                TFloatGroup& total, TFloatGroup& gapFree) {
   for (std::size_t p = from; p < to; ++p) {
-    const auto score = reinterpret_cast<TIntLanes>(TFloatLanes{} + at[p].Score);
-    const auto gapFreeScore = reinterpret_cast<TIntLanes>(TFloatLanes{} + at[p].GapFreeScore);
+    const auto score = reinterpret_cast<TIntLanes>(TFloatLanes{} + at.Score[p]);
+    const auto gapFreeScore = reinterpret_cast<TIntLanes>(TFloatLanes{} + at.GapFreeScore[p]);
     for (std::uint32_t v = 0; v < kVectors; ++v) {
       total[v] += reinterpret_cast<TFloatLanes>(score & lanes[v]);
       gapFree[v] += reinterpret_cast<TFloatLanes>(gapFreeScore & lanes[v]);
@@ -166,6 +169,16 @@ TScoreTable::TScoreTable(const TSeqSet& set, TSeqType type, unsigned threads) {
       cells_[(x << shift_) | y] = MakeCell(type, alphabet[x], alphabet[y]);
   }
   padCell_ = MakeCell(type, kGap, kGap);
+  if (shift_ <= kCellByteShift) {
+    for (std::size_t x = 0; x < alphabet.size(); ++x) {
+      for (std::size_t y = 0; y < alphabet.size(); ++y) {
+        const TCell& cell = cells_[(x << shift_) | y];
+        cellBytes_[(x << kCellByteShift) | y] =
+            static_cast<std::uint8_t>(cell.Quarters | cell.GapFreeQuarters << kGapFreeQuartersShift |
+                                      cell.GapFree << kGapFreeShift | cell.Odd << kOddShift);
+      }
+    }
+  }
 }
 
 TScoreTable::TCell TScoreTable::MakeCell(TSeqType type, char a, char b) {
@@ -187,36 +200,173 @@ TScoreTable::TCell TScoreTable::MakeCell(TSeqType type, char a, char b) {
 
 // ---- TPairScanner ----
 
+namespace {
+
+// The running sums of a stretch being prepared, and where the next position whose score is not
+// a whole number of quarters is still to be found from.
+struct TRunningSums {
+  std::uint32_t Quarters = 0;
+  std::uint32_t GapFreeQuarters = 0;
+  std::uint32_t GapFreeCount = 0;
+  std::uint32_t OddFrom = 0;
+};
+
+// Marks position i as holding a score that is not a whole number of quarters, unless it is
+// marked already.
+void MarkOdd(std::uint32_t i, std::uint32_t* nextOdd, TRunningSums& sums) {
+  if (i < sums.OddFrom) return;
+  std::fill(nextOdd + sums.OddFrom, nextOdd + i + 1, i);
+  sums.OddFrom = i + 1;
+}
+
+// The sums of the 32 bytes of x before each of them, and their total: each at most 255.
+__attribute__((target("avx2"))) inline __m256i SumsBefore(__m256i x, std::uint32_t& total) {
+  __m256i sum = _mm256_add_epi8(x, _mm256_slli_si256(x, 1));
+  sum = _mm256_add_epi8(sum, _mm256_slli_si256(sum, 2));
+  sum = _mm256_add_epi8(sum, _mm256_slli_si256(sum, 4));
+  sum = _mm256_add_epi8(sum, _mm256_slli_si256(sum, 8));
+  // The upper half goes on from the total of the lower one.
+  const __m256i lowTotal = _mm256_shuffle_epi8(sum, _mm256_set1_epi8(15));
+  sum = _mm256_add_epi8(sum, _mm256_permute2x128_si256(lowTotal, lowTotal, 0x08));
+  total = static_cast<std::uint8_t>(_mm256_extract_epi8(sum, 31));
+  return _mm256_sub_epi8(sum, x);
+}
+
+// Bytes 8k .. 8k + 7 of x, widened.
+__attribute__((target("avx2"))) inline __m256i WidenEighth(__m256i x, int k) {
+  const __m128i half = k < 2 ? _mm256_castsi256_si128(x) : _mm256_extracti128_si256(x, 1);
+  return _mm256_cvtepu8_epi32(k % 2 == 0 ? half : _mm_srli_si128(half, 8));
+}
+
+__attribute__((target("avx2"))) inline void StoreLanes(std::uint32_t* to, __m256i x) {
+  _mm256_storeu_si256(reinterpret_cast<__m256i*>(to), x);
+}
+
+// Positions prepared at once with vectors.
+constexpr std::uint32_t kBlock = 32;
+
+// Prepares positions from .. from + count - 1 (count a multiple of 32) 32 at a time, from a
+// table of at most 16 codes with each cell in a byte. A cell's byte is found by looking its b
+// up in the row of every code and keeping the row of its a; the sums are formed within the
+// 32 positions in bytes (at most 4 * 32 each), then widened and added to the running ones. A
+// whole number of quarters, the score is its quarters over 4, exactly; the few others are
+// taken from the table one by one.
+__attribute__((target("avx2"))) void PrepareBlocksAvx2(const std::uint8_t* cellBytes, TScoreTable::TCells cells,
+                                                       const std::uint8_t* ca, const std::uint8_t* cb,
+                                                       std::uint32_t from, std::uint32_t count,
+                                                       const TPairScanner::TPositions at, std::uint32_t* nextOdd,
+                                                       TRunningSums& sums) {
+  constexpr int kCodes = 16;
+  __m256i rows[kCodes];
+  for (int h = 0; h < kCodes; ++h)
+    rows[h] = _mm256_broadcastsi128_si256(_mm_loadu_si128(reinterpret_cast<const __m128i*>(cellBytes + kCodes * h)));
+  const __m256i quarterBits = _mm256_set1_epi8(7);
+  const __m256i one = _mm256_set1_epi8(1);
+  const __m256 quarter = _mm256_set1_ps(0.25f);
+  for (std::uint32_t i = from; i < from + count; i += kBlock) {
+    const __m256i a = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(ca + i));
+    const __m256i b = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(cb + i));
+    // Only the rows up to the largest code of a in the block: the common characters have the
+    // low codes.
+    __m256i most = _mm256_max_epu8(a, _mm256_permute2x128_si256(a, a, 0x01));
+    most = _mm256_max_epu8(most, _mm256_srli_si256(most, 8));
+    most = _mm256_max_epu8(most, _mm256_srli_si256(most, 4));
+    most = _mm256_max_epu8(most, _mm256_srli_si256(most, 2));
+    most = _mm256_max_epu8(most, _mm256_srli_si256(most, 1));
+    const int rowsUsed = (_mm256_cvtsi256_si32(most) & 0xFF) + 1;
+    __m256i cell = _mm256_setzero_si256();
+    for (int h = 0; h < rowsUsed; ++h) {
+      const __m256i here = _mm256_cmpeq_epi8(a, _mm256_set1_epi8(static_cast<char>(h)));
+      cell = _mm256_blendv_epi8(cell, _mm256_shuffle_epi8(rows[h], b), here);
+    }
+    const __m256i quarters = _mm256_and_si256(cell, quarterBits);
+    const __m256i gapFreeQuarters =
+        _mm256_and_si256(_mm256_srli_epi16(cell, TScoreTable::kGapFreeQuartersShift), quarterBits);
+    const __m256i gapFree = _mm256_and_si256(_mm256_srli_epi16(cell, TScoreTable::kGapFreeShift), one);
+    std::uint32_t totalQuarters = 0, totalGapFreeQuarters = 0, totalGapFree = 0;
+    const __m256i quartersBefore = SumsBefore(quarters, totalQuarters);
+    const __m256i gapFreeQuartersBefore = SumsBefore(gapFreeQuarters, totalGapFreeQuarters);
+    const __m256i gapFreeBefore = SumsBefore(gapFree, totalGapFree);
+    const __m256i q = _mm256_set1_epi32(static_cast<int>(sums.Quarters));
+    const __m256i gq = _mm256_set1_epi32(static_cast<int>(sums.GapFreeQuarters));
+    const __m256i gc = _mm256_set1_epi32(static_cast<int>(sums.GapFreeCount));
+    for (int k = 0; k < 4; ++k) {
+      StoreLanes(at.Quarters + i + 8 * k, _mm256_add_epi32(q, WidenEighth(quartersBefore, k)));
+      StoreLanes(at.GapFreeQuarters + i + 8 * k, _mm256_add_epi32(gq, WidenEighth(gapFreeQuartersBefore, k)));
+      StoreLanes(at.GapFreeCount + i + 8 * k, _mm256_add_epi32(gc, WidenEighth(gapFreeBefore, k)));
+      _mm256_storeu_ps(at.Score + i + 8 * k, _mm256_mul_ps(_mm256_cvtepi32_ps(WidenEighth(quarters, k)), quarter));
+      _mm256_storeu_ps(at.GapFreeScore + i + 8 * k,
+                       _mm256_mul_ps(_mm256_cvtepi32_ps(WidenEighth(gapFreeQuarters, k)), quarter));
+    }
+    sums.Quarters += totalQuarters;
+    sums.GapFreeQuarters += totalGapFreeQuarters;
+    sums.GapFreeCount += totalGapFree;
+    for (auto odd = static_cast<std::uint32_t>(_mm256_movemask_epi8(cell)); odd != 0; odd &= odd - 1) {
+      const std::uint32_t p = i + static_cast<std::uint32_t>(std::countr_zero(odd));
+      const TScoreTable::TCell& oddCell = cells(ca[p], cb[p]);
+      at.Score[p] = oddCell.Score;
+      at.GapFreeScore[p] = oddCell.GapFreeScore;
+      MarkOdd(p, nextOdd, sums);
+    }
+  }
+}
+
+}  // namespace
+
 void TPairScanner::Prepare(const TScoreTable& table, std::uint32_t a, std::uint32_t b, std::uint64_t from,
                            std::uint64_t to) {
   const auto n = static_cast<std::uint32_t>(to - from);
   const std::uint64_t seqLength = table.SeqLength();
   const auto inSequence = static_cast<std::uint32_t>(from < seqLength ? std::min(to, seqLength) - from : 0);
   base_ = from;
-  at_.resize(std::size_t{n} + 1);
-  nextOdd_.resize(std::size_t{n} + 1);
-  TPosition* const at = at_.data();
+  const std::size_t stride = std::size_t{n} + 1;
+  sums_.resize(3 * stride);
+  scores_.resize(2 * stride);
+  nextOdd_.resize(stride);
+  at_ = {sums_.data(), sums_.data() + stride, sums_.data() + 2 * stride, scores_.data(), scores_.data() + stride};
   std::uint32_t* const nextOdd = nextOdd_.data();
   const std::uint8_t* const ca = table.Codes(a).data() + std::min(from, seqLength);
   const std::uint8_t* const cb = table.Codes(b).data() + std::min(from, seqLength);
   // The running sums and the table's layout in locals: stores into the positions cannot then
   // be taken for changes to them.
   const TScoreTable::TCells cells = table.Cells();
-  std::uint32_t q = 0, gq = 0, gc = 0, oddFillFrom = 0;
+  TRunningSums sums;
+  const TPositions at = at_;
   const auto put = [&](std::uint32_t i, const TScoreTable::TCell& cell) {
-    at[i] = {q, gq, gc, cell.Score, cell.GapFreeScore};
-    q += cell.Quarters;
-    gq += cell.GapFreeQuarters;
-    gc += cell.GapFree;
-    if (cell.Odd != 0) {
-      std::fill(nextOdd + oddFillFrom, nextOdd + i + 1, i);
-      oddFillFrom = i + 1;
-    }
+    at.Quarters[i] = sums.Quarters;
+    at.GapFreeQuarters[i] = sums.GapFreeQuarters;
+    at.GapFreeCount[i] = sums.GapFreeCount;
+    at.Score[i] = cell.Score;
+    at.GapFreeScore[i] = cell.GapFreeScore;
+    sums.Quarters += cell.Quarters;
+    sums.GapFreeQuarters += cell.GapFreeQuarters;
+    sums.GapFreeCount += cell.GapFree;
+    if (cell.Odd != 0) MarkOdd(i, nextOdd, sums);
   };
-  for (std::uint32_t i = 0; i < inSequence; ++i) put(i, cells(ca[i], cb[i]));
-  for (std::uint32_t i = inSequence; i < n; ++i) put(i, table.PadCell());
-  at[n] = {q, gq, gc, 0, 0};
-  std::fill(nextOdd + oddFillFrom, nextOdd + n + 1, n);
+  std::uint32_t i = 0;
+  static const bool avx2 = __builtin_cpu_supports("avx2");
+  if (avx2 && table.CellBytes() != nullptr && inSequence >= kBlock) {
+    i = inSequence / kBlock * kBlock;
+    PrepareBlocksAvx2(table.CellBytes(), cells, ca, cb, 0, i, at, nextOdd, sums);
+    if (i < inSequence) {
+      // The last block ends with the sequence: the positions it shares with the one before are
+      // prepared again, from the sums before them, to the same values.
+      const std::uint32_t last = inSequence - kBlock;
+      sums.Quarters = at.Quarters[last];
+      sums.GapFreeQuarters = at.GapFreeQuarters[last];
+      sums.GapFreeCount = at.GapFreeCount[last];
+      PrepareBlocksAvx2(table.CellBytes(), cells, ca, cb, last, kBlock, at, nextOdd, sums);
+      i = inSequence;
+    }
+  }
+  for (; i < inSequence; ++i) put(i, cells(ca[i], cb[i]));
+  for (; i < n; ++i) put(i, table.PadCell());
+  at.Quarters[n] = sums.Quarters;
+  at.GapFreeQuarters[n] = sums.GapFreeQuarters;
+  at.GapFreeCount[n] = sums.GapFreeCount;
+  at.Score[n] = 0;
+  at.GapFreeScore[n] = 0;
+  std::fill(nextOdd + sums.OddFrom, nextOdd + n + 1, n);
 }
 
 void TPairScanner::ScanOne(const TWindowPlan& plan, std::uint64_t start, float& withGaps, float& withoutGaps) const {
@@ -225,13 +375,13 @@ void TPairScanner::ScanOne(const TWindowPlan& plan, std::uint64_t start, float& 
   // Up to the first position that is not a whole number of quarters the running sums are
   // exact, so they equal the prefix differences; from there on they are added in order.
   const std::size_t f = std::min<std::size_t>(nextOdd_[s], e);
-  float total = FromQuarters(at_[f].Quarters - at_[s].Quarters);
-  float gapFree = FromQuarters(at_[f].GapFreeQuarters - at_[s].GapFreeQuarters);
+  float total = FromQuarters(at_.Quarters[f] - at_.Quarters[s]);
+  float gapFree = FromQuarters(at_.GapFreeQuarters[f] - at_.GapFreeQuarters[s]);
   for (std::size_t p = f; p < e; ++p) {
-    total = total + at_[p].Score;
-    gapFree = gapFree + at_[p].GapFreeScore;
+    total = total + at_.Score[p];
+    gapFree = gapFree + at_.GapFreeScore[p];
   }
-  const std::uint32_t counted = at_[e].GapFreeCount - at_[s].GapFreeCount;
+  const std::uint32_t counted = at_.GapFreeCount[e] - at_.GapFreeCount[s];
   withGaps = Quotient(total, plan.Length);
   withoutGaps = counted > 0 ? Quotient(gapFree, counted) : 0.0f;
 }
@@ -251,8 +401,8 @@ __attribute__((target_clones("avx2", "default"))) void TPairScanner::ScanGroup(c
     for (std::uint32_t j = 0; j < kLanes; ++j) {
       const std::size_t sj = s0 + j * step;
       const std::size_t e = sj + plan.Length;
-      total[j / kVectorLanes][j % kVectorLanes] = FromQuarters(at_[e].Quarters - at_[sj].Quarters);
-      gapFree[j / kVectorLanes][j % kVectorLanes] = FromQuarters(at_[e].GapFreeQuarters - at_[sj].GapFreeQuarters);
+      total[j / kVectorLanes][j % kVectorLanes] = FromQuarters(at_.Quarters[e] - at_.Quarters[sj]);
+      gapFree[j / kVectorLanes][j % kVectorLanes] = FromQuarters(at_.GapFreeQuarters[e] - at_.GapFreeQuarters[sj]);
     }
   } else {
     // Every lane walks the positions from p0 on, adding the score where the position lies in
@@ -262,8 +412,8 @@ __attribute__((target_clones("avx2", "default"))) void TPairScanner::ScanGroup(c
     for (std::uint32_t j = 0; j < kLanes; ++j) {
       const std::size_t sj = s0 + j * step;
       if (sj <= p0) {
-        total[j / kVectorLanes][j % kVectorLanes] = FromQuarters(at_[p0].Quarters - at_[sj].Quarters);
-        gapFree[j / kVectorLanes][j % kVectorLanes] = FromQuarters(at_[p0].GapFreeQuarters - at_[sj].GapFreeQuarters);
+        total[j / kVectorLanes][j % kVectorLanes] = FromQuarters(at_.Quarters[p0] - at_.Quarters[sj]);
+        gapFree[j / kVectorLanes][j % kVectorLanes] = FromQuarters(at_.GapFreeQuarters[p0] - at_.GapFreeQuarters[sj]);
       }
     }
     // The stretch falls into pieces in which the same lanes take part: before sLast the lanes
@@ -278,18 +428,18 @@ __attribute__((target_clones("avx2", "default"))) void TPairScanner::ScanGroup(c
     for (std::uint32_t j = 0; j < kLanes - 1; ++j) {
       for (std::uint32_t v = 0; v < kVectors; ++v) lanes[v] = lane[v] <= static_cast<std::int32_t>(j);
       const std::size_t next = s0 + (j + 1) * step;
-      if (next > p0) AddMasked(at_.data(), std::max(p0, next - step), next, lanes, total, gapFree);
+      if (next > p0) AddMasked(at_, std::max(p0, next - step), next, lanes, total, gapFree);
     }
     for (std::size_t p = sLast; p < s0 + plan.Length; ++p) {
       for (std::uint32_t v = 0; v < kVectors; ++v) {
-        total[v] += at_[p].Score;
-        gapFree[v] += at_[p].GapFreeScore;
+        total[v] += at_.Score[p];
+        gapFree[v] += at_.GapFreeScore[p];
       }
     }
     for (std::uint32_t j = 0; j < kLanes - 1; ++j) {
       for (std::uint32_t v = 0; v < kVectors; ++v) lanes[v] = lane[v] > static_cast<std::int32_t>(j);
       const std::size_t from = s0 + j * step + plan.Length;
-      AddMasked(at_.data(), from, from + step, lanes, total, gapFree);
+      AddMasked(at_, from, from + step, lanes, total, gapFree);
     }
   }
   // The divisors are at most kExactLength, exact as floats, so a division of all lanes at once
@@ -299,7 +449,7 @@ __attribute__((target_clones("avx2", "default"))) void TPairScanner::ScanGroup(c
     TFloatLanes counted;
     for (std::uint32_t k = 0; k < kVectorLanes; ++k) {
       const std::size_t sj = s0 + (h * kVectorLanes + k) * step;
-      counted[k] = static_cast<float>(at_[sj + plan.Length].GapFreeCount - at_[sj].GapFreeCount);
+      counted[k] = static_cast<float>(at_.GapFreeCount[sj + plan.Length] - at_.GapFreeCount[sj]);
     }
     const TFloatLanes with = total[h] / length;
     // A window without a gap-free position has 0, not 0 / 0.

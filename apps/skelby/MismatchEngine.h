@@ -115,14 +115,23 @@ class TScoreTable {
   TCells Cells() const { return {cells_.data(), shift_}; }
   // A padded position: gap against gap.
   const TCell& PadCell() const { return padCell_; }
+  // Where there are at most 16 codes, each cell in a byte, 16 cells (codes b) to a row (code a),
+  // for looking up a vector of positions at once; else null.
+  const std::uint8_t* CellBytes() const { return shift_ <= kCellByteShift ? cellBytes_.data() : nullptr; }
+  // The parts of a cell's byte.
+  static constexpr unsigned kGapFreeQuartersShift = 3;
+  static constexpr unsigned kGapFreeShift = 6;
+  static constexpr unsigned kOddShift = 7;
 
  private:
+  static constexpr unsigned kCellByteShift = 4;
   static TCell MakeCell(TSeqType type, char a, char b);
 
   std::vector<std::vector<std::uint8_t>> codes_;
   std::uint32_t seqLength_ = 0;
   unsigned shift_ = 0;  // codes are below 2^shift_
   std::vector<TCell> cells_;
+  std::array<std::uint8_t, 1u << (2 * kCellByteShift)> cellBytes_{};
   TCell padCell_;
 };
 
@@ -133,14 +142,16 @@ inline constexpr std::uint32_t kWindowsSideBySide = 24;
 // per thread, each on cache lines of its own.
 class alignas(64) TPairScanner {
  public:
-  // One prepared position: the sums over the positions before it (from base_ on; they wrap
-  // around 2^32 harmlessly, since only differences within a window are used) and its scores.
-  struct TPosition {
-    std::uint32_t Quarters;         // of all scores
-    std::uint32_t GapFreeQuarters;  // of the scores where neither is a gap
-    std::uint32_t GapFreeCount;     // positions where neither is a gap
-    float Score;
-    float GapFreeScore;  // the score where neither is a gap, else 0
+  // The prepared positions, an array for each of their sums and scores, so that runs of them
+  // are read and written a vector at a time. Entry i is of position base_ + i: the sums over
+  // the positions before it (from base_ on; they wrap around 2^32 harmlessly, since only
+  // differences within a window are used) and its scores.
+  struct TPositions {
+    std::uint32_t* Quarters;         // of all scores
+    std::uint32_t* GapFreeQuarters;  // of the scores where neither is a gap
+    std::uint32_t* GapFreeCount;     // positions where neither is a gap
+    float* Score;
+    float* GapFreeScore;  // the score where neither is a gap, else 0
   };
 
   // Windows first .. first + count - 1 of the pair (a, b) into withGaps and withoutGaps.
@@ -157,8 +168,10 @@ class alignas(64) TPairScanner {
   static void ScanLong(const TScoreTable& table, std::uint32_t a, std::uint32_t b, const TWindowPlan& plan,
                        std::uint32_t first, std::uint32_t count, float* withGaps, float* withoutGaps);
 
-  std::uint64_t base_ = 0;  // position of entry 0 of the arrays
-  std::vector<TPosition> at_;
+  std::uint64_t base_ = 0;           // position of entry 0 of the arrays
+  std::vector<std::uint32_t> sums_;  // the three arrays of sums, one after the other
+  std::vector<float> scores_;        // the two of scores
+  TPositions at_{};                  // in them, as Prepare laid them out
   // The first position at or after each whose score is not a whole number of quarters.
   std::vector<std::uint32_t> nextOdd_;
 };

@@ -10,8 +10,8 @@ namespace {
 // Small blocks from the heap; from half a huge page on, blocks on huge pages, each with all of
 // the whole huge pages that hold it as room, apart from each other, and given back whole.
 TEST(AllocateHuge, MapsLargeBlocksOnWholeAlignedHugePages) {
-  for (const std::size_t bytes : {std::size_t{1}, kLeastHugeBlock - 1, kLeastHugeBlock, kHugePage, kHugePage + 1,
-                                  3 * kHugePage + 12345}) {
+  for (const std::size_t bytes :
+       {std::size_t{1}, kLeastHugeBlock - 1, kLeastHugeBlock, kHugePage, kHugePage + 1, 3 * kHugePage + 12345}) {
     const std::size_t room = HugeBlockBytes(bytes);
     ASSERT_GE(room, bytes);
     char* const a = static_cast<char*>(AllocateHuge(bytes));
