@@ -5,6 +5,7 @@
 #include <condition_variable>
 #include <memory>
 #include <mutex>
+#include <type_traits>
 #include <vector>
 
 #include "HugePages.h"
@@ -55,8 +56,8 @@ class TTextStream {
   }
 
   // The text of items 0 .. count - 1, of about bytesPerItem each, made by
-  // format(begin, end, worker, out) for a range of them: pieces of whole runs of `unit` items
-  // where such a run takes no more than twice a piece's room.
+  // format(begin, end, worker, out), or format(begin, end, out), for a range of them: pieces of whole runs of `unit`
+  // items where such a run takes no more than twice a piece's room.
   template <typename F>
   void Write(std::uint64_t count, std::size_t bytesPerItem, std::uint64_t unit, F&& format) {
     std::uint64_t perPiece = std::max<std::uint64_t>(1, pieceBytes_ / bytesPerItem);
@@ -85,7 +86,13 @@ class TTextStream {
           // in room made for a long one would cost the time of making that room.
           ReserveOnHugePages(text, (to - from) * bytesPerItem);
           TTextOut out(text);
-          format(from, to, Worker(worker), out);
+          // Text made without a thread's tables (the lines that open a block) leaves them to be
+          // made where they are used, side by side with the others.
+          if constexpr (std::is_invocable_v<F&, std::uint64_t, std::uint64_t, TTextOut&>) {
+            format(from, to, out);
+          } else {
+            format(from, to, Worker(worker), out);
+          }
           out.End();
           Pass(piece, std::move(text));
         }
@@ -161,22 +168,21 @@ void WriteHead(const TWindowPlan& plan, TSeqType type, const TSeqSet& set, TText
              " SeqLength= " + IntStr(plan.SeqLength) + "." + std::string(kLineEnd));
   std::size_t longestName = 0;
   for (std::uint32_t i = 0; i < set.Count; ++i) longestName = std::max(longestName, set.Seqs[i].Name.size());
-  text.Write(pairs, 4 * longestName + 4, 1,
-             [&set](std::uint64_t begin, std::uint64_t end, TTextWorker&, TTextOut& out) {
-               TPair pair = PairAt(begin);
-               for (std::uint64_t p = begin; p < end; ++p, NextPair(pair)) {
-                 for (int twice = 0; twice < 2; ++twice) {
-                   out.Append('\t');
-                   out.Append(set.Seqs[pair.First].Name);
-                   out.Append('/');
-                   out.Append(set.Seqs[pair.Second].Name);
-                 }
-               }
-             });
+  text.Write(pairs, 4 * longestName + 4, 1, [&set](std::uint64_t begin, std::uint64_t end, TTextOut& out) {
+    TPair pair = PairAt(begin);
+    for (std::uint64_t p = begin; p < end; ++p, NextPair(pair)) {
+      for (int twice = 0; twice < 2; ++twice) {
+        out.Append('\t');
+        out.Append(set.Seqs[pair.First].Name);
+        out.Append('/');
+        out.Append(set.Seqs[pair.Second].Name);
+      }
+    }
+  });
   text.Write(std::string(averages ? "\tAvg\tAvg" : "") + std::string(kLineEnd) + "StartPos");
   constexpr std::string_view kTitles = "\tS+Gaps\tS-Gaps";
   text.Write(pairs + (averages ? 1 : 0), kTitles.size(), 1,
-             [&kTitles](std::uint64_t begin, std::uint64_t end, TTextWorker&, TTextOut& out) {
+             [&kTitles](std::uint64_t begin, std::uint64_t end, TTextOut& out) {
                for (std::uint64_t p = begin; p < end; ++p) out.Append(kTitles);
              });
   text.Write(kLineEnd);
