@@ -25,6 +25,5 @@ class TPageBuffer {
 
   std::uint8_t* data_ = nullptr;
   std::size_t size_ = 0;
-  void* mapping_ = nullptr;  // the whole mapping of a large block; null for a calloc'ed one
-  std::size_t mappingSize_ = 0;
+  bool mapped_ = false;  // a large block on huge pages of its own, else calloc'ed
 };

@@ -5,12 +5,21 @@
 
 #include <sys/mman.h>
 
+bool MappedOnItsOwn(std::size_t bytes) {
+#if defined(KT_SANITIZED)
+  static_cast<void>(bytes);
+  return false;
+#else
+  return bytes >= kLeastHugeBlock;
+#endif
+}
+
 std::size_t HugeBlockBytes(std::size_t bytes) {
-  return bytes < kLeastHugeBlock ? bytes : (bytes + kHugePage - 1) / kHugePage * kHugePage;
+  return MappedOnItsOwn(bytes) ? (bytes + kHugePage - 1) / kHugePage * kHugePage : bytes;
 }
 
 void* AllocateHuge(std::size_t bytes) {
-  if (bytes < kLeastHugeBlock) return ::operator new(bytes);
+  if (!MappedOnItsOwn(bytes)) return ::operator new(bytes);
   const std::size_t size = HugeBlockBytes(bytes);
   // A huge page more than the block, so that an aligned block lies within, and the rest given
   // back: a mapping is only aligned to small pages.
@@ -26,7 +35,7 @@ void* AllocateHuge(std::size_t bytes) {
 }
 
 void FreeHuge(void* block, std::size_t bytes) noexcept {
-  if (bytes < kLeastHugeBlock) {
+  if (!MappedOnItsOwn(bytes)) {
     ::operator delete(block);
     return;
   }

@@ -3,8 +3,9 @@
 // be mapped on them are sized and aligned to it. And memory for such buffers: a block of half a
 // huge page or more is a mapping of its own, aligned to and in whole huge pages, advised as
 // huge pages before anything touches it, so that the kernel maps it on huge pages from its
-// first byte, with nothing to collapse and no small pages at its start. Smaller blocks come
-// from the heap.
+// first byte, with nothing to collapse and no small pages at its start; being fresh, it starts
+// zeroed. Smaller blocks come from the heap, and under AddressSanitizer every block does, so
+// that overruns are caught.
 
 #include <cstddef>
 #include <string>
@@ -14,6 +15,8 @@ inline constexpr std::size_t kHugePage = std::size_t{2} << 20;
 // The least block that AllocateHuge maps on its own.
 inline constexpr std::size_t kLeastHugeBlock = kHugePage / 2;
 
+// Whether AllocateHuge maps a block of `bytes` on its own.
+bool MappedOnItsOwn(std::size_t bytes);
 // `bytes` rounded up to whole huge pages where AllocateHuge maps them on their own: all of it
 // is the block's room.
 std::size_t HugeBlockBytes(std::size_t bytes);

@@ -155,11 +155,11 @@ TEST(TTextOut, AStringUsedAgainGrowsIntoItsRoomWithoutMoving) {
 
 TEST(ReserveOnHugePages, GivesRoomThatTextOrValuesFillWithoutMoving) {
   // Below half a huge page, a huge page exactly, just over one, and several, each into a buffer
-  // used before with less room, and then into the same buffer again. From half a huge page on
-  // the room starts on a huge page.
+  // used before with less room, and then into the same buffer again. A block mapped on its own
+  // starts on a huge page.
   for (const std::size_t bytes :
        {std::size_t{5000}, std::size_t{2} << 20, (std::size_t{2} << 20) + 1, (std::size_t{7} << 20) + 12345}) {
-    const bool huge = bytes >= kLeastHugeBlock;
+    const bool huge = MappedOnItsOwn(bytes);
     THugeText text(100, 'x');
     ReserveOnHugePages(text, bytes);
     ASSERT_GE(text.capacity(), bytes);
