@@ -56,8 +56,8 @@ class TTextStream {
   }
 
   // The text of items 0 .. count - 1, of about bytesPerItem each, made by
-  // format(begin, end, worker, out), or format(begin, end, out), for a range of them: pieces of whole runs of `unit`
-  // items where such a run takes no more than twice a piece's room.
+  // format(begin, end, worker, out), or format(begin, end, out), for a range of them: pieces
+  // of whole runs of `unit` items where such a run takes no more than twice a piece's room.
   template <typename F>
   void Write(std::uint64_t count, std::size_t bytesPerItem, std::uint64_t unit, F&& format) {
     std::uint64_t perPiece = std::max<std::uint64_t>(1, pieceBytes_ / bytesPerItem);
