@@ -301,6 +301,8 @@ __attribute__((target("avx2"))) void PrepareBlocksAvx2(const std::uint8_t* cellB
     sums.Quarters += totalQuarters;
     sums.GapFreeQuarters += totalGapFreeQuarters;
     sums.GapFreeCount += totalGapFree;
+    // The mask of the bytes' top bits is that of the odd cells.
+    static_assert(TScoreTable::kOddShift == 7);
     for (auto odd = static_cast<std::uint32_t>(_mm256_movemask_epi8(cell)); odd != 0; odd &= odd - 1) {
       const std::uint32_t p = i + static_cast<std::uint32_t>(std::countr_zero(odd));
       const TScoreTable::TCell& oddCell = cells(ca[p], cb[p]);
